@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/Math.h"
+
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;      // screen pixels, origin at the bottom left (y up), as the game's rules expect
+    Vec2 deltaPosition; // movement since the last frame, pixels
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// The input of one frame. The platform layer or a script fills it before the scene steps.
+struct InputState {
+    std::vector<Touch> touches;
+    bool pointerHeld = false;     // primary pointer: the mouse's left button or the earliest finger
+    bool pointerPressed = false;  // went down this frame
+    bool pointerReleased = false; // went up this frame
+    Vec2 pointerPosition;         // screen pixels, origin at the bottom left
+    bool leftKey = false;
+    bool rightKey = false;
+    float accelerationX = 0;
+    Vec2 screenSize{1080, 1920};
+
+    int TouchCount() const { return static_cast<int>(touches.size()); }
+};
+
+} // namespace engine

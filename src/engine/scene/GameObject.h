@@ -1,0 +1,134 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// A node of the scene tree: name, tag, active flag, transform, ordered children and components.
+// Objects are made and owned by their Scene; hold them by ObjectHandle or Ref where they may be destroyed.
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name, ObjectHandle handle);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+    ObjectHandle Handle() const { return handle_; }
+    bool IsDestroyed() const { return destroyed_; }
+
+    GameObject* Parent() const { return parent_; }
+    // Re-parents the object; with worldPositionStays its world position is kept.
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    GameObject* Child(int index) const;
+    const std::vector<GameObject*>& Children() const { return children_; }
+    // The path from the root, "Canvas/SettingWindow/Btn_CloseSelf".
+    std::string Path() const;
+
+    template <class T, class... Args> T& AddComponent(Args&&... args);
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+    template <class T> Ref<T> RefTo() const { return Ref<T>(handle_, GetComponent<T>()); }
+
+    // Delivers a trigger-entered hook to every enabled component, if the object is active.
+    void SendTriggerEnter(Collider2D& other);
+
+private:
+    friend class Scene;
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    struct Slot {
+        std::unique_ptr<Component> component;
+        Cloner clone;
+    };
+
+    void AttachComponent(std::unique_ptr<Component> component, Cloner clone, std::uint32_t hooks);
+    template <class T> static constexpr std::uint32_t HooksOf();
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_;
+    ObjectHandle handle_;
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<Slot> components_;
+};
+
+template <class T> constexpr std::uint32_t GameObject::HooksOf() {
+    std::uint32_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        hooks |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kHookLateUpdate;
+    return hooks;
+}
+
+template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Cloner clone = nullptr;
+    if constexpr (std::is_copy_constructible_v<T>) {
+        clone = [](const Component& c) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(c));
+        };
+    }
+    AttachComponent(std::move(component), clone, HooksOf<T>());
+    return ref;
+}
+
+template <class T> T* GameObject::GetComponent() const {
+    for (const Slot& slot : components_) {
+        if (auto* found = dynamic_cast<T*>(slot.component.get())) return found;
+    }
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> found;
+    for (const Slot& slot : components_) {
+        if (auto* c = dynamic_cast<T*>(slot.component.get())) found.push_back(c);
+    }
+    return found;
+}
+
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* own = GetComponent<T>()) return own;
+    for (const GameObject* child : children_) {
+        if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+}
+
+template <class T> T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+} // namespace engine

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Routine.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class KeyValueStore;
+class PhysicsWorld;
+class TweenSystem;
+
+// Owns every object, runs the frame loop in a fixed order and carries the frame's services.
+//
+// Frame order: input (set by the caller) -> time -> pending Start hooks -> fixed steps (FixedUpdate hooks,
+// physics, trigger hooks) -> Update hooks -> due delayed calls and routines -> tweens -> LateUpdate hooks
+// -> deferred destroys (and a requested reload). Drawing is the caller's, after Step.
+class Scene {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene the game runs in; set while a scene exists (the latest one made).
+    static Scene* Active();
+
+    // Builds the scene: everything made inside the builder gets its created and enabled hooks only once the
+    // builder has finished, so the builder can wire fields first. Destroys what was there before.
+    void Load(Builder builder);
+    // Destroys every object and runs the last builder again, at the end of this frame.
+    void Reload() { reloadRequested_ = true; }
+    bool IsLoading() const { return loading_; }
+
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // A copy of original and its subtree, components included; runs the hooks at once if the copy is active.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 worldPosition, GameObject* parent = nullptr);
+    // Marks the object (and its subtree) for destruction at the end of the frame.
+    void Destroy(GameObject& object);
+
+    GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const;
+    const std::vector<GameObject*>& Roots() const { return roots_; }
+    // Depth-first over every object, in tree order.
+    void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+    // The first active object with this tag, in tree order.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    int ObjectCount() const { return liveObjects_; }
+
+    // One frame of realDelta seconds of real time.
+    void Step(float realDelta);
+
+    Time time;
+    InputState input;
+    Random random;
+
+    PhysicsWorld& Physics() { return *physics_; }
+    TweenSystem& Tweens() { return *tweens_; }
+    // The app's store; it outlives scene reloads.
+    KeyValueStore& Store() const { return *store_; }
+    void SetStore(KeyValueStore* store) { store_ = store; }
+
+private:
+    friend class Component;
+    friend class GameObject;
+
+    struct ObjectSlot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 1;
+    };
+    struct DelayedCall {
+        ObjectHandle owner;
+        double due = 0;
+        std::function<void()> call;
+    };
+    struct RoutineEntry {
+        ObjectHandle owner;
+        Component* component = nullptr;
+        Routine routine;
+        double wakeAt = 0;
+        long frameStamp = 0;
+        bool cancelled = false;
+    };
+
+    GameObject& NewObject(std::string name, GameObject* parent);
+    GameObject& CopyTree(const GameObject& original, GameObject* parent);
+    void Register(Component& component);
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void RunHook(std::vector<Component*>& list, void (Component::*hook)());
+    void RunDelayedCalls();
+    void RunRoutines();
+    void ArmRoutine(RoutineEntry& entry);
+    void AddRoutine(Component& owner, Routine routine);
+    void CancelRoutines(const Component& owner);
+    void ScheduleCall(Component& owner, std::function<void()> call, float delay);
+    void DestroyPending();
+    void DestroyNow(GameObject& object);
+    void ReleaseTree(GameObject& object);
+    void DestroyAll();
+    void CompactHookLists();
+
+    // Members are destroyed bottom-up: objects go first, while physics and tweens still exist.
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<TweenSystem> tweens_;
+    KeyValueStore* store_ = nullptr;
+
+    std::vector<ObjectSlot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<GameObject*> roots_;
+    int liveObjects_ = 0;
+
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> pendingStarts_;
+    bool hookListsDirty_ = false;
+
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<ObjectHandle> destroyQueue_;
+
+    Builder builder_;
+    bool loading_ = false;
+    bool reloadRequested_ = false;
+    double fixedAccumulator_ = 0;
+};
+
+template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    ForEachObject([&](GameObject& object) {
+        if (found == nullptr && (includeInactive || object.ActiveInHierarchy()))
+            found = object.GetComponent<T>();
+    });
+    return found;
+}
+
+} // namespace engine

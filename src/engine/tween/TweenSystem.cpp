@@ -1,0 +1,7 @@
+#include "engine/tween/TweenSystem.h"
+
+namespace engine {
+
+void TweenSystem::Update(float, float) {}
+
+} // namespace engine
