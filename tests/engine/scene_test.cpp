@@ -1,0 +1,429 @@
+#include "engine/scene/Scene.h"
+#include "engine/scene/Singleton.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using engine::GameObject;
+using engine::Scene;
+
+namespace {
+
+// Writes "name:Hook" for every hook it receives, so a test can read the order.
+class Probe : public engine::Component {
+public:
+    explicit Probe(std::vector<std::string>* log) : log_(log) {}
+    void Awake() override { Write("Awake"); }
+    void OnEnable() override { Write("OnEnable"); }
+    void OnDisable() override { Write("OnDisable"); }
+    void Start() override { Write("Start"); }
+    void Update() override { Write("Update"); }
+    void FixedUpdate() override { Write("FixedUpdate"); }
+    void LateUpdate() override { Write("LateUpdate"); }
+    void OnDestroy() override { Write("OnDestroy"); }
+
+private:
+    void Write(const char* hook) { log_->push_back(gameObject().Name() + ":" + hook); }
+    std::vector<std::string>* log_;
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
+    GameObject& MakeProbe(std::string name, GameObject* parent = nullptr) {
+        GameObject& o = scene.CreateObject(std::move(name), parent);
+        o.AddComponent<Probe>(&log);
+        return o;
+    }
+
+    std::vector<std::string> log;
+    Scene scene;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(SceneTest, LoadRunsCreatedThenEnabledAfterTheBuilderAndSkipsInactiveObjects) {
+    scene.Load([&](Scene&) {
+        MakeProbe("A");
+        GameObject& hidden = MakeProbe("Hidden");
+        hidden.SetActive(false);
+        MakeProbe("Child", &hidden);
+        EXPECT_TRUE(log.empty()) << "no hook may run while the builder wires fields";
+    });
+    EXPECT_EQ(TakeLog(), (Log{"A:Awake", "A:OnEnable"}));
+}
+
+TEST_F(SceneTest, FrameOrderIsStartFixedUpdateUpdateLateUpdate) {
+    scene.Load([&](Scene&) { MakeProbe("A"); });
+    TakeLog();
+    scene.Step(engine::Time::kFixedDeltaTime);
+    EXPECT_EQ(TakeLog(), (Log{"A:Start", "A:FixedUpdate", "A:Update", "A:LateUpdate"}));
+    scene.Step(engine::Time::kFixedDeltaTime);
+    EXPECT_EQ(TakeLog(), (Log{"A:FixedUpdate", "A:Update", "A:LateUpdate"})) << "Start runs once";
+}
+
+TEST_F(SceneTest, ActivationRunsHooksForNewlyActiveDescendantsOnly) {
+    GameObject* parent = nullptr;
+    scene.Load([&](Scene&) {
+        parent = &MakeProbe("P");
+        parent->SetActive(false);
+        MakeProbe("C", parent);
+        MakeProbe("Off", parent).SetActive(false);
+    });
+    EXPECT_TRUE(TakeLog().empty());
+
+    parent->SetActive(true);
+    EXPECT_EQ(TakeLog(), (Log{"P:Awake", "P:OnEnable", "C:Awake", "C:OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(TakeLog(), (Log{"P:OnDisable", "C:OnDisable"}));
+    parent->SetActive(true);
+    EXPECT_EQ(TakeLog(), (Log{"P:OnEnable", "C:OnEnable"})) << "created runs the first time only";
+}
+
+TEST_F(SceneTest, StartWaitsUntilTheComponentIsFirstActive) {
+    GameObject* o = nullptr;
+    scene.Load([&](Scene&) {
+        o = &MakeProbe("A");
+        o->SetActive(false);
+    });
+    scene.Step(0.02f);
+    EXPECT_TRUE(TakeLog().empty());
+    o->SetActive(true);
+    scene.Step(0.02f);
+    EXPECT_EQ(TakeLog(),
+              (Log{"A:Awake", "A:OnEnable", "A:Start", "A:FixedUpdate", "A:Update", "A:LateUpdate"}));
+}
+
+TEST_F(SceneTest, DisabledComponentGetsNoFrameHooks) {
+    GameObject* o = nullptr;
+    scene.Load([&](Scene&) { o = &MakeProbe("A"); });
+    scene.Step(0.02f);
+    TakeLog();
+    o->GetComponent<Probe>()->SetEnabled(false);
+    scene.Step(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"A:OnDisable"}));
+}
+
+TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheSubtree) {
+    GameObject* parent = nullptr;
+    scene.Load([&](Scene&) {
+        parent = &MakeProbe("P");
+        MakeProbe("C", parent);
+    });
+    scene.Step(0.02f);
+    TakeLog();
+    const engine::ObjectHandle handle = parent->Handle();
+    const engine::ObjectHandle child = parent->Child(0)->Handle();
+
+    scene.Destroy(*parent);
+    EXPECT_NE(handle.Get(), nullptr) << "still there until the frame ends";
+    EXPECT_TRUE(parent->IsDestroyed());
+    scene.Step(0.02f);
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_EQ(child.Get(), nullptr);
+    EXPECT_EQ(scene.ObjectCount(), 0);
+    EXPECT_EQ(TakeLog(), (Log{"P:OnDisable", "C:OnDisable", "P:OnDestroy", "C:OnDestroy"}))
+        << "a destroyed object gets no more frame hooks";
+}
+
+TEST_F(SceneTest, HandleOfAReusedSlotStaysAbsent) {
+    GameObject& first = scene.CreateObject("first");
+    const engine::ObjectHandle old = first.Handle();
+    scene.Destroy(first);
+    scene.Step(0.02f);
+    GameObject& second = scene.CreateObject("second");
+    EXPECT_EQ(old.Get(), nullptr);
+    EXPECT_EQ(second.Handle().Get(), &second);
+}
+
+TEST_F(SceneTest, CopyFromActiveTemplateRunsHooksAtOnceAndCopiesTheTree) {
+    GameObject* prefab = nullptr;
+    scene.Load([&](Scene&) {
+        prefab = &MakeProbe("T");
+        prefab->SetTag("Tile");
+        prefab->transform().SetLocalPosition({1, 2, 3});
+        MakeProbe("TC", prefab);
+    });
+    TakeLog();
+    GameObject& copy = scene.Instantiate(*prefab, engine::Vec3{5, 6, 0});
+    EXPECT_EQ(TakeLog(), (Log{"T:Awake", "T:OnEnable", "TC:Awake", "TC:OnEnable"}));
+    EXPECT_EQ(copy.Tag(), "Tile");
+    EXPECT_EQ(copy.transform().Position(), (engine::Vec3{5, 6, 0}));
+    ASSERT_EQ(copy.ChildCount(), 1);
+    EXPECT_NE(copy.Child(0), prefab->Child(0));
+    EXPECT_EQ(&copy.Child(0)->GetComponent<Probe>()->gameObject(), copy.Child(0));
+}
+
+TEST_F(SceneTest, CopyFromInactiveTemplateWaits) {
+    GameObject* prefab = nullptr;
+    scene.Load([&](Scene&) {
+        prefab = &MakeProbe("T");
+        prefab->SetActive(false);
+    });
+    GameObject& copy = scene.Instantiate(*prefab);
+    EXPECT_TRUE(TakeLog().empty());
+    copy.SetActive(true);
+    EXPECT_EQ(TakeLog(), (Log{"T:Awake", "T:OnEnable"}));
+}
+
+TEST_F(SceneTest, ReloadDestroysEverythingAndBuildsAgain) {
+    int builds = 0;
+    scene.Load([&](Scene&) {
+        ++builds;
+        MakeProbe("A");
+    });
+    const engine::ObjectHandle first = scene.Roots().front()->Handle();
+    scene.Step(0.02f);
+    TakeLog();
+    scene.Reload();
+    EXPECT_EQ(builds, 1) << "a reload waits for the end of the frame";
+    scene.Step(0.02f);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(first.Get(), nullptr);
+    EXPECT_EQ(scene.ObjectCount(), 1);
+    const Log expected{"A:FixedUpdate", "A:Update", "A:LateUpdate", "A:OnDisable",
+                       "A:OnDestroy",   "A:Awake",  "A:OnEnable"};
+    EXPECT_EQ(TakeLog(), expected);
+}
+
+struct TimeCase {
+    const char* name;
+    float realDelta;
+    float timeScale;
+    float expectedDelta;
+    int expectedFixedSteps;
+};
+
+class FixedStepCounter : public engine::Component {
+public:
+    void FixedUpdate() override { ++steps; }
+    int steps = 0;
+};
+
+class TimeTest : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(TimeTest, DeltaIsCappedAndScaledAndDrivesFixedSteps) {
+    const TimeCase c = GetParam();
+    Scene scene;
+    FixedStepCounter* counter = nullptr;
+    scene.Load([&](Scene& s) { counter = &s.CreateObject("counter").AddComponent<FixedStepCounter>(); });
+    scene.time.timeScale = c.timeScale;
+    scene.Step(c.realDelta);
+    EXPECT_FLOAT_EQ(scene.time.deltaTime, c.expectedDelta);
+    EXPECT_EQ(counter->steps, c.expectedFixedSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, TimeTest,
+                         ::testing::Values(TimeCase{"TwoStepsIn50ms", 0.05f, 1, 0.05f, 2},
+                                           TimeCase{"StallCappedAtAThird", 2.0f, 1, 1.0f / 3.0f, 16},
+                                           TimeCase{"HalfSpeed", 0.1f, 0.5f, 0.05f, 2},
+                                           TimeCase{"PausedHasNoPhysics", 0.1f, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class Caller : public engine::Component {
+public:
+    void Ping() { ++pings; }
+    void Schedule(float delay) { Invoke(&Caller::Ping, delay); }
+    void Begin(engine::Routine r) { StartRoutine(std::move(r)); }
+    int pings = 0;
+};
+
+class DelayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene.Load([&](Scene& s) { caller = &s.CreateObject("caller").AddComponent<Caller>(); });
+    }
+    void Run(int frames, float dt = 0.1f) {
+        for (int i = 0; i < frames; ++i)
+            scene.Step(dt);
+    }
+    Scene scene;
+    Caller* caller = nullptr;
+};
+
+TEST_F(DelayTest, DelayedCallRunsInGameTimeAndStandsStillWhilePaused) {
+    caller->Schedule(0.25f);
+    Run(2);
+    EXPECT_EQ(caller->pings, 0);
+    scene.time.timeScale = 0;
+    Run(10);
+    EXPECT_EQ(caller->pings, 0);
+    scene.time.timeScale = 1;
+    Run(1);
+    EXPECT_EQ(caller->pings, 1);
+    Run(5);
+    EXPECT_EQ(caller->pings, 1);
+}
+
+TEST_F(DelayTest, DelayedCallOfZeroRunsInTheNextCallPhase) {
+    caller->Schedule(0);
+    Run(1);
+    EXPECT_EQ(caller->pings, 1);
+}
+
+TEST_F(DelayTest, DelayedCallSurvivesDisablingButNotDestroying) {
+    caller->Schedule(0.15f);
+    caller->gameObject().SetActive(false);
+    Run(2);
+    EXPECT_EQ(caller->pings, 1) << "an inactive owner still gets its call";
+
+    caller->gameObject().SetActive(true);
+    caller->Schedule(0.15f);
+    const engine::ObjectHandle handle = caller->gameObject().Handle();
+    scene.Destroy(caller->gameObject());
+    Run(3);
+    EXPECT_EQ(handle.Get(), nullptr);
+}
+
+engine::Routine CountAfter(int* counter, double seconds) {
+    ++*counter;
+    co_await engine::WaitForSeconds{seconds};
+    ++*counter;
+}
+
+TEST_F(DelayTest, RoutineRunsAtOnceThenWaitsInGameTime) {
+    int counter = 0;
+    caller->Begin(CountAfter(&counter, 0.25));
+    EXPECT_EQ(counter, 1) << "a routine runs up to its first wait when started";
+    scene.time.timeScale = 0;
+    Run(10);
+    EXPECT_EQ(counter, 1);
+    scene.time.timeScale = 1;
+    Run(2);
+    EXPECT_EQ(counter, 1);
+    Run(1);
+    EXPECT_EQ(counter, 2);
+}
+
+TEST_F(DelayTest, RoutineEndsWithItsObjectsDeactivation) {
+    int counter = 0;
+    caller->Begin(CountAfter(&counter, 0.1));
+    caller->gameObject().SetActive(false);
+    caller->gameObject().SetActive(true);
+    Run(5);
+    EXPECT_EQ(counter, 1);
+}
+
+engine::Routine PollUntil(const bool* flag, int* checks, bool* done) {
+    co_await engine::WaitUntil{[flag, checks] {
+        ++*checks;
+        return *flag;
+    }};
+    *done = true;
+}
+
+TEST_F(DelayTest, WaitUntilChecksAtOnceThenOncePerFrame) {
+    bool flag = false;
+    bool done = false;
+    int checks = 0;
+    caller->Begin(PollUntil(&flag, &checks, &done));
+    EXPECT_EQ(checks, 1);
+    Run(2);
+    EXPECT_EQ(checks, 3);
+    flag = true;
+    Run(1);
+    EXPECT_TRUE(done);
+
+    bool doneAtOnce = false;
+    caller->Begin(PollUntil(&flag, &checks, &doneAtOnce));
+    EXPECT_TRUE(doneAtOnce) << "a condition that already holds does not wait";
+}
+
+engine::Routine FrameSteps(int* counter) {
+    for (int i = 0; i < 3; ++i) {
+        ++*counter;
+        co_await engine::WaitForFrame{};
+    }
+}
+
+TEST_F(DelayTest, WaitForFrameResumesOncePerFrame) {
+    int counter = 0;
+    caller->Begin(FrameSteps(&counter));
+    EXPECT_EQ(counter, 1);
+    Run(1);
+    EXPECT_EQ(counter, 2);
+    Run(5);
+    EXPECT_EQ(counter, 3);
+}
+
+class Manager : public engine::Singleton<Manager> {
+public:
+    void Awake() override {
+        Singleton::Awake();
+        ++ownSteps; // a deriving class's own creation steps run even for a duplicate
+    }
+    static inline int ownSteps = 0;
+};
+
+TEST(SingletonTest, FirstRegistersLaterOneDestroysItselfAndReloadRegistersAnew) {
+    Manager::ownSteps = 0;
+    Scene scene;
+    Manager* first = nullptr;
+    scene.Load([&](Scene& s) {
+        first = &s.CreateObject("first").AddComponent<Manager>();
+        s.CreateObject("second").AddComponent<Manager>();
+    });
+    EXPECT_EQ(Manager::Instance(), first);
+    EXPECT_EQ(Manager::ownSteps, 2);
+    EXPECT_EQ(scene.ObjectCount(), 1) << "the duplicate's object is gone";
+
+    scene.Reload();
+    scene.Step(0.02f);
+    ASSERT_TRUE(Manager::IsInitinalized());
+    EXPECT_EQ(scene.ObjectCount(), 1);
+    EXPECT_EQ(&Manager::Instance()->gameObject(), scene.Roots().front());
+}
+
+TEST(SingletonTest, DestroyedInstanceCountsAsAbsent) {
+    Scene scene;
+    scene.Load([&](Scene& s) { s.CreateObject("m").AddComponent<Manager>(); });
+    scene.Destroy(Manager::Instance()->gameObject());
+    EXPECT_FALSE(Manager::IsInitinalized());
+    scene.Step(0.02f);
+    EXPECT_EQ(Manager::Instance(), nullptr);
+}
+
+TEST(TransformTest, WorldValuesFollowTheHierarchy) {
+    Scene scene;
+    GameObject& parent = scene.CreateObject("parent");
+    parent.transform().SetLocalPosition({10, 0, 1});
+    parent.transform().SetLocalRotation(90);
+    parent.transform().SetLocalScale({2, 2, 1});
+    GameObject& child = scene.CreateObject("child", &parent);
+    child.transform().SetLocalPosition({1, 0, 0});
+
+    const engine::Vec3 world = child.transform().Position();
+    EXPECT_NEAR(world.x, 10, 1e-5);
+    EXPECT_NEAR(world.y, 2, 1e-5);
+    EXPECT_NEAR(world.z, 1, 1e-5);
+    EXPECT_FLOAT_EQ(child.transform().Rotation(), 90);
+    EXPECT_EQ(child.transform().LossyScale(), (engine::Vec3{2, 2, 1}));
+
+    child.transform().SetPosition({10, -4, 1});
+    EXPECT_NEAR(child.transform().LocalPosition().x, -2, 1e-5);
+    EXPECT_NEAR(child.transform().LocalPosition().y, 0, 1e-5);
+
+    child.SetParent(nullptr);
+    EXPECT_NEAR(child.transform().Position().y, -4, 1e-5) << "re-parenting keeps the world position";
+}
+
+TEST(FindTest, LookupsByTagTypeAndChildIndex) {
+    Scene scene;
+    GameObject& root = scene.CreateObject("root");
+    GameObject& a = scene.CreateObject("a", &root);
+    GameObject& b = scene.CreateObject("b", &root);
+    a.SetTag("Coin");
+    b.SetTag("Coin");
+    b.AddComponent<FixedStepCounter>();
+    EXPECT_EQ(root.Child(1), &b);
+    EXPECT_EQ(root.Child(2), nullptr);
+    EXPECT_EQ(scene.FindWithTag("Coin"), &a);
+    EXPECT_EQ(scene.FindAllWithTag("Coin").size(), 2u);
+    EXPECT_EQ(scene.FindObjectOfType<FixedStepCounter>(), b.GetComponent<FixedStepCounter>());
+    a.SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("Coin"), &b) << "inactive objects are not found by tag";
+    EXPECT_EQ(b.Path(), "root/b");
+}
+
+} // namespace
