@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,17 @@ struct InputState {
     bool rightKey = false;
     float accelerationX = 0;
     Vec2 screenSize{1080, 1920};
+    std::string typedText;        // text typed this frame (UTF-8)
+    int backspaces = 0;           // erase presses this frame
+    bool textInputActive = false; // set by a focused text field, so the platform opens text input
+
+    // Clears what only lasts one frame; held state stays.
+    void BeginFrame() {
+        pointerPressed = false;
+        pointerReleased = false;
+        typedText.clear();
+        backspaces = 0;
+    }
 
     int TouchCount() const { return static_cast<int>(touches.size()); }
 };

@@ -1,0 +1,69 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+float Canvas::ScaleFactor() const {
+    const Vec2 screen = scene().input.screenSize;
+    return std::min(screen.x / kReferenceSize.x, screen.y / kReferenceSize.y);
+}
+
+Vec2 Canvas::Size() const {
+    return scene().input.screenSize / ScaleFactor();
+}
+
+Vec2 Canvas::ScreenToCanvas(Vec2 screenPixels) const {
+    return screenPixels / ScaleFactor();
+}
+
+Rect Canvas::RootRect() const {
+    const Vec2 size = Size();
+    return {size * -0.5f, size};
+}
+
+void Canvas::UpdateLayout() {
+    const Vec2 size = Size();
+    transform().SetLocalPosition({size.x / 2, size.y / 2, 0});
+    transform().SetLocalRotation(0);
+    transform().SetLocalScale({1, 1, 1});
+    const Rect root = RootRect();
+    for (GameObject* child : gameObject().Children()) {
+        if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->Layout(root);
+    }
+}
+
+namespace {
+
+void DrawTree(const GameObject& object, const UIView& view) {
+    if (!object.ActiveSelf()) return;
+    for (const Graphic* g : object.GetComponents<Graphic>()) {
+        if (g->Enabled() && g->Rect() != nullptr) g->DrawUI(view);
+    }
+    for (const GameObject* child : object.Children())
+        DrawTree(*child, view);
+}
+
+} // namespace
+
+void Canvas::Draw(RenderBackend& backend) {
+    UpdateLayout();
+    const UIView view{backend, ScaleFactor(), backend.OutputSize().y};
+    for (const GameObject* child : gameObject().Children())
+        DrawTree(*child, view);
+}
+
+PixelRect UIView::ToPixels(const RectTransform& rt) const {
+    const Rect& local = rt.LocalRect();
+    const Vec2 centre = rt.LocalToCanvas(local.Center());
+    const Vec3 lossy = rt.transform().LossyScale();
+    const float w = local.size.x * std::abs(lossy.x) * scale;
+    const float h = local.size.y * std::abs(lossy.y) * scale;
+    return {centre.x * scale - w / 2, screenHeight - centre.y * scale - h / 2, w, h};
+}
+
+} // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Graphic;
+
+// The root of an interface tree. Its elements are laid out in reference units: the reference screen
+// (1080 x 1920) is scaled to fit inside the real one, and the canvas grows along the longer side.
+class Canvas : public Component {
+public:
+    static constexpr Vec2 kReferenceSize{1080, 1920};
+
+    int sortingOrder = 0;
+
+    float ScaleFactor() const;
+    Vec2 Size() const;
+    Vec2 ScreenToCanvas(Vec2 screenPixels) const;
+    // The whole canvas as a rectangle of its root's local space (centred on the root).
+    Rect RootRect() const;
+
+    void UpdateLayout();
+    void Draw(RenderBackend& backend);
+};
+
+// Maps laid-out elements to the screen.
+struct UIView {
+    RenderBackend& backend;
+    float scale;        // pixels per reference unit
+    float screenHeight; // pixels
+
+    PixelRect ToPixels(const RectTransform& rt) const;
+};
+
+// A drawn interface element: an image or a label. Drawn in tree order, so later siblings lie on top.
+class Graphic : public Component {
+public:
+    Color color;
+    bool raycastTarget = true; // takes pointer presses, and so blocks what lies below it
+
+    virtual void DrawUI(const UIView& view) const = 0;
+    const RectTransform* Rect() const { return GetComponent<RectTransform>(); }
+
+protected:
+    Graphic() = default;
+    Graphic(const Graphic&) = default;
+};
+
+} // namespace engine
