@@ -1,0 +1,176 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace app {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+class LineReader {
+public:
+    LineReader(const std::string& line, const std::string& where) : in_(line), where_(where) {}
+
+    std::string Word(const char* what) {
+        std::string word;
+        if (!(in_ >> word)) Fail(std::string("missing ") + what);
+        return word;
+    }
+
+    double Number(const char* what) {
+        const std::string word = Word(what);
+        double value = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (error != std::errc() || end != word.data() + word.size())
+            Fail(std::string("bad ") + what + " '" + word + "'");
+        return value;
+    }
+
+    int Integer(const char* what) {
+        const std::string word = Word(what);
+        int value = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (error != std::errc() || end != word.data() + word.size())
+            Fail(std::string("bad ") + what + " '" + word + "'");
+        return value;
+    }
+
+    engine::Vec2 Point() {
+        const double x = Number("x");
+        const double y = Number("y");
+        return {static_cast<float>(x), static_cast<float>(y)};
+    }
+
+    std::string Rest(const char* what) {
+        std::string rest;
+        std::getline(in_ >> std::ws, rest);
+        if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+            rest = rest.substr(1, rest.size() - 2);
+        if (rest.empty()) Fail(std::string("missing ") + what);
+        return rest;
+    }
+
+    void End() {
+        std::string extra;
+        if (in_ >> extra) Fail("unexpected '" + extra + "'");
+    }
+
+    [[noreturn]] void Fail(const std::string& problem) const { throw ScriptError(where_ + ": " + problem); }
+
+private:
+    std::istringstream in_;
+    std::string where_;
+};
+
+std::string Key(LineReader& reader) {
+    const std::string key = reader.Word("key (left or right)");
+    if (key != "left" && key != "right") reader.Fail("key must be left or right, not '" + key + "'");
+    return key;
+}
+
+void ReadPointer(LineReader& reader, ScriptCommand& c) {
+    const std::string action = reader.Word("pointer action (down, move or up)");
+    if (action == "down" || action == "move") {
+        c.kind = action == "down" ? Kind::PointerDown : Kind::PointerMove;
+        c.point = reader.Point();
+    } else if (action == "up") {
+        c.kind = Kind::PointerUp;
+    } else {
+        reader.Fail("pointer action must be down, move or up, not '" + action + "'");
+    }
+}
+
+void ReadTouch(LineReader& reader, ScriptCommand& c) {
+    static const std::map<std::string, Kind> kActions{{"down", Kind::TouchDown},
+                                                      {"move", Kind::TouchMove},
+                                                      {"up", Kind::TouchUp},
+                                                      {"cancel", Kind::TouchCancel}};
+    const std::string action = reader.Word("touch action (down, move, up or cancel)");
+    const auto it = kActions.find(action);
+    if (it == kActions.end())
+        reader.Fail("touch action must be down, move, up or cancel, not '" + action + "'");
+    c.kind = it->second;
+    c.fingerId = reader.Integer("finger id");
+    if (c.kind == Kind::TouchDown || c.kind == Kind::TouchMove) c.point = reader.Point();
+}
+
+void ReadKey(LineReader& reader, ScriptCommand& c) {
+    const std::string action = reader.Word("key action (down or up)");
+    if (action != "down" && action != "up")
+        reader.Fail("key action must be down or up, not '" + action + "'");
+    c.kind = action == "down" ? Kind::KeyDown : Kind::KeyUp;
+    c.text = Key(reader);
+}
+
+ScriptCommand ReadCommand(LineReader& reader, double at, int line) {
+    ScriptCommand c;
+    c.at = at;
+    c.line = line;
+    const std::string command = reader.Word("command");
+    if (command == "tap") {
+        c.kind = Kind::Tap;
+        c.text = reader.Word("object name");
+    } else if (command == "pointer") {
+        ReadPointer(reader, c);
+    } else if (command == "touch") {
+        ReadTouch(reader, c);
+    } else if (command == "key") {
+        ReadKey(reader, c);
+    } else if (command == "tilt") {
+        c.kind = Kind::Tilt;
+        c.value = static_cast<float>(reader.Number("tilt reading"));
+    } else if (command == "text") {
+        c.kind = Kind::Text;
+        c.text = reader.Rest("text");
+        return c;
+    } else if (command == "screenshot") {
+        c.kind = Kind::Screenshot;
+        c.text = reader.Rest("file");
+        return c;
+    } else if (command == "quit") {
+        c.kind = Kind::Quit;
+    } else {
+        reader.Fail("unknown command '" + command + "'");
+    }
+    reader.End();
+    return c;
+}
+
+std::string StripComment(const std::string& line) {
+    const auto hash = line.find('#');
+    return hash == std::string::npos ? line : line.substr(0, hash);
+}
+
+} // namespace
+
+std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& fileName) {
+    std::vector<ScriptCommand> commands;
+    std::istringstream lines(text);
+    std::string line;
+    double lastTime = 0;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const std::string content = StripComment(line);
+        if (content.find_first_not_of(" \t\r") == std::string::npos) continue;
+        LineReader reader(content, fileName + ":" + std::to_string(number));
+        if (reader.Word("'at'") != "at") reader.Fail("a command line starts with 'at T'");
+        const double at = reader.Number("time");
+        if (at < 0) reader.Fail("time must not be negative");
+        if (at < lastTime) reader.Fail("time goes back from " + std::to_string(lastTime));
+        lastTime = at;
+        commands.push_back(ReadCommand(reader, at, number));
+    }
+    return commands;
+}
+
+std::vector<ScriptCommand> LoadScript(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError(file.string() + ": cannot open the script");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseScript(text.str(), file.string());
+}
+
+} // namespace app

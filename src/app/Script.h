@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/Math.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// A scripted input command: "at T COMMAND ARGS", one per line.
+struct ScriptCommand {
+    enum class Kind {
+        Tap,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        KeyDown,
+        KeyUp,
+        Tilt,
+        Text,
+        Screenshot,
+        Quit
+    };
+
+    double at = 0;
+    int line = 0;
+    Kind kind = Kind::Quit;
+    std::string text; // Tap: the object's name; Text: the typed text; Screenshot: the file; Key*: left/right
+    engine::Vec2 point; // window pixels from the top left
+    int fingerId = 0;
+    float value = 0; // Tilt
+};
+
+// A script line that cannot be read; what() is "FILE:LINE: problem".
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a whole script. Times must never decrease; "#" starts a comment.
+std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& fileName);
+std::vector<ScriptCommand> LoadScript(const std::filesystem::path& file);
+
+} // namespace app

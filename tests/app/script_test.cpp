@@ -1,0 +1,90 @@
+#include "app/Script.h"
+
+#include <gtest/gtest.h>
+
+using app::ParseScript;
+using app::ScriptCommand;
+using app::ScriptError;
+using Kind = ScriptCommand::Kind;
+
+namespace {
+
+TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
+    const std::string text = R"(# a comment line
+at 0 tap Btn_StartGame
+at 0.5 pointer down 100 200   # trailing comment
+at 0.5 pointer move 120.5 200
+at 0.6 pointer up
+at 1 touch down 3 10 20
+at 1 touch move 3 30 20
+at 1.1 touch up 3
+at 1.2 touch cancel 4
+at 2 key down left
+at 2 key up right
+at 3 tilt -0.25
+at 3 text Hello world
+at 4 screenshot out/shot.png
+at 5 quit
+)";
+    const auto c = ParseScript(text, "s.txt");
+    ASSERT_EQ(c.size(), 14u);
+    EXPECT_EQ(c[0].kind, Kind::Tap);
+    EXPECT_EQ(c[0].text, "Btn_StartGame");
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].kind, Kind::PointerDown);
+    EXPECT_EQ(c[1].point, (engine::Vec2{100, 200}));
+    EXPECT_DOUBLE_EQ(c[1].at, 0.5);
+    EXPECT_FLOAT_EQ(c[2].point.x, 120.5f);
+    EXPECT_EQ(c[3].kind, Kind::PointerUp);
+    EXPECT_EQ(c[4].kind, Kind::TouchDown);
+    EXPECT_EQ(c[4].fingerId, 3);
+    EXPECT_EQ(c[5].point, (engine::Vec2{30, 20}));
+    EXPECT_EQ(c[6].kind, Kind::TouchUp);
+    EXPECT_EQ(c[7].kind, Kind::TouchCancel);
+    EXPECT_EQ(c[7].fingerId, 4);
+    EXPECT_EQ(c[8].kind, Kind::KeyDown);
+    EXPECT_EQ(c[8].text, "left");
+    EXPECT_EQ(c[9].kind, Kind::KeyUp);
+    EXPECT_FLOAT_EQ(c[10].value, -0.25f);
+    EXPECT_EQ(c[11].text, "Hello world");
+    EXPECT_EQ(c[12].text, "out/shot.png");
+    EXPECT_EQ(c[13].kind, Kind::Quit);
+}
+
+struct BadLine {
+    const char* script;
+    const char* expected; // the start of the message
+};
+
+class ScriptErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptErrors, NameTheFileAndLine) {
+    try {
+        ParseScript(GetParam().script, "bad.txt");
+        FAIL() << "no error for: " << GetParam().script;
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(GetParam().expected, 0), 0u) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptErrors,
+    ::testing::Values(BadLine{"tap Btn", "bad.txt:1: a command line starts with 'at T'"},
+                      BadLine{"\n\nat x tap Btn", "bad.txt:3: bad time 'x'"},
+                      BadLine{"at 1 tap A\nat 0.5 tap B", "bad.txt:2: time goes back"},
+                      BadLine{"at 1 jump", "bad.txt:1: unknown command 'jump'"},
+                      BadLine{"at 1 tap", "bad.txt:1: missing object name"},
+                      BadLine{"at 1 pointer down 10", "bad.txt:1: missing y"},
+                      BadLine{"at 1 pointer press 1 2", "bad.txt:1: pointer action must be"},
+                      BadLine{"at 1 touch down one 1 2", "bad.txt:1: bad finger id 'one'"},
+                      BadLine{"at 1 key down up", "bad.txt:1: key must be left or right"},
+                      BadLine{"at 1 tilt", "bad.txt:1: missing tilt reading"},
+                      BadLine{"at 1 quit now", "bad.txt:1: unexpected 'now'"},
+                      BadLine{"at -1 quit", "bad.txt:1: time must not be negative"},
+                      BadLine{"at 1 screenshot", "bad.txt:1: missing file"}));
+
+TEST(ScriptParse, MissingFileIsAnError) {
+    EXPECT_THROW(app::LoadScript("/nonexistent/script.txt"), ScriptError);
+}
+
+} // namespace
