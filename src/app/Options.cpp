@@ -1,0 +1,94 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <iomanip>
+#include <regex>
+#include <sstream>
+
+namespace app {
+namespace {
+
+constexpr int kBadInput = 2;
+
+std::optional<engine::Vec2> ParseSize(const std::string& text) {
+    static const std::regex kSize(R"(([1-9][0-9]{1,4})x([1-9][0-9]{1,4}))");
+    std::smatch m;
+    if (!std::regex_match(text, m, kSize)) return std::nullopt;
+    return engine::Vec2{std::stof(m[1].str()), std::stof(m[2].str())};
+}
+
+std::optional<std::tm> ParseLocalTime(const std::string& text) {
+    std::tm tm{};
+    std::istringstream in(text);
+    in >> std::get_time(&tm, "%Y-%m-%d %H:%M:%S");
+    if (in.fail() || in.peek() != EOF) return std::nullopt;
+    // Round-trip through mktime to reject dates such as February 30.
+    std::tm check = tm;
+    check.tm_isdst = -1;
+    if (std::mktime(&check) == -1 || check.tm_mday != tm.tm_mday || check.tm_mon != tm.tm_mon)
+        return std::nullopt;
+    return tm;
+}
+
+} // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    Options& o = result.options;
+    CLI::App cli{"SkyHop: a portrait endless jumping game.", "skyhop"};
+    std::string size, now, dataDir, configDir, script, logFile, reportFile, screenshotFile;
+    std::uint32_t seed = 0;
+    double until = 0;
+
+    cli.add_flag("--headless", o.headless,
+                 "no window and no audio device; fixed 1/60 s frames, as fast as possible");
+    auto* sizeOption =
+        cli.add_option("--size", size, "screen size in pixels, WxH (default 540x960, headless 1080x1920)");
+    auto* seedOption = cli.add_option("--seed", seed, "seeds every random draw");
+    auto* dataOption = cli.add_option("--data-dir", dataDir, "folder of the store prefs.sqlite3");
+    auto* nowOption = cli.add_option("--now", now, "the local clock at launch, \"YYYY-MM-DD HH:MM:SS\"");
+    auto* configOption = cli.add_option("--config", configDir, "read the scene set-up data from this folder");
+    auto* scriptOption = cli.add_option("--script", script, "scripted input file")->check(CLI::ExistingFile);
+    cli.add_flag("--autoplay", o.autoplay, "the built-in demo player steers the hero");
+    auto* untilOption = cli.add_option("--until", until, "stop after this many seconds of frame time")
+                            ->check(CLI::NonNegativeNumber);
+    auto* logOption = cli.add_option("--log", logFile, "also write the log to this file");
+    auto* reportOption = cli.add_option("--report", reportFile, "write a JSON report at exit");
+    auto* shotOption = cli.add_option("--screenshot", screenshotFile, "save the screen as PNG at exit");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out, err;
+        const int code = cli.exit(e, out, err);
+        result.exitCode = code == 0 ? 0 : kBadInput;
+        result.message = code == 0 ? out.str() : err.str();
+        return result;
+    }
+
+    auto fail = [&](const std::string& message) {
+        result.exitCode = kBadInput;
+        result.message = message + "\nRun with --help for more information.\n";
+        return result;
+    };
+    if (sizeOption->count() > 0) {
+        o.size = ParseSize(size);
+        if (!o.size) return fail("--size: expected WxH in pixels, such as 1080x1920, not '" + size + "'");
+    }
+    if (nowOption->count() > 0) {
+        o.now = ParseLocalTime(now);
+        if (!o.now) return fail("--now: expected \"YYYY-MM-DD HH:MM:SS\", not '" + now + "'");
+    }
+    if (seedOption->count() > 0) o.seed = seed;
+    if (untilOption->count() > 0) o.until = until;
+    if (dataOption->count() > 0) o.dataDir = dataDir;
+    if (configOption->count() > 0) o.configDir = configDir;
+    if (scriptOption->count() > 0) o.script = script;
+    if (logOption->count() > 0) o.logFile = logFile;
+    if (reportOption->count() > 0) o.reportFile = reportFile;
+    if (shotOption->count() > 0) o.screenshotFile = screenshotFile;
+    return result;
+}
+
+} // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/Math.h"
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asked for.
+struct Options {
+    bool headless = false;
+    std::optional<engine::Vec2> size; // pixels
+    std::optional<std::uint32_t> seed;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::tm> now; // the local clock at launch
+    std::optional<std::filesystem::path> configDir;
+    std::optional<std::filesystem::path> script;
+    bool autoplay = false;
+    std::optional<double> until; // seconds of frame time
+    std::optional<std::filesystem::path> logFile;
+    std::optional<std::filesystem::path> reportFile;
+    std::optional<std::filesystem::path> screenshotFile;
+};
+
+// The result of reading the command line: options to run with, or an exit code with what to print.
+struct ParsedOptions {
+    Options options;
+    std::optional<int> exitCode; // set when the program should stop at once (help: 0, a bad option: 2)
+    std::string message;         // help text or the error
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+} // namespace app

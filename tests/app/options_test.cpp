@@ -1,0 +1,66 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Options, ReadsEveryOption) {
+    const auto r = app::ParseOptions({"--headless", "--size",       "720x1280",
+                                      "--seed",     "42",           "--data-dir",
+                                      "/tmp/d",     "--now",        "2026-12-22 08:30:00",
+                                      "--autoplay", "--until",      "12.5",
+                                      "--log",      "l.txt",        "--report",
+                                      "r.json",     "--screenshot", "s.png",
+                                      "--config",   "cfg"});
+    ASSERT_FALSE(r.exitCode) << r.message;
+    const app::Options& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.size, (engine::Vec2{720, 1280}));
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(*o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.now->tm_year, 126);
+    EXPECT_EQ(o.now->tm_hour, 8);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_DOUBLE_EQ(*o.until, 12.5);
+    EXPECT_EQ(*o.reportFile, "r.json");
+    EXPECT_EQ(*o.configDir, "cfg");
+}
+
+TEST(Options, NothingGivenMeansDefaults) {
+    const auto r = app::ParseOptions({});
+    ASSERT_FALSE(r.exitCode);
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.size);
+    EXPECT_FALSE(r.options.until);
+}
+
+struct BadArgs {
+    std::vector<std::string> args;
+    const char* mentions;
+};
+
+class BadOptions : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(BadOptions, ExitWithCodeTwoAndSayWhy) {
+    const auto r = app::ParseOptions(GetParam().args);
+    ASSERT_TRUE(r.exitCode);
+    EXPECT_EQ(*r.exitCode, 2);
+    EXPECT_NE(r.message.find(GetParam().mentions), std::string::npos) << r.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptions,
+    ::testing::Values(BadArgs{{"--size", "big"}, "--size"}, BadArgs{{"--size", "0x100"}, "--size"},
+                      BadArgs{{"--now", "2026-02-30 10:00:00"}, "--now"},
+                      BadArgs{{"--now", "yesterday"}, "--now"}, BadArgs{{"--until", "-1"}, "--until"},
+                      BadArgs{{"--seed", "x"}, "--seed"},
+                      BadArgs{{"--script", "/nonexistent/s.txt"}, "--script"}, BadArgs{{"--fly"}, "--fly"}));
+
+TEST(Options, HelpExitsWithZero) {
+    const auto r = app::ParseOptions({"--help"});
+    ASSERT_TRUE(r.exitCode);
+    EXPECT_EQ(*r.exitCode, 0);
+    EXPECT_NE(r.message.find("--headless"), std::string::npos);
+}
+
+} // namespace
