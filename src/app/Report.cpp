@@ -1,0 +1,37 @@
+#include "app/Report.h"
+
+#include "engine/Log.h"
+
+#include <fstream>
+
+namespace app {
+
+nlohmann::json Report::ToJson() const {
+    return {
+        {"frames", frames},
+        {"seconds", seconds},
+        {"state", state},
+        {"score", score},
+        {"best", best},
+        {"run_coins", runCoins},
+        {"coins", coins},
+        {"runs", runs},
+        {"camera_y", cameraY},
+        {"hero", {{"x", heroX}, {"y", heroY}, {"alive", heroAlive}}},
+        {"visible_windows", visibleWindows},
+        {"store", store},
+    };
+}
+
+bool WriteReport(const Report& report, const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::trunc);
+    out << report.ToJson().dump(2) << '\n';
+    out.close();
+    if (!out) {
+        engine::Log("report: cannot write " + file.string());
+        return false;
+    }
+    return true;
+}
+
+} // namespace app
