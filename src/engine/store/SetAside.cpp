@@ -1,0 +1,39 @@
+#include "engine/store/SetAside.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+namespace {
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
+    return path.string() + suffix;
+}
+
+std::tm LocalTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+} // namespace
+
+std::filesystem::path AsidePath(const std::filesystem::path& file, const std::tm& localTime) {
+    std::array<char, 32> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &localTime);
+    const std::filesystem::path base = WithSuffix(file, std::string(".corrupt-") + stamp.data());
+    std::filesystem::path candidate = base;
+    for (int number = 1; std::filesystem::exists(candidate); ++number) {
+        candidate = WithSuffix(base, "-" + std::to_string(number));
+    }
+    return candidate;
+}
+
+std::filesystem::path MoveAside(const std::filesystem::path& file) {
+    const std::filesystem::path aside = AsidePath(file, LocalTimeNow());
+    std::filesystem::rename(file, aside);
+    return aside;
+}
+
+} // namespace engine

@@ -1,0 +1,448 @@
+#include "engine/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/SetAside.h"
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+using Rows = std::map<std::string, std::string>;
+
+namespace {
+
+struct CloseConnection {
+    void operator()(sqlite3* connection) const { sqlite3_close(connection); }
+};
+using Connection = std::unique_ptr<sqlite3, CloseConnection>;
+
+// A connection of our own to the file, as the sqlite3 tool would open it.
+Connection OpenDirectly(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    const int result = sqlite3_open(file.c_str(), &raw);
+    Connection connection(raw);
+    if (result != SQLITE_OK) throw std::runtime_error("cannot open " + file.string());
+    return connection;
+}
+
+void Execute(sqlite3* connection, const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message != nullptr ? message : "unknown error";
+        sqlite3_free(message);
+        throw std::runtime_error(sql + ": " + text);
+    }
+}
+
+// Every row as "type:value" per key, e.g. {"CoinNumber", "integer:500"}.
+Rows Query(sqlite3* connection, const std::string& sql) {
+    Rows rows;
+    auto collect = [](void* out, int, char** values, char**) {
+        static_cast<Rows*>(out)->emplace(values[0], values[1] != nullptr ? values[1] : "NULL");
+        return 0;
+    };
+    char* message = nullptr;
+    if (sqlite3_exec(connection, sql.c_str(), collect, &rows, &message) != SQLITE_OK) {
+        const std::string text = message != nullptr ? message : "unknown error";
+        sqlite3_free(message);
+        throw std::runtime_error(sql + ": " + text);
+    }
+    return rows;
+}
+
+// What `SELECT * FROM prefs` shows a person, with each value's storage type.
+Rows FileRows(const fs::path& file) {
+    return Query(OpenDirectly(file).get(), "SELECT key, typeof(value) || ':' || value FROM prefs");
+}
+
+void MakeDatabase(const fs::path& file, const std::string& sql) {
+    Execute(OpenDirectly(file).get(), sql);
+}
+
+constexpr const char* kPrefsTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT";
+
+// Tests run as root, where mode bits stop no write. A second connection holding the file's write lock makes
+// the store's writes fail for root too, as a read-only folder or a full disk would.
+Connection LockForWriting(const fs::path& file) {
+    Connection blocker = OpenDirectly(file);
+    Execute(blocker.get(), "BEGIN IMMEDIATE");
+    return blocker;
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Name and bytes of each file in the folder.
+Rows FolderContents(const fs::path& folder) {
+    Rows contents;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        contents.emplace(entry.path().filename().string(), ReadBytes(entry.path()));
+    }
+    return contents;
+}
+
+// The files set aside, named "prefs.sqlite3.corrupt-<YYYYMMDD-HHMMSS>".
+std::vector<fs::path> AsideFiles(const fs::path& folder) {
+    const std::regex asideName(R"(prefs\.sqlite3\.corrupt-\d{8}-\d{6})");
+    std::vector<fs::path> aside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (std::regex_match(entry.path().filename().string(), asideName)) aside.push_back(entry.path());
+    }
+    return aside;
+}
+
+const std::string kGarbage(4096, 'x');
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "store_test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        file = folder / "prefs.sqlite3";
+        engine::SetLogSink(
+            [](std::string_view line, void* lines) {
+                static_cast<std::vector<std::string>*>(lines)->emplace_back(line);
+            },
+            &logLines);
+    }
+    void TearDown() override {
+        engine::SetLogSink(nullptr, nullptr);
+        fs::remove_all(folder);
+    }
+    std::vector<std::string> TakeLog() { return std::exchange(logLines, {}); }
+
+    fs::path folder;
+    fs::path file;
+    std::vector<std::string> logLines;
+};
+
+bool Mentions(const std::string& line, const fs::path& path) {
+    return line.find(path.string()) != std::string::npos;
+}
+
+// Values, file format and durability
+
+TEST_F(StoreTest, WritesAreInTheFileAtOnceWithTheirTypesAndSurviveReopening) {
+    const std::vector<std::pair<std::string, KeyValueStore::Value>> values = {
+        {"CoinNumber", 500},      {"lowest", INT_MIN},
+        {"highest", INT_MAX},     {"PlayerHaveState", std::string("100000")},
+        {"empty", std::string()}, {"accents", std::string("Bücher ✓")},
+    };
+    {
+        KeyValueStore store(file);
+        for (const auto& [key, value] : values) {
+            if (const int* number = std::get_if<int>(&value)) {
+                store.SetInt(key, *number);
+            } else {
+                store.SetString(key, std::get<std::string>(value));
+            }
+        }
+        const Rows rows = FileRows(file);
+        EXPECT_EQ(rows.size(), values.size());
+        EXPECT_EQ(rows.at("CoinNumber"), "integer:500");
+        EXPECT_EQ(rows.at("PlayerHaveState"), "text:100000");
+    }
+    const KeyValueStore reopened(file);
+    for (const auto& [key, value] : values) {
+        EXPECT_EQ(reopened.AllEntries().at(key), value) << key;
+    }
+
+    const Connection connection = OpenDirectly(file);
+    EXPECT_EQ(Query(connection.get(), "SELECT name, sql FROM sqlite_schema").at("prefs"), kPrefsTable);
+    EXPECT_EQ(Query(connection.get(), "SELECT 'mode', journal_mode FROM pragma_journal_mode").at("mode"),
+              "wal");
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(StoreTest, AnEmptyFileBecomesAFreshStore) {
+    WriteBytes(file, "");
+    KeyValueStore store(file);
+    store.SetInt("FirstGame", 1);
+    EXPECT_EQ(FileRows(file), (Rows{{"FirstGame", "integer:1"}}));
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST(KeyValueStoreReads, AValueOfTheOtherTypeReadsAsAbsent) {
+    KeyValueStore store = KeyValueStore::InMemory();
+    store.SetInt("number", 7);
+    store.SetString("text", "seven");
+    store.SetString("digits", "42");
+
+    struct Case {
+        const char* key;
+        bool has;
+        int asInt;
+        std::string asText;
+    };
+    const Case cases[] = {
+        {"number", true, 7, "fallback"},
+        {"text", true, -1, "seven"},
+        {"digits", true, -1, "42"},
+        {"absent", false, -1, "fallback"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.HasKey(c.key), c.has);
+        EXPECT_EQ(store.GetInt(c.key, -1), c.asInt);
+        EXPECT_EQ(store.GetString(c.key, "fallback"), c.asText);
+    }
+    EXPECT_EQ(store.GetInt("text"), 0);
+    EXPECT_EQ(store.GetString("number"), "");
+
+    store.SetString("number", "now a text");
+    EXPECT_EQ(store.GetInt("number", -1), -1);
+    EXPECT_EQ(store.GetString("number"), "now a text");
+}
+
+TEST_F(StoreTest, DeletesReachTheFile) {
+    KeyValueStore store(file);
+    store.SetInt("CoinNumber", 500);
+    store.SetInt("BestScore", 80);
+    store.SetString("SignDataPrefs", "1/1/0001 12:00:00 AM");
+
+    store.DeleteKey("BestScore");
+    store.DeleteKey("never written");
+    EXPECT_FALSE(store.HasKey("BestScore"));
+    EXPECT_EQ(FileRows(file),
+              (Rows{{"CoinNumber", "integer:500"}, {"SignDataPrefs", "text:1/1/0001 12:00:00 AM"}}));
+
+    store.DeleteAll();
+    EXPECT_TRUE(store.AllEntries().empty());
+    EXPECT_TRUE(FileRows(file).empty());
+
+    store.SetInt("FirstGame", 1);
+    EXPECT_EQ(KeyValueStore(file).AllEntries(), (KeyValueStore::Entries{{"FirstGame", 1}}));
+}
+
+TEST_F(StoreTest, EntriesOfAnotherTypeAreLeftOutAndKeptInTheFile) {
+    MakeDatabase(file, std::string(kPrefsTable) + "; INSERT INTO prefs VALUES ('CoinNumber', 700), "
+                                                  "('huge', 4294967296), ('ratio', 1.5), ('raw', x'00ff')");
+    KeyValueStore store(file);
+    EXPECT_EQ(store.AllEntries(), (KeyValueStore::Entries{{"CoinNumber", 700}}));
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_NE(log[0].find("\"huge\""), std::string::npos) << log[0];
+
+    store.SetInt("ratio", 2);
+    const Rows rows = FileRows(file);
+    EXPECT_EQ(rows.at("huge"), "integer:4294967296");
+    EXPECT_EQ(rows.at("raw").substr(0, 5), "blob:");
+    EXPECT_EQ(rows.at("ratio"), "integer:2");
+}
+
+// Batches
+
+TEST_F(StoreTest, BatchWritesReachTheFileTogetherWhenTheOutermostBatchEnds) {
+    KeyValueStore store(file);
+    store.SetInt("CoinNumber", 500);
+    {
+        KeyValueStore::Batch purchase(store);
+        store.SetInt("CoinNumber", 300);
+        {
+            KeyValueStore::Batch ownership(store);
+            store.SetString("PlayerHaveState", "110000");
+            store.SetInt("PlayerHaveState1", 1);
+        }
+        EXPECT_EQ(store.GetInt("CoinNumber"), 300);
+        EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:500"}}));
+    }
+    EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:300"},
+                                    {"PlayerHaveState", "text:110000"},
+                                    {"PlayerHaveState1", "integer:1"}}));
+}
+
+TEST_F(StoreTest, ABatchLeftByAnExceptionChangesNeitherTheFileNorTheValues) {
+    KeyValueStore store(file);
+    store.SetInt("CoinNumber", 500);
+    auto interruptedPurchase = [&store] {
+        KeyValueStore::Batch purchase(store);
+        store.SetInt("CoinNumber", 300);
+        store.DeleteAll();
+        throw std::runtime_error("interrupted");
+    };
+    EXPECT_THROW(interruptedPurchase(), std::runtime_error);
+    EXPECT_EQ(store.AllEntries(), (KeyValueStore::Entries{{"CoinNumber", 500}}));
+
+    store.SetInt("BestScore", 10);
+    EXPECT_EQ(FileRows(file), (Rows{{"BestScore", "integer:10"}, {"CoinNumber", "integer:500"}}));
+}
+
+TEST_F(StoreTest, ABatchThatCannotBeCommittedWritesNothingUntilTheNextWriteSucceeds) {
+    KeyValueStore store(file);
+    store.SetInt("CoinNumber", 500);
+    Connection blocker = LockForWriting(file);
+    {
+        KeyValueStore::Batch purchase(store);
+        store.SetInt("CoinNumber", 300);
+        store.SetInt("PlayerHaveState1", 1);
+    }
+    blocker.reset();
+    EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:500"}}));
+
+    store.SetInt("PlayerIndex", 1);
+    EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:300"},
+                                    {"PlayerHaveState1", "integer:1"},
+                                    {"PlayerIndex", "integer:1"}}));
+}
+
+// Failures
+
+TEST_F(StoreTest, AFailingWriteIsLoggedOnceUntilAWriteSucceeds) {
+    KeyValueStore store(file);
+    store.SetInt("CoinNumber", 500);
+    store.SetInt("BestScore", 80);
+
+    Connection blocker = LockForWriting(file);
+    store.SetInt("CoinNumber", 300);
+    store.DeleteAll();
+    store.SetString("PlayerHaveState", "110000");
+    store.SetInt("CoinNumber", 250);
+    std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(Mentions(log[0], file)) << log[0];
+    EXPECT_EQ(store.GetInt("CoinNumber"), 250);
+    EXPECT_FALSE(store.HasKey("BestScore"));
+
+    blocker.reset();
+    store.SetInt("FirstGame", 1);
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:250"},
+                                    {"FirstGame", "integer:1"},
+                                    {"PlayerHaveState", "text:110000"}}));
+
+    blocker = LockForWriting(file);
+    store.SetInt("FirstGame", 0);
+    store.SetInt("FirstGame", 1);
+    EXPECT_EQ(TakeLog().size(), 1u);
+}
+
+TEST_F(StoreTest, ABrokenFileIsSetAsideWithOneLogLineAndAFreshStoreTakesItsPlace) {
+    struct BrokenFile {
+        const char* what;
+        void (*make)(const fs::path& file);
+    };
+    const BrokenFile brokenFiles[] = {
+        {"garbage bytes", [](const fs::path& f) { WriteBytes(f, kGarbage); }},
+        {"a prefs table that is not strict",
+         [](const fs::path& f) {
+             MakeDatabase(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL);"
+                             "INSERT INTO prefs VALUES ('CoinNumber', 900)");
+         }},
+        {"a prefs table with an integer value column",
+         [](const fs::path& f) {
+             MakeDatabase(
+                 f, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT");
+         }},
+        {"another program's database",
+         [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
+        {"a store whose table page is overwritten",
+         [](const fs::path& f) {
+             MakeDatabase(f, std::string(kPrefsTable) + "; INSERT INTO prefs VALUES ('CoinNumber', 900)");
+             std::fstream(f, std::ios::in | std::ios::out | std::ios::binary)
+                 .seekp(4096)
+                 .write(kGarbage.data(), 100);
+         }},
+    };
+    for (const BrokenFile& broken : brokenFiles) {
+        SCOPED_TRACE(broken.what);
+        const fs::path caseFolder = folder / broken.what;
+        fs::create_directory(caseFolder);
+        const fs::path brokenFile = caseFolder / "prefs.sqlite3";
+        broken.make(brokenFile);
+        const std::string original = ReadBytes(brokenFile);
+
+        KeyValueStore store(brokenFile);
+        const std::vector<fs::path> aside = AsideFiles(caseFolder);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), original);
+        const std::vector<std::string> log = TakeLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_TRUE(Mentions(log[0], brokenFile) && Mentions(log[0], aside[0])) << log[0];
+
+        EXPECT_TRUE(store.SavesToFile());
+        EXPECT_TRUE(store.AllEntries().empty());
+        store.SetInt("CoinNumber", 5);
+        EXPECT_EQ(FileRows(brokenFile), (Rows{{"CoinNumber", "integer:5"}}));
+    }
+}
+
+TEST_F(StoreTest, WhenNoFileCanBeUsedTheStoreKeepsItsValuesInMemoryAndTouchesNothing) {
+    struct Unusable {
+        const char* what;
+        fs::path (*make)(const fs::path& folder);
+    };
+    const Unusable cases[] = {
+        // Creating a file under a regular file fails with ENOTDIR, for root too.
+        {"the folder is a file",
+         [](const fs::path& folder) {
+             WriteBytes(folder / "data", "not a folder");
+             return folder / "data" / "prefs.sqlite3";
+         }},
+        // The aside name is longer than a file name may be (ENAMETOOLONG), so the rename fails for root too.
+        {"a broken file that cannot be renamed",
+         [](const fs::path& folder) {
+             const fs::path file = folder / std::string(240, 'p');
+             WriteBytes(file, kGarbage);
+             return file;
+         }},
+    };
+    for (const Unusable& unusable : cases) {
+        SCOPED_TRACE(unusable.what);
+        const fs::path caseFolder = folder / unusable.what;
+        fs::create_directory(caseFolder);
+        const fs::path path = unusable.make(caseFolder);
+        const Rows before = FolderContents(caseFolder);
+
+        KeyValueStore store(path);
+        std::vector<std::string> log = TakeLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_TRUE(Mentions(log[0], path)) << log[0];
+        EXPECT_NE(log[0].find("memory only"), std::string::npos) << log[0];
+        EXPECT_FALSE(store.SavesToFile());
+
+        store.SetInt("CoinNumber", 520);
+        store.SetString("PlayerHaveState", "100001");
+        EXPECT_EQ(store.GetInt("CoinNumber"), 520);
+        EXPECT_EQ(store.GetString("PlayerHaveState"), "100001");
+        EXPECT_TRUE(TakeLog().empty());
+        EXPECT_EQ(FolderContents(caseFolder), before);
+    }
+}
+
+TEST_F(StoreTest, TheAsideNameCarriesTheTimeAndANumberWhileTaken) {
+    std::tm time{};
+    time.tm_year = 2024 - 1900;
+    time.tm_mon = 2;
+    time.tm_mday = 5;
+    time.tm_hour = 14;
+    time.tm_min = 7;
+    time.tm_sec = 9;
+    const fs::path first = folder / "prefs.sqlite3.corrupt-20240305-140709";
+    EXPECT_EQ(engine::AsidePath(file, time), first);
+    WriteBytes(first, "taken");
+    EXPECT_EQ(engine::AsidePath(file, time), first.string() + "-1");
+    WriteBytes(first.string() + "-1", "taken");
+    EXPECT_EQ(engine::AsidePath(file, time), first.string() + "-2");
+}
+
+} // namespace
