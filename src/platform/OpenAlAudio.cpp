@@ -182,7 +182,7 @@ void OpenAlAudio::SetLoop(VoiceId voice, bool loop) {
 }
 
 void OpenAlAudio::ApplyPitchAndVolume(const Voice& voice) const {
-    // OpenAL refuses a pitch of 0, so silence keeps the last pitch and turns the gain down instead.
+    // OpenAL's pitch must be above 0, so silence keeps the last pitch and turns the gain down instead.
     if (voice.pitch > 0) alSourcef(voice.source, AL_PITCH, voice.pitch);
     alSourcef(voice.source, AL_GAIN, voice.pitch > 0 ? voice.volume : 0);
 }
