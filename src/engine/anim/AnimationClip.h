@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/Math.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// What a track drives on its target object.
+enum class AnimProperty {
+    Position, // local position; an interface element's anchored position
+    Scale,    // local scale
+    Rotation, // local rotation, degrees
+    Color,    // the colour of a SpriteRenderer, Image or Text
+    Sprite,   // the sprite of a SpriteRenderer or Image; held until the next key
+};
+
+template <class T> struct Keyframe {
+    float time = 0;
+    T value{};
+};
+
+// One property of one object, animated by keys: linear between keys, held before the first and after the
+// last.
+class AnimationTrack {
+public:
+    // path names the target by child indices from the player's object: "" is the object itself,
+    // "0/1" is child 1 of child 0. Keys are sorted by time. Throws std::invalid_argument for a bad path
+    // or no keys.
+    static AnimationTrack LocalPosition(std::string_view path, std::vector<Keyframe<Vec3>> keys);
+    static AnimationTrack LocalScale(std::string_view path, std::vector<Keyframe<Vec3>> keys);
+    static AnimationTrack LocalRotation(std::string_view path, std::vector<Keyframe<float>> keys);
+    static AnimationTrack Colour(std::string_view path, std::vector<Keyframe<Color>> keys);
+    static AnimationTrack Sprite(std::string_view path, std::vector<Keyframe<std::string>> keys);
+
+    AnimProperty Property() const { return property_; }
+
+    // Sets the property of the target below root to its value at time; a missing target is skipped.
+    void Apply(GameObject& root, float time) const;
+
+private:
+    using Keys = std::variant<std::vector<Keyframe<Vec3>>, std::vector<Keyframe<float>>,
+                              std::vector<Keyframe<Color>>, std::vector<Keyframe<std::string>>>;
+
+    AnimationTrack(std::string_view path, AnimProperty property, Keys keys);
+    GameObject* FindTarget(GameObject& root) const;
+
+    std::vector<int> childPath_;
+    AnimProperty property_;
+    Keys keys_;
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 0; // seconds
+    bool loop = false;
+    std::vector<AnimationTrack> tracks;
+
+    void Apply(GameObject& root, float time) const;
+};
+
+} // namespace engine
