@@ -1,0 +1,192 @@
+#include "engine/input/InputCollector.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void InputCollector::Held::Press() {
+    if (down) return;
+    down = true;
+    pressedThisFrame = true;
+    releaseDeferred = false; // pressed again before the deferred release showed: one long press
+}
+
+void InputCollector::Held::Release() {
+    if (!down) return;
+    down = false;
+    // Released in the frame it was pressed: show the press now and the release next frame.
+    if (pressedThisFrame)
+        releaseDeferred = true;
+    else
+        releasedThisFrame = true;
+}
+
+void InputCollector::Held::BeginFrame() {
+    pressedThisFrame = false;
+    releasedThisFrame = releaseDeferred;
+    releaseDeferred = false;
+}
+
+void InputCollector::BeginFrame() {
+    std::erase_if(fingers_, [](const Finger& f) { return f.endDue; });
+    for (Finger& f : fingers_) {
+        f.began = false;
+        f.moved = false;
+        f.delta = {};
+        f.endDue = f.end.has_value(); // ended in the frame it began: its end shows now
+    }
+    primary_.BeginFrame();
+    left_.BeginFrame();
+    right_.BeginFrame();
+    typedText_.clear();
+    backspaces_ = 0;
+}
+
+void InputCollector::PointerDown(Vec2 point) {
+    mousePoint_ = point;
+    mouseDown_ = true;
+    UpdatePrimary();
+}
+
+void InputCollector::PointerMove(Vec2 point) {
+    mousePoint_ = point;
+    if (!primary_.down) primaryPoint_ = point; // hovering
+    UpdatePrimary();
+}
+
+void InputCollector::PointerUp() {
+    mouseDown_ = false;
+    UpdatePrimary();
+}
+
+void InputCollector::FingerDown(int id, Vec2 point) {
+    if (LiveFinger(id) != nullptr) {
+        FingerMove(id, point);
+        return;
+    }
+    const auto tappedThisFrame = std::find_if(fingers_.begin(), fingers_.end(),
+                                              [id](const Finger& f) { return f.id == id && f.began; });
+    if (tappedThisFrame != fingers_.end()) {
+        // Down, up and down again inside one frame: one touch that is still down.
+        tappedThisFrame->end.reset();
+        tappedThisFrame->endDue = false;
+        FingerMove(id, point);
+        return;
+    }
+    fingers_.push_back({.id = id, .point = point, .began = true});
+    UpdatePrimary();
+}
+
+void InputCollector::FingerMove(int id, Vec2 point) {
+    Finger* f = LiveFinger(id);
+    if (f == nullptr || f->point == point) return;
+    f->delta += point - f->point;
+    f->point = point;
+    f->moved = true;
+    UpdatePrimary();
+}
+
+void InputCollector::FingerUp(int id) {
+    EndFinger(id, TouchPhase::Ended);
+}
+
+void InputCollector::FingerCancel(int id) {
+    EndFinger(id, TouchPhase::Canceled);
+}
+
+bool InputCollector::HasFinger(int id) const {
+    return std::any_of(fingers_.begin(), fingers_.end(),
+                       [id](const Finger& f) { return f.id == id && !f.end; });
+}
+
+void InputCollector::KeyDown(ArrowKey key) {
+    (key == ArrowKey::Left ? left_ : right_).Press();
+}
+
+void InputCollector::KeyUp(ArrowKey key) {
+    (key == ArrowKey::Left ? left_ : right_).Release();
+}
+
+void InputCollector::Tilt(float accelerationX) {
+    accelerationX_ = accelerationX;
+}
+
+void InputCollector::TypeText(std::string_view text) {
+    typedText_ += text;
+}
+
+void InputCollector::Backspace() {
+    ++backspaces_;
+}
+
+void InputCollector::SetScreenSize(Vec2 size) {
+    screenSize_ = size;
+}
+
+void InputCollector::Fill(InputState& state) const {
+    state.touches.clear();
+    for (const Finger& f : fingers_)
+        state.touches.push_back(ToTouch(f));
+    state.pointerHeld = primary_.Reported();
+    state.pointerPressed = primary_.pressedThisFrame;
+    state.pointerReleased = primary_.releasedThisFrame;
+    state.pointerPosition = FlipY(primaryPoint_);
+    state.leftKey = left_.Reported();
+    state.rightKey = right_.Reported();
+    state.accelerationX = accelerationX_;
+    state.screenSize = screenSize_;
+    state.typedText = typedText_;
+    state.backspaces = backspaces_;
+}
+
+InputCollector::Finger* InputCollector::LiveFinger(int id) {
+    const auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                                 [id](const Finger& f) { return f.id == id && !f.end; });
+    return it != fingers_.end() ? &*it : nullptr;
+}
+
+const InputCollector::Finger* InputCollector::EarliestLiveFinger() const {
+    const auto it = std::find_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.end; });
+    return it != fingers_.end() ? &*it : nullptr;
+}
+
+void InputCollector::EndFinger(int id, TouchPhase phase) {
+    Finger* f = LiveFinger(id);
+    if (f == nullptr) return;
+    f->end = phase;
+    f->endDue = !f->began;
+    UpdatePrimary();
+}
+
+void InputCollector::UpdatePrimary() {
+    const Finger* finger = EarliestLiveFinger();
+    if (mouseDown_) {
+        primaryPoint_ = mousePoint_;
+        primary_.Press();
+    } else if (finger != nullptr) {
+        primaryPoint_ = finger->point;
+        primary_.Press();
+    } else {
+        primary_.Release();
+    }
+}
+
+Touch InputCollector::ToTouch(const Finger& f) const {
+    TouchPhase phase = TouchPhase::Stationary;
+    if (f.began)
+        phase = TouchPhase::Began;
+    else if (f.endDue)
+        phase = *f.end;
+    else if (f.moved)
+        phase = TouchPhase::Moved;
+    return {.fingerId = f.id,
+            .position = FlipY(f.point),
+            .deltaPosition = {f.delta.x, -f.delta.y},
+            .phase = phase};
+}
+
+Vec2 InputCollector::FlipY(Vec2 point) const {
+    return {point.x, screenSize_.y - point.y};
+}
+
+} // namespace engine

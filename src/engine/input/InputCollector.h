@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class ArrowKey { Left, Right };
+
+// Gathers one frame's raw input events and turns them into that frame's InputState. The platform layer and
+// the script runner feed the same calls. Points are screen pixels with the origin at the top left (as windows
+// count); Fill hands them out with the origin at the bottom left.
+//
+// Per frame: BeginFrame(), then the events, then Fill(state).
+class InputCollector {
+public:
+    void BeginFrame();
+
+    // The mouse's left button.
+    void PointerDown(Vec2 point);
+    void PointerMove(Vec2 point);
+    void PointerUp();
+
+    void FingerDown(int id, Vec2 point);
+    void FingerMove(int id, Vec2 point);
+    void FingerUp(int id);
+    void FingerCancel(int id);
+    // Whether the finger is down and its end not yet seen; a script runner checks this before moving it.
+    bool HasFinger(int id) const;
+
+    void KeyDown(ArrowKey key);
+    void KeyUp(ArrowKey key);
+    void Tilt(float accelerationX);
+    void TypeText(std::string_view text);
+    void Backspace();
+    void SetScreenSize(Vec2 size);
+
+    // Writes everything but textInputActive, which belongs to the focused text field.
+    void Fill(InputState& state) const;
+
+private:
+    struct Finger {
+        int id = 0;
+        Vec2 point{};
+        Vec2 delta{};
+        bool began = false; // went down this frame
+        bool moved = false;
+        std::optional<TouchPhase> end{};
+        bool endDue = false; // the end is reported in this frame
+    };
+
+    // A key or button whose press must show for at least one frame, even when it is released in the same one.
+    struct Held {
+        bool down = false;
+        bool pressedThisFrame = false;
+        bool releasedThisFrame = false;
+        bool releaseDeferred = false;
+
+        void Press();
+        void Release();
+        void BeginFrame();
+        bool Reported() const { return down || releaseDeferred; }
+    };
+
+    Finger* LiveFinger(int id);
+    const Finger* EarliestLiveFinger() const;
+    void EndFinger(int id, TouchPhase phase);
+    void UpdatePrimary();
+    Touch ToTouch(const Finger& finger) const;
+    Vec2 FlipY(Vec2 point) const;
+
+    std::vector<Finger> fingers_; // in the order they went down
+    bool mouseDown_ = false;
+    Vec2 mousePoint_;
+
+    Held primary_; // the mouse's left button or, while it is up, the earliest finger
+    Vec2 primaryPoint_;
+
+    Held left_;
+    Held right_;
+    float accelerationX_ = 0;
+    std::string typedText_;
+    int backspaces_ = 0;
+    Vec2 screenSize_{1080, 1920};
+};
+
+} // namespace engine

@@ -1,0 +1,200 @@
+#include "engine/input/InputCollector.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class InputCollectorTest : public ::testing::Test {
+protected:
+    void SetUp() override { input.SetScreenSize({1080, 1920}); }
+
+    // Runs one frame: the events, then the state the scene would see.
+    InputState Frame(const std::function<void(InputCollector&)>& events = {}) {
+        input.BeginFrame();
+        if (events) events(input);
+        InputState state;
+        input.Fill(state);
+        return state;
+    }
+
+    InputCollector input;
+};
+
+std::vector<TouchPhase> Phases(const InputState& state) {
+    std::vector<TouchPhase> phases;
+    for (const Touch& t : state.touches)
+        phases.push_back(t.phase);
+    return phases;
+}
+
+TEST_F(InputCollectorTest, FingerGoesThroughItsPhasesAndIsDroppedAfterItsEnd) {
+    using P = TouchPhase;
+    EXPECT_EQ(Phases(Frame([](auto& in) { in.FingerDown(1, {100, 100}); })), std::vector{P::Began});
+    EXPECT_EQ(Phases(Frame()), std::vector{P::Stationary});
+    EXPECT_EQ(Phases(Frame([](auto& in) { in.FingerMove(1, {110, 100}); })), std::vector{P::Moved});
+    EXPECT_EQ(Phases(Frame([](auto& in) {
+                  in.FingerMove(1, {110, 100});
+              })),
+              std::vector{P::Stationary})
+        << "a move to the same place is no move";
+    EXPECT_EQ(Phases(Frame([](auto& in) { in.FingerUp(1); })), std::vector{P::Ended});
+    EXPECT_TRUE(Frame().touches.empty());
+
+    Frame([](auto& in) { in.FingerDown(2, {0, 0}); });
+    EXPECT_EQ(Phases(Frame([](auto& in) { in.FingerCancel(2); })), std::vector{P::Canceled});
+    EXPECT_TRUE(Frame().touches.empty());
+    EXPECT_FALSE(input.HasFinger(2));
+}
+
+TEST_F(InputCollectorTest, PositionsFlipToABottomLeftOriginAndDeltasSumOverTheFrame) {
+    Frame([](auto& in) { in.FingerDown(7, {100, 200}); });
+    const InputState state = Frame([](auto& in) {
+        in.FingerMove(7, {110, 230}); // 30 pixels down the window
+        in.FingerMove(7, {125, 260});
+    });
+    ASSERT_EQ(state.touches.size(), 1u);
+    const Touch& t = state.touches[0];
+    EXPECT_EQ(t.fingerId, 7);
+    EXPECT_EQ(t.position, (Vec2{125, 1920 - 260}));
+    EXPECT_EQ(t.deltaPosition, (Vec2{25, -60}));
+    EXPECT_EQ(state.pointerPosition, t.position);
+    EXPECT_EQ(Frame().touches[0].deltaPosition, (Vec2{0, 0})) << "a held finger's delta starts afresh";
+
+    input.SetScreenSize({540, 960});
+    EXPECT_EQ(Frame().touches[0].position, (Vec2{125, 960 - 260}));
+}
+
+TEST_F(InputCollectorTest, EarliestFingerIsThePrimaryPointerUnlessTheMouseButtonIsDown) {
+    InputState s = Frame([](auto& in) {
+        in.FingerDown(5, {10, 20});
+        in.FingerDown(2, {30, 40});
+    });
+    EXPECT_TRUE(s.pointerPressed);
+    EXPECT_EQ(s.pointerPosition, (Vec2{10, 1900}));
+
+    s = Frame([](auto& in) { in.FingerMove(2, {35, 40}); });
+    EXPECT_EQ(s.pointerPosition, (Vec2{10, 1900})) << "the later finger does not steer the pointer";
+
+    s = Frame([](auto& in) { in.FingerUp(5); });
+    EXPECT_TRUE(s.pointerHeld);
+    EXPECT_FALSE(s.pointerReleased) << "another finger is still down";
+    EXPECT_EQ(s.pointerPosition, (Vec2{35, 1880}));
+
+    s = Frame([](auto& in) { in.PointerDown({500, 0}); });
+    EXPECT_FALSE(s.pointerPressed) << "the pointer was already held";
+    EXPECT_EQ(s.pointerPosition, (Vec2{500, 1920}));
+
+    s = Frame([](auto& in) {
+        in.PointerUp();
+        in.FingerUp(2);
+    });
+    EXPECT_FALSE(s.pointerHeld);
+    EXPECT_TRUE(s.pointerReleased);
+}
+
+TEST_F(InputCollectorTest, PressAndReleaseInsideOneFrameAreBothSeen) {
+    struct Case {
+        const char* name;
+        std::function<void(InputCollector&)> tap;
+    };
+    const Case cases[] = {
+        {"mouse",
+         [](InputCollector& in) {
+             in.PointerDown({50, 60});
+             in.PointerUp();
+         }},
+        {"finger",
+         [](InputCollector& in) {
+             in.FingerDown(3, {50, 60});
+             in.FingerUp(3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input = InputCollector{};
+        const InputState press = Frame(c.tap);
+        EXPECT_TRUE(press.pointerPressed);
+        EXPECT_TRUE(press.pointerHeld);
+        EXPECT_FALSE(press.pointerReleased);
+        EXPECT_EQ(press.pointerPosition, (Vec2{50, 1860}));
+
+        const InputState release = Frame();
+        EXPECT_TRUE(release.pointerReleased);
+        EXPECT_FALSE(release.pointerHeld);
+        EXPECT_FALSE(release.pointerPressed);
+        EXPECT_EQ(release.pointerPosition, (Vec2{50, 1860}));
+
+        EXPECT_FALSE(Frame().pointerReleased);
+    }
+}
+
+TEST_F(InputCollectorTest, QuickFingerTapShowsBeganThenEnded) {
+    using P = TouchPhase;
+    EXPECT_EQ(Phases(Frame([](auto& in) {
+                  in.FingerDown(1, {5, 5});
+                  in.FingerUp(1);
+              })),
+              std::vector{P::Began});
+    EXPECT_FALSE(input.HasFinger(1));
+    // The same finger id lands again while its end is still to be shown: two touches in that frame.
+    EXPECT_EQ(Phases(Frame([](auto& in) { in.FingerDown(1, {9, 9}); })), (std::vector{P::Ended, P::Began}));
+    EXPECT_EQ(Phases(Frame()), std::vector{P::Stationary});
+    // Down, up and down again inside one frame is one touch that stays down.
+    const auto doubleTap = [](auto& in) {
+        in.FingerUp(1);
+        in.FingerDown(1, {5, 5});
+        in.FingerUp(1);
+        in.FingerDown(1, {6, 6});
+    };
+    EXPECT_EQ(Phases(Frame(doubleTap)), (std::vector{P::Ended, P::Began}));
+    EXPECT_EQ(Phases(Frame()), std::vector{P::Stationary});
+}
+
+TEST_F(InputCollectorTest, KeysTextAndTilt) {
+    InputState s = Frame([](auto& in) {
+        in.KeyDown(ArrowKey::Left);
+        in.KeyUp(ArrowKey::Left);
+        in.KeyDown(ArrowKey::Right);
+        in.TypeText("ab");
+        in.TypeText("ç");
+        in.Backspace();
+        in.Tilt(-0.25f);
+    });
+    EXPECT_TRUE(s.leftKey) << "a key tapped inside one frame shows held for that frame";
+    EXPECT_TRUE(s.rightKey);
+    EXPECT_EQ(s.typedText, "abç");
+    EXPECT_EQ(s.backspaces, 1);
+    EXPECT_FLOAT_EQ(s.accelerationX, -0.25f);
+
+    s = Frame();
+    EXPECT_FALSE(s.leftKey);
+    EXPECT_TRUE(s.rightKey);
+    EXPECT_EQ(s.typedText, "");
+    EXPECT_EQ(s.backspaces, 0);
+    EXPECT_FLOAT_EQ(s.accelerationX, -0.25f) << "the last reading holds";
+}
+
+TEST_F(InputCollectorTest, EventsForFingersThatAreNotDownAreIgnored) {
+    const InputState s = Frame([](auto& in) {
+        in.FingerMove(4, {1, 1});
+        in.FingerUp(4);
+        in.FingerCancel(4);
+        in.PointerUp();
+    });
+    EXPECT_TRUE(s.touches.empty());
+    EXPECT_FALSE(s.pointerHeld);
+    EXPECT_FALSE(s.pointerReleased);
+}
+
+TEST_F(InputCollectorTest, FillLeavesTheTextFieldsFocusAlone) {
+    input.BeginFrame();
+    InputState state;
+    state.textInputActive = true;
+    input.Fill(state);
+    EXPECT_TRUE(state.textInputActive);
+}
+
+} // namespace
