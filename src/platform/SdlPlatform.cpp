@@ -1,0 +1,212 @@
+#include "platform/SdlPlatform.h"
+
+#include "engine/Log.h"
+#include "engine/input/InputCollector.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+constexpr const char* kTitle = "SkyHop";
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR;
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw PlatformError(what + ": " + SDL_GetError());
+}
+
+void SetHints(bool headless) {
+    if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1"); // a desktop mouse drag also arrives as a finger
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+}
+
+bool IsRealVideoDriver(const char* driver) {
+    if (driver == nullptr) return false;
+    const std::string_view name = driver;
+    return name != "offscreen" && name != "dummy";
+}
+
+} // namespace
+
+SdlPlatform::SdlSession::SdlSession(bool headless) {
+    SetHints(headless);
+    if (SDL_Init(kSubsystems) != 0) Fail("cannot start SDL");
+}
+
+SdlPlatform::SdlSession::~SdlSession() {
+    SDL_Quit();
+}
+
+bool SdlPlatform::DisplayAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool available = IsRealVideoDriver(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return available;
+}
+
+SdlPlatform::SdlPlatform(const Options& options) : session_(options.headless), headless_(options.headless) {
+    const int width = options.width > 0 ? options.width : (headless_ ? kHeadlessWidth : kWindowWidth);
+    const int height = options.height > 0 ? options.height : (headless_ ? kHeadlessHeight : kWindowHeight);
+    CreateWindowAndRenderer(width, height);
+    OpenAccelerometer();
+    SDL_StopTextInput(); // desktop SDL starts with text input on; a focused field turns it on
+}
+
+SdlPlatform::~SdlPlatform() = default;
+
+void SdlPlatform::CreateWindowAndRenderer(int width, int height) {
+    const Uint32 windowFlags =
+        headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_.reset(
+        SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags));
+    if (!window_) Fail("cannot open the window");
+
+    if (!headless_) {
+        renderer_.reset(
+            SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!renderer_)
+            engine::Log(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+    }
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) Fail("cannot create a renderer");
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+}
+
+void SdlPlatform::OpenAccelerometer() {
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+        accelerometer_.reset(SDL_SensorOpen(i));
+        if (accelerometer_) accelerometerId_ = SDL_SensorGetInstanceID(accelerometer_.get());
+        return;
+    }
+}
+
+engine::Vec2 SdlPlatform::OutputSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+engine::Vec2 SdlPlatform::WindowToOutput(int x, int y) const {
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(window_.get(), &windowW, &windowH);
+    const engine::Vec2 output = OutputSize();
+    if (windowW <= 0 || windowH <= 0) return {static_cast<float>(x), static_cast<float>(y)};
+    return {static_cast<float>(x) * output.x / static_cast<float>(windowW),
+            static_cast<float>(y) * output.y / static_cast<float>(windowH)};
+}
+
+FrameSignals SdlPlatform::PumpEvents(engine::InputCollector& input) {
+    input.SetScreenSize(OutputSize());
+    FrameSignals signals;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        HandleEvent(event, input, signals);
+    return signals;
+}
+
+void SdlPlatform::HandleEvent(const SDL_Event& event, engine::InputCollector& input, FrameSignals& signals) {
+    switch (event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        signals.quit = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        signals.enteredBackground = true;
+        CancelAllFingers(input); // their ends may never arrive
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) signals.focusLost = true;
+        break;
+    // A real touch also makes a mouse event from SDL_TOUCH_MOUSEID: the finger already counts it.
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+            input.PointerDown(WindowToOutput(event.button.x, event.button.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+            input.PointerMove(WindowToOutput(event.button.x, event.button.y));
+            input.PointerUp();
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+            input.PointerMove(WindowToOutput(event.motion.x, event.motion.y));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        HandleFinger(event, input);
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_BACKSPACE) input.Backspace(); // repeats erase on while held
+        if (event.key.repeat != 0) break;
+        if (event.key.keysym.sym == SDLK_LEFT) input.KeyDown(engine::ArrowKey::Left);
+        if (event.key.keysym.sym == SDLK_RIGHT) input.KeyDown(engine::ArrowKey::Right);
+        break;
+    case SDL_KEYUP:
+        if (event.key.keysym.sym == SDLK_LEFT) input.KeyUp(engine::ArrowKey::Left);
+        if (event.key.keysym.sym == SDLK_RIGHT) input.KeyUp(engine::ArrowKey::Right);
+        break;
+    case SDL_TEXTINPUT:
+        input.TypeText(event.text.text);
+        break;
+    case SDL_SENSORUPDATE:
+        if (event.sensor.which == accelerometerId_) input.Tilt(event.sensor.data[0] / SDL_STANDARD_GRAVITY);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlPlatform::HandleFinger(const SDL_Event& event, engine::InputCollector& input) {
+    const SdlFinger key{event.tfinger.touchId, event.tfinger.fingerId};
+    const engine::Vec2 output = OutputSize();
+    const engine::Vec2 point{event.tfinger.x * output.x, event.tfinger.y * output.y};
+
+    if (event.type == SDL_FINGERDOWN) {
+        input.FingerDown(FingerIdFor(key), point);
+        return;
+    }
+    const auto found = fingerIds_.find(key);
+    if (found == fingerIds_.end()) return; // went down before we started listening
+    input.FingerMove(found->second, point);
+    if (event.type == SDL_FINGERUP) {
+        input.FingerUp(found->second);
+        fingerIds_.erase(found);
+    }
+}
+
+int SdlPlatform::FingerIdFor(const SdlFinger& finger) {
+    if (const auto found = fingerIds_.find(finger); found != fingerIds_.end()) return found->second;
+    int id = 0;
+    while (std::any_of(fingerIds_.begin(), fingerIds_.end(), [id](const auto& f) { return f.second == id; }))
+        ++id;
+    fingerIds_.emplace(finger, id);
+    return id;
+}
+
+void SdlPlatform::CancelAllFingers(engine::InputCollector& input) {
+    for (const auto& [key, id] : fingerIds_)
+        input.FingerCancel(id);
+    fingerIds_.clear();
+}
+
+void SdlPlatform::SetTextInputActive(bool active) {
+    if (active == textInputActive_) return;
+    textInputActive_ = active;
+    if (active)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+} // namespace platform

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "platform/SdlHandles.h"
+
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+union SDL_Event;
+
+namespace engine {
+class InputCollector;
+}
+
+namespace platform {
+
+// SDL could not give us a window or a renderer; what() carries SDL's reason.
+class PlatformError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the app reacts to besides input, gathered over one PumpEvents call.
+struct FrameSignals {
+    bool quit = false;
+    bool focusLost = false;
+    bool enteredBackground = false;
+};
+
+// The window, the renderer and the event pump. One per program: it starts SDL and shuts it down.
+class SdlPlatform {
+public:
+    struct Options {
+        bool headless = false;
+        // The screen in pixels; 0 takes the default (540 x 960 in a window, 1080 x 1920 headless).
+        int width = 0;
+        int height = 0;
+    };
+
+    static constexpr int kWindowWidth = 540;
+    static constexpr int kWindowHeight = 960;
+    static constexpr int kHeadlessWidth = 1080;
+    static constexpr int kHeadlessHeight = 1920;
+
+    // Whether a real video device can be opened; without one the app runs headless.
+    static bool DisplayAvailable();
+
+    // Throws PlatformError when SDL cannot start or make the window or the renderer.
+    explicit SdlPlatform(const Options& options);
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    bool Headless() const { return headless_; }
+    SDL_Renderer* Renderer() const { return renderer_.get(); }
+    // The drawable size in pixels (high-DPI aware); the layout follows it.
+    engine::Vec2 OutputSize() const;
+
+    // Sets the collector's screen size, drains SDL's queue into it and reports the frame's signals.
+    FrameSignals PumpEvents(engine::InputCollector& input);
+    // Turns one SDL event into collector calls or signals.
+    void HandleEvent(const SDL_Event& event, engine::InputCollector& input, FrameSignals& signals);
+    // Opens or closes SDL text input (the on-screen keyboard on phones) as a text field gains or loses focus.
+    void SetTextInputActive(bool active);
+
+private:
+    // SDL_Init in its constructor, SDL_Quit in its destructor: declared first, so it outlives the rest.
+    struct SdlSession {
+        explicit SdlSession(bool headless);
+        ~SdlSession();
+        SdlSession(const SdlSession&) = delete;
+        SdlSession& operator=(const SdlSession&) = delete;
+    };
+
+    void CreateWindowAndRenderer(int width, int height);
+    void OpenAccelerometer();
+    using SdlFinger = std::pair<long long, long long>; // touch device id, finger id
+
+    // Mouse coordinates count window points; on high-DPI screens the output has more pixels.
+    engine::Vec2 WindowToOutput(int x, int y) const;
+    void HandleFinger(const SDL_Event& event, engine::InputCollector& input);
+    int FingerIdFor(const SdlFinger& finger);
+    void CancelAllFingers(engine::InputCollector& input);
+
+    SdlSession session_;
+    bool headless_ = false;
+    SdlPtr<SDL_Window> window_;
+    SdlPtr<SDL_Renderer> renderer_;
+    SdlPtr<_SDL_Sensor> accelerometer_;
+    int accelerometerId_ = -1;
+    bool textInputActive_ = false;
+    // SDL finger ids can be huge (pointers on some systems); the game gets small ones, reused once free.
+    std::map<SdlFinger, int> fingerIds_;
+};
+
+} // namespace platform

@@ -1,0 +1,253 @@
+#include "platform/SdlRenderBackend.h"
+
+#include "engine/Log.h"
+#include "platform/AssetPaths.h"
+#include "platform/SdlPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+constexpr float kMinRaster = 8;
+constexpr float kRasterStep = 1.12f; // each raster size is 12% larger than the one below
+constexpr int kMaxRaster = 4096;     // beyond this some phones cannot make the texture
+constexpr int kCheckRaster = 16;
+constexpr long long kEvictAfterFrames = 300; // about five seconds unused
+constexpr long long kEvictEveryFrames = 60;
+constexpr int kMaxFontPixels = 1024;
+
+Uint8 ToByte(float channel) {
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+[[noreturn]] void FailToLoad(const std::filesystem::path& file, const std::string& reason) {
+    throw AssetError(file.string() + ": cannot load: " + reason);
+}
+
+int WrappedAlign(engine::TextAlign align) {
+    switch (align) {
+    case engine::TextAlign::Left:
+        return TTF_WRAPPED_ALIGN_LEFT;
+    case engine::TextAlign::Right:
+        return TTF_WRAPPED_ALIGN_RIGHT;
+    case engine::TextAlign::Center:
+        break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+float AlignedX(const engine::PixelRect& box, float width, engine::TextAlign align) {
+    switch (align) {
+    case engine::TextAlign::Left:
+        return box.x;
+    case engine::TextAlign::Right:
+        return box.x + box.w - width;
+    case engine::TextAlign::Center:
+        break;
+    }
+    return box.x + (box.w - width) / 2;
+}
+
+std::vector<char> ReadFile(const std::filesystem::path& file) {
+    size_t size = 0;
+    void* data = SDL_LoadFile(file.string().c_str(), &size);
+    if (data == nullptr) FailToLoad(file, SDL_GetError());
+    const char* bytes = static_cast<const char*>(data);
+    std::vector<char> contents(bytes, bytes + size);
+    SDL_free(data);
+    if (contents.empty()) FailToLoad(file, "the file is empty");
+    return contents;
+}
+
+SdlPtr<SDL_Surface> Rasterise(const std::vector<char>& svg, int size, const std::filesystem::path& file) {
+    SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (stream == nullptr) FailToLoad(file, SDL_GetError());
+    // Fits the image into size x size, keeping its aspect: its larger side becomes size.
+    SdlPtr<SDL_Surface> surface(IMG_LoadSizedSVG_RW(stream, size, size));
+    SDL_RWclose(stream);
+    if (!surface) FailToLoad(file, IMG_GetError());
+    return surface;
+}
+
+} // namespace
+
+SdlRenderBackend::LibrarySession::LibrarySession() {
+    if (TTF_Init() != 0) throw PlatformError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+}
+
+SdlRenderBackend::LibrarySession::~LibrarySession() {
+    IMG_Quit();
+    TTF_Quit();
+}
+
+SdlRenderBackend::SdlRenderBackend(SdlPlatform& platform)
+    : renderer_(platform.Renderer()), fontFile_(AssetFile("fonts", "DejaVuSans.ttf")) {
+    white_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
+    const Uint32 white = 0xFFFFFFFF;
+    if (!white_ || SDL_UpdateTexture(white_.get(), nullptr, &white, sizeof white) != 0)
+        throw PlatformError(std::string("cannot create a texture: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderBackend::~SdlRenderBackend() = default;
+
+engine::Vec2 SdlRenderBackend::OutputSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderBackend::Clear(engine::Color color) {
+    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::PixelRect& dst,
+                                  float rotationDegrees, bool flipX, bool flipY, engine::Color tint) {
+    const float drawn = std::max(std::abs(dst.w), std::abs(dst.h));
+    if (drawn < 1 || tint.a <= 0) return;
+    CachedTexture& raster = Raster(LoadSprite(sprite), RasterSize(drawn));
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    Copy(*raster.texture, dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}, flip, tint);
+}
+
+void SdlRenderBackend::FillRect(const engine::PixelRect& dst, float rotationDegrees, engine::Color color) {
+    if (color.a <= 0) return;
+    Copy(*white_, dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}, SDL_FLIP_NONE, color);
+}
+
+void SdlRenderBackend::DrawText(const std::string& text, float pixelSize, const engine::PixelRect& box,
+                                float rotationDegrees, engine::TextAlign align, engine::Color color) {
+    const int size = std::min(static_cast<int>(std::lround(pixelSize)), kMaxFontPixels);
+    if (text.empty() || size < 1 || color.a <= 0) return;
+    const int wrapWidth = std::max(0, static_cast<int>(box.w));
+    CachedTexture& rendered = TextTexture(text, size, wrapWidth, align);
+    if (!rendered.texture) return;
+    const auto width = static_cast<float>(rendered.width);
+    const auto height = static_cast<float>(rendered.height);
+    const engine::PixelRect dst{AlignedX(box, width, align), box.y + (box.h - height) / 2, width, height};
+    Copy(*rendered.texture, dst, rotationDegrees, {box.x + box.w / 2, box.y + box.h / 2}, SDL_FLIP_NONE,
+         color);
+}
+
+void SdlRenderBackend::Present() {
+    SDL_RenderPresent(renderer_);
+    ++frame_;
+    if (frame_ % kEvictEveryFrames == 0) EvictUnused();
+}
+
+void SdlRenderBackend::CheckSprite(const std::string& sprite) {
+    const Sprite& loaded = LoadSprite(sprite);
+    Rasterise(loaded.svg, kCheckRaster, loaded.file);
+}
+
+bool SdlRenderBackend::SaveScreenshot(const std::filesystem::path& path) {
+    const engine::Vec2 size = OutputSize();
+    // RGB: the screen has no transparency, whatever the drawing left in the alpha channel.
+    SdlPtr<SDL_Surface> shot(SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(size.x), static_cast<int>(size.y), 24, SDL_PIXELFORMAT_RGB24));
+    const bool saved =
+        shot &&
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
+        IMG_SavePNG(shot.get(), path.string().c_str()) == 0;
+    if (!saved) engine::Log("screenshot " + path.string() + ": cannot save: " + SDL_GetError());
+    return saved;
+}
+
+int SdlRenderBackend::RasterSize(float drawnPixels) {
+    if (drawnPixels <= kMinRaster) return static_cast<int>(kMinRaster);
+    const float steps = std::ceil(std::log(drawnPixels / kMinRaster) / std::log(kRasterStep));
+    const float size = std::ceil(kMinRaster * std::pow(kRasterStep, steps));
+    return std::min(static_cast<int>(size), kMaxRaster);
+}
+
+SdlRenderBackend::Sprite& SdlRenderBackend::LoadSprite(const std::string& name) {
+    if (const auto found = sprites_.find(name); found != sprites_.end()) return found->second;
+    Sprite sprite;
+    sprite.file = AssetFile("sprites", name + ".svg");
+    sprite.svg = ReadFile(sprite.file);
+    return sprites_.emplace(name, std::move(sprite)).first->second;
+}
+
+SdlRenderBackend::CachedTexture& SdlRenderBackend::Raster(Sprite& sprite, int size) {
+    auto found = sprite.rasters.find(size);
+    if (found == sprite.rasters.end()) {
+        const SdlPtr<SDL_Surface> surface = Rasterise(sprite.svg, size, sprite.file);
+        found = sprite.rasters.emplace(size, MakeTexture(*surface, sprite.file)).first;
+    }
+    found->second.lastUsedFrame = frame_;
+    return found->second;
+}
+
+_TTF_Font& SdlRenderBackend::Font(int pixelSize) {
+    auto found = fonts_.find(pixelSize);
+    if (found == fonts_.end()) {
+        SdlPtr<_TTF_Font> font(TTF_OpenFont(fontFile_.string().c_str(), pixelSize));
+        if (!font) FailToLoad(fontFile_, TTF_GetError());
+        found = fonts_.emplace(pixelSize, std::move(font)).first;
+    }
+    return *found->second;
+}
+
+SdlRenderBackend::CachedTexture& SdlRenderBackend::TextTexture(const std::string& text, int pixelSize,
+                                                               int wrapWidth, engine::TextAlign align) {
+    const TextKey key{text, pixelSize, wrapWidth, align};
+    auto found = texts_.find(key);
+    if (found == texts_.end()) {
+        TTF_Font& font = Font(pixelSize);
+        TTF_SetFontWrappedAlign(&font, WrappedAlign(align));
+        const SdlPtr<SDL_Surface> surface(
+            TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(), {255, 255, 255, 255}, wrapWidth));
+        CachedTexture rendered;
+        if (surface)
+            rendered = MakeTexture(*surface, fontFile_);
+        else
+            engine::Log("text \"" + text +
+                        "\": cannot draw: " + TTF_GetError()); // once: the empty entry stays
+        found = texts_.emplace(key, std::move(rendered)).first;
+    }
+    found->second.lastUsedFrame = frame_;
+    return found->second;
+}
+
+SdlRenderBackend::CachedTexture SdlRenderBackend::MakeTexture(SDL_Surface& surface,
+                                                              const std::filesystem::path& source) {
+    CachedTexture made;
+    made.texture.reset(SDL_CreateTextureFromSurface(renderer_, &surface));
+    if (!made.texture) FailToLoad(source, std::string("cannot make a texture: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
+    made.width = surface.w;
+    made.height = surface.h;
+    made.lastUsedFrame = frame_;
+    return made;
+}
+
+void SdlRenderBackend::Copy(SDL_Texture& texture, const engine::PixelRect& dst, float rotationDegrees,
+                            engine::Vec2 pivot, int flip, engine::Color color) {
+    SDL_SetTextureColorMod(&texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(&texture, ToByte(color.a));
+    const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+    const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
+    // The engine turns counter-clockwise on screen, SDL clockwise.
+    SDL_RenderCopyExF(renderer_, &texture, nullptr, &rect, -rotationDegrees, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderBackend::EvictUnused() {
+    const auto stale = [this](const auto& entry) {
+        return frame_ - entry.second.lastUsedFrame > kEvictAfterFrames;
+    };
+    std::erase_if(texts_, stale);
+    for (auto& [name, sprite] : sprites_)
+        std::erase_if(sprite.rasters, stale);
+}
+
+} // namespace platform

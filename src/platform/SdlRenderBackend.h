@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/render/RenderBackend.h"
+#include "platform/SdlHandles.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace platform {
+
+class SdlPlatform;
+
+// Draws with the platform's SDL renderer. Sprites are SVG files rasterised at the size they are drawn (in
+// steps, so a growing tween does not rasterise every frame); text is DejaVu Sans through SDL_ttf.
+// Must be destroyed before the platform that owns the renderer.
+class SdlRenderBackend : public engine::RenderBackend {
+public:
+    explicit SdlRenderBackend(SdlPlatform& platform);
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    engine::Vec2 OutputSize() const override;
+    void Clear(engine::Color color) override;
+    void DrawSprite(const std::string& sprite, const engine::PixelRect& dst, float rotationDegrees,
+                    bool flipX, bool flipY, engine::Color tint) override;
+    void FillRect(const engine::PixelRect& dst, float rotationDegrees, engine::Color color) override;
+    void DrawText(const std::string& text, float pixelSize, const engine::PixelRect& box,
+                  float rotationDegrees, engine::TextAlign align, engine::Color color) override;
+    void Present() override;
+
+    // Loads the sprite's file once, so a missing or broken sprite shows at start-up. Throws AssetError.
+    void CheckSprite(const std::string& sprite);
+    // Saves what the screen shows now as PNG; call it before Present. Logs and returns false on failure.
+    bool SaveScreenshot(const std::filesystem::path& path);
+
+    // The larger side a sprite drawn this many pixels across is rasterised at: the next step up.
+    static int RasterSize(float drawnPixels);
+
+private:
+    // TTF_Init and IMG_Init in its constructor, their Quit in its destructor: declared first, so it
+    // outlives the fonts and textures.
+    struct LibrarySession {
+        LibrarySession();
+        ~LibrarySession();
+        LibrarySession(const LibrarySession&) = delete;
+        LibrarySession& operator=(const LibrarySession&) = delete;
+    };
+
+    struct CachedTexture {
+        SdlPtr<SDL_Texture> texture;
+        int width = 0;
+        int height = 0;
+        long long lastUsedFrame = 0;
+    };
+
+    struct Sprite {
+        std::filesystem::path file;
+        std::vector<char> svg;
+        std::map<int, CachedTexture> rasters; // by the larger side's raster size
+    };
+
+    // Text is rendered white and tinted when drawn, so colour tweens reuse the texture.
+    using TextKey = std::tuple<std::string, int, int, engine::TextAlign>; // text, pixel size, wrap, align
+
+    Sprite& LoadSprite(const std::string& name);
+    CachedTexture& Raster(Sprite& sprite, int size);
+    _TTF_Font& Font(int pixelSize);
+    CachedTexture& TextTexture(const std::string& text, int pixelSize, int wrapWidth,
+                               engine::TextAlign align);
+    CachedTexture MakeTexture(SDL_Surface& surface, const std::filesystem::path& source);
+    // Draws texture over dst, turned about pivot and tinted.
+    void Copy(SDL_Texture& texture, const engine::PixelRect& dst, float rotationDegrees, engine::Vec2 pivot,
+              int flip, engine::Color color);
+    void EvictUnused();
+
+    LibrarySession libraries_;
+    SDL_Renderer* renderer_; // owned by the platform
+    std::filesystem::path fontFile_;
+    SdlPtr<SDL_Texture> white_;
+    std::map<std::string, Sprite> sprites_;
+    std::map<int, SdlPtr<_TTF_Font>> fonts_;
+    std::map<TextKey, CachedTexture> texts_;
+    long long frame_ = 0;
+};
+
+} // namespace platform
