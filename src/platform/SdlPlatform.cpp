@@ -19,7 +19,11 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSO
 }
 
 void SetHints(bool headless) {
-    if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Draw into plain memory: no GL driver behind the software renderer's window surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1"); // a desktop mouse drag also arrives as a finger
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
@@ -160,7 +164,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, engine::InputCollector& in
         input.TypeText(event.text.text);
         break;
     case SDL_SENSORUPDATE:
-        if (event.sensor.which == accelerometerId_) input.Tilt(event.sensor.data[0] / SDL_STANDARD_GRAVITY);
+        if (accelerometer_ && event.sensor.which == accelerometerId_)
+            input.Tilt(event.sensor.data[0] / SDL_STANDARD_GRAVITY);
         break;
     default:
         break;

@@ -64,6 +64,15 @@ std::vector<char> ReadFile(const std::filesystem::path& file) {
     return contents;
 }
 
+// SDL_image leaks a little on every file it fails to parse; this turns most bad files away before it.
+bool LooksLikeSvg(const std::vector<char>& contents) {
+    SDL_RWops* stream = SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size()));
+    if (stream == nullptr) return false;
+    const bool svg = IMG_isSVG(stream) != 0;
+    SDL_RWclose(stream);
+    return svg;
+}
+
 SdlPtr<SDL_Surface> Rasterise(const std::vector<char>& svg, int size, const std::filesystem::path& file) {
     SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (stream == nullptr) FailToLoad(file, SDL_GetError());
@@ -173,6 +182,7 @@ SdlRenderBackend::Sprite& SdlRenderBackend::LoadSprite(const std::string& name) 
     Sprite sprite;
     sprite.file = AssetFile("sprites", name + ".svg");
     sprite.svg = ReadFile(sprite.file);
+    if (!LooksLikeSvg(sprite.svg)) FailToLoad(sprite.file, "not an SVG image");
     return sprites_.emplace(name, std::move(sprite)).first->second;
 }
 
