@@ -1,6 +1,5 @@
-#include <cstdio>
+#include "app/App.h"
 
-int main() {
-    std::puts("SkyHop: the engine is built; there is nothing to play yet.");
-    return 0;
+int main(int argc, char** argv) {
+    return app::RunApp(std::vector<std::string>(argv + 1, argv + argc));
 }

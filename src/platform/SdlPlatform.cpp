@@ -164,8 +164,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, engine::InputCollector& in
         input.TypeText(event.text.text);
         break;
     case SDL_SENSORUPDATE:
+        // SDL reports gravity "away from the earth", so a phone tipped to the right reads a negative x;
+        // the game counts a tip to the right as positive.
         if (accelerometer_ && event.sensor.which == accelerometerId_)
-            input.Tilt(event.sensor.data[0] / SDL_STANDARD_GRAVITY);
+            input.Tilt(-event.sensor.data[0] / SDL_STANDARD_GRAVITY);
         break;
     default:
         break;

@@ -56,6 +56,8 @@ public:
     SDL_Renderer* Renderer() const { return renderer_.get(); }
     // The drawable size in pixels (high-DPI aware); the layout follows it.
     engine::Vec2 OutputSize() const;
+    // Mouse coordinates (and scripts) count window points; on high-DPI screens the output has more pixels.
+    engine::Vec2 WindowToOutput(int x, int y) const;
 
     // Sets the collector's screen size, drains SDL's queue into it and reports the frame's signals.
     FrameSignals PumpEvents(engine::InputCollector& input);
@@ -77,8 +79,6 @@ private:
     void OpenAccelerometer();
     using SdlFinger = std::pair<long long, long long>; // touch device id, finger id
 
-    // Mouse coordinates count window points; on high-DPI screens the output has more pixels.
-    engine::Vec2 WindowToOutput(int x, int y) const;
     void HandleFinger(const SDL_Event& event, engine::InputCollector& input);
     int FingerIdFor(const SdlFinger& finger);
     void CancelAllFingers(engine::InputCollector& input);

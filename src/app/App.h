@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Exit codes of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;      // the platform could not start (no window, no renderer)
+inline constexpr int kExitBadInput = 2;     // a bad option, config, asset or script line
+inline constexpr int kExitScriptFailed = 3; // a script command could not be carried out
+
+// Reads the command line, runs the game (or the headless demo) and returns the exit code.
+int RunApp(const std::vector<std::string>& args);
+
+} // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/Script.h"
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class InputCollector;
+class Scene;
+} // namespace engine
+
+namespace app {
+
+// A script command that could not be carried out (exit code 3); what() names the file and line.
+class ScriptFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Feeds a script's commands into the frame's input as their time comes.
+class ScriptRunner {
+public:
+    struct Actions {
+        std::vector<std::string> screenshots;
+        bool quit = false;
+    };
+
+    ScriptRunner(std::vector<ScriptCommand> commands, std::string fileName, float windowToOutputScale = 1);
+
+    // Runs every command due at `now` (seconds of frame time since launch), in file order.
+    Actions Apply(double now, engine::InputCollector& input, const engine::Scene& scene);
+    bool Finished() const { return next_ >= commands_.size() && !releaseDue_; }
+
+private:
+    void Run(const ScriptCommand& c, engine::InputCollector& input, const engine::Scene& scene,
+             Actions& actions);
+    [[noreturn]] void Fail(const ScriptCommand& c, const std::string& problem) const;
+
+    std::vector<ScriptCommand> commands_;
+    std::string fileName_;
+    float windowToOutput_;
+    std::size_t next_ = 0;
+    bool releaseDue_ = false; // a tap's release comes the frame after its press
+};
+
+// The one visible object whose name is NAME or whose path ends with "/NAME"; throws std::runtime_error
+// listing the candidates otherwise.
+const engine::GameObject& FindVisibleObject(const engine::Scene& scene, const std::string& name);
+
+// Where an object shows on the screen: output pixels from the top left.
+engine::Vec2 ScreenCentreOf(const engine::GameObject& object, const engine::Scene& scene);
+
+} // namespace app
