@@ -1,0 +1,81 @@
+#include "Run.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+
+namespace e2e {
+namespace {
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+} // namespace
+
+TempDir::TempDir() {
+    std::random_device seed;
+    path_ = std::filesystem::temp_directory_path() / ("skyhop-e2e-" + std::to_string(seed()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+RunResult RunSkyhop(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+    std::string command;
+    for (const std::string& assignment : environment) command += assignment + " ";
+    command += Quote(SKYHOP_BINARY);
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    command += " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+    RunResult result;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.output += buffer;
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+nlohmann::json ReadJson(const std::filesystem::path& file) { return nlohmann::json::parse(ReadFile(file)); }
+
+Rgb PixelAt(const std::filesystem::path& png, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (loaded == nullptr) throw std::runtime_error("cannot read " + png.string() + ": " + IMG_GetError());
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgb == nullptr || x < 0 || y < 0 || x >= rgb->w || y >= rgb->h) {
+        SDL_FreeSurface(rgb);
+        throw std::runtime_error("no pixel " + std::to_string(x) + "," + std::to_string(y) + " in " + png.string());
+    }
+    const auto* row = static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch;
+    const Uint8* p = row + x * 4;
+    const Rgb colour{p[0], p[1], p[2]};
+    SDL_FreeSurface(rgb);
+    return colour;
+}
+
+} // namespace e2e
