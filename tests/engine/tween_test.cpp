@@ -418,6 +418,7 @@ TEST(SmoothDamp, ConvergesMonotonicallyWithoutOvershoot) {
         float maxSpeed;
         float delta;
         float settleTime;
+        float startVelocity = 0;
     };
     const Case cases[] = {
         {"upward", 0, 10, 0.3f, engine::kNoSpeedLimit, 1.0f / 60, 1.5f},
@@ -425,11 +426,12 @@ TEST(SmoothDamp, ConvergesMonotonicallyWithoutOvershoot) {
         {"frames longer than the smoothing", 0, 10, 0.05f, engine::kNoSpeedLimit, 1.0f / 3, 1},
         {"no smoothing time", 0, 10, 0, engine::kNoSpeedLimit, 1.0f / 60, 0.1f},
         {"speed limited", 0, 100, 0.3f, 20, 1.0f / 60, 7},
+        {"arriving fast", 0, 1, 0.3f, engine::kNoSpeedLimit, 1.0f / 60, 1.5f, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         float value = c.from;
-        float velocity = 0;
+        float velocity = c.startVelocity;
         for (float t = 0; t < c.settleTime; t += c.delta) {
             const float next = engine::SmoothDamp(value, c.to, velocity, c.smoothTime, c.maxSpeed, c.delta);
             ASSERT_GE((c.to - next) * (c.to - c.from), 0) << "passed the target at " << t << " s";
