@@ -370,6 +370,7 @@ void Scene::DestroyAll() {
         DestroyPending();
     }
     delayedCalls_.clear();
+    tweens_->Clear();
     routines_.clear();
     destroyQueue_.clear();
     CompactHookLists();

@@ -2,7 +2,7 @@
 
 #include "engine/Math.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
