@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -402,11 +403,14 @@ protected:
 };
 
 TEST_F(ScrollRectTest, DragStepsRunInOrderAndTheContentFollowsTheFinger) {
+    const Image& page0 = *content->gameObject().Child(0)->GetComponent<Image>();
     Press({540, kY});
+    EXPECT_EQ(page0.color, (Color{0.78f, 0.78f, 0.78f, 1})) << "a pressed button is tinted";
     MoveTo({535, kY});
     EXPECT_TRUE(scroll->steps.empty()) << "5 units is below the drag threshold";
     MoveTo({520, kY});
     EXPECT_TRUE(scroll->IsDragging());
+    EXPECT_EQ(page0.color, Color{}) << "the drag ended the button's press";
     MoveTo({400, kY});
     MoveTo({300, kY});
     EXPECT_FLOAT_EQ(X(), -220) << "the content moves with the finger from where the drag began";

@@ -137,8 +137,12 @@ void EventSystem::BeginPress(Vec2 canvasPoint) {
     if (press_.active) EndPress(press_.last, false);
     const Graphic* hit = RaycastAt(input().pointerPosition);
     PointerHandler* target = PressHandlerOf(hit);
-    press_ = {true,  hit != nullptr, RefOf(target), RefOf(DragHandlerOf(hit)),
-              false, canvasPoint,    canvasPoint};
+    press_ = Press{.active = true,
+                   .onUI = hit != nullptr,
+                   .target = RefOf(target),
+                   .dragTarget = RefOf(DragHandlerOf(hit)),
+                   .start = canvasPoint,
+                   .last = canvasPoint};
     if (Selected() != nullptr && Selected() != target) SetSelected(nullptr);
     if (target != nullptr) target->OnPointerDown(canvasPoint);
 }

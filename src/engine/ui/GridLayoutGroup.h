@@ -31,9 +31,9 @@ public:
 
     // Sets the children's anchors, sizes and positions (and its own width when fitWidth).
     void SetLayout();
-    float PreferredWidth(int cellCount) const;
 
 private:
+    float PreferredWidth(int cellCount) const;
     int Columns(int cellCount) const;
     void ReportBadCount();
 
