@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/Event.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/PointerHandler.h"
+
+#include <string>
+
+namespace engine {
+
+class Text;
+
+// A one-line text field. A click focuses it; while focused it takes the typed text and erase presses and
+// asks the platform for text input; a press elsewhere ends the edit.
+class InputField : public PointerHandler {
+public:
+    int characterLimit = 0; // in characters (code points); 0 for no limit
+    bool interactable = true;
+    std::string placeholder; // shown while the text is empty
+    Ref<Text> textComponent; // shows the text; when unset, the first Text at or below the field
+    Event<std::string> onValueChanged;
+    Event<std::string> onEndEdit; // raised when a press elsewhere or a call ends the edit
+
+    const std::string& GetText() const { return text_; }
+    // Cut to characterLimit; raises onValueChanged when the text changes.
+    void SetText(std::string text);
+
+    bool IsFocused() const { return focused_; }
+    void ActivateInputField();
+    void DeactivateInputField();
+
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnPointerClick() override;
+    void OnDeselect() override;
+
+private:
+    void DropFocus();
+    Text* Label() const;
+    void ShowText();
+
+    std::string text_;
+    bool focused_ = false;
+};
+
+} // namespace engine
