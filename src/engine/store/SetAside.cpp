@@ -25,7 +25,7 @@ std::filesystem::path AsidePath(const std::filesystem::path& file, const std::tm
     const std::filesystem::path base = WithSuffix(file, std::string(".corrupt-") + stamp.data());
     std::filesystem::path candidate = base;
     for (int number = 1; std::filesystem::exists(candidate); ++number) {
-        candidate = WithSuffix(base, "-" + std::to_string(number));
+        candidate = WithSuffix(base, std::string("-").append(std::to_string(number)));
     }
     return candidate;
 }
