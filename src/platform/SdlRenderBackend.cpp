@@ -146,6 +146,44 @@ void SdlRenderBackend::DrawText(const std::string& text, float pixelSize, const 
          color);
 }
 
+void SdlRenderBackend::PushClip(const engine::PixelRect& rect) {
+    engine::PixelRect clip = rect;
+    if (!clips_.empty()) {
+        const engine::PixelRect& outer = clips_.back();
+        const float left = std::max(clip.x, outer.x);
+        const float top = std::max(clip.y, outer.y);
+        const float right = std::min(clip.x + clip.w, outer.x + outer.w);
+        const float bottom = std::min(clip.y + clip.h, outer.y + outer.h);
+        clip = {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+    }
+    clips_.push_back(clip);
+    ApplyClip();
+}
+
+void SdlRenderBackend::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+void SdlRenderBackend::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const engine::PixelRect& c = clips_.back();
+    if (c.w <= 0 || c.h <= 0) {
+        // SDL turns clipping off for an empty rectangle; one outside the screen hides everything instead.
+        const SDL_Rect offscreen{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer_, &offscreen);
+        return;
+    }
+    const int left = static_cast<int>(std::floor(c.x));
+    const int top = static_cast<int>(std::floor(c.y));
+    const SDL_Rect rect{left, top, static_cast<int>(std::ceil(c.x + c.w)) - left,
+                        static_cast<int>(std::ceil(c.y + c.h)) - top};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
 void SdlRenderBackend::Present() {
     SDL_RenderPresent(renderer_);
     ++frame_;

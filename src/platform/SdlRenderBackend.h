@@ -30,6 +30,8 @@ public:
     void FillRect(const engine::PixelRect& dst, float rotationDegrees, engine::Color color) override;
     void DrawText(const std::string& text, float pixelSize, const engine::PixelRect& box,
                   float rotationDegrees, engine::TextAlign align, engine::Color color) override;
+    void PushClip(const engine::PixelRect& rect) override;
+    void PopClip() override;
     void Present() override;
 
     // Loads the sprite's file once, so a missing or broken sprite shows at start-up. Throws AssetError.
@@ -76,11 +78,13 @@ private:
     void Copy(SDL_Texture& texture, const engine::PixelRect& dst, float rotationDegrees, engine::Vec2 pivot,
               int flip, engine::Color color);
     void EvictUnused();
+    void ApplyClip();
 
     LibrarySession libraries_;
     SDL_Renderer* renderer_; // owned by the platform
     std::filesystem::path fontFile_;
     SdlPtr<SDL_Texture> white_;
+    std::vector<engine::PixelRect> clips_; // the clip stack, each already cut to the one below
     std::map<std::string, Sprite> sprites_;
     std::map<int, SdlPtr<_TTF_Font>> fonts_;
     std::map<TextKey, CachedTexture> texts_;

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -15,7 +14,8 @@ namespace {
 
 std::string Quote(const std::string& text) {
     std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
@@ -34,15 +34,18 @@ TempDir::~TempDir() {
 
 RunResult RunSkyhop(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
     std::string command;
-    for (const std::string& assignment : environment) command += assignment + " ";
+    for (const std::string& assignment : environment)
+        command += assignment + " ";
     command += Quote(SKYHOP_BINARY);
-    for (const std::string& arg : args) command += " " + Quote(arg);
+    for (const std::string& arg : args)
+        command += " " + Quote(arg);
     command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
     RunResult result;
     char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.output += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        result.output += buffer;
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
@@ -60,7 +63,9 @@ std::string ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-nlohmann::json ReadJson(const std::filesystem::path& file) { return nlohmann::json::parse(ReadFile(file)); }
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+    return nlohmann::json::parse(ReadFile(file));
+}
 
 Rgb PixelAt(const std::filesystem::path& png, int x, int y) {
     SDL_Surface* loaded = IMG_Load(png.string().c_str());
@@ -69,7 +74,8 @@ Rgb PixelAt(const std::filesystem::path& png, int x, int y) {
     SDL_FreeSurface(loaded);
     if (rgb == nullptr || x < 0 || y < 0 || x >= rgb->w || y >= rgb->h) {
         SDL_FreeSurface(rgb);
-        throw std::runtime_error("no pixel " + std::to_string(x) + "," + std::to_string(y) + " in " + png.string());
+        throw std::runtime_error("no pixel " + std::to_string(x) + "," + std::to_string(y) + " in " +
+                                 png.string());
     }
     const auto* row = static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch;
     const Uint8* p = row + x * 4;

@@ -34,9 +34,12 @@ public:
                   Color color) override {
         calls.push_back({Call::Kind::Text, text, box, rotation, false, color});
     }
+    void PushClip(const PixelRect&) override { ++clipDepth; }
+    void PopClip() override { --clipDepth; }
     void Present() override {}
 
     std::vector<Call> calls;
+    int clipDepth = 0;
 
 private:
     Vec2 size_;

@@ -44,8 +44,12 @@ void DrawTree(const GameObject& object, const UIView& view) {
     for (const Graphic* g : object.GetComponents<Graphic>()) {
         if (g->Enabled() && g->Rect() != nullptr) g->DrawUI(view);
     }
+    const auto* rect = object.GetComponent<RectTransform>();
+    const bool clips = rect != nullptr && object.GetComponent<RectMask>() != nullptr;
+    if (clips) view.backend.PushClip(view.ToPixels(*rect));
     for (const GameObject* child : object.Children())
         DrawTree(*child, view);
+    if (clips) view.backend.PopClip();
 }
 
 } // namespace

@@ -36,6 +36,9 @@ struct UIView {
     PixelRect ToPixels(const RectTransform& rt) const;
 };
 
+// Draws this element's subtree only inside its own rectangle (as a scroll view's viewport wants).
+class RectMask : public Component {};
+
 // A drawn interface element: an image or a label. Drawn in tree order, so later siblings lie on top.
 class Graphic : public Component {
 public:

@@ -1,0 +1,128 @@
+#include "Run.h"
+
+#include <gtest/gtest.h>
+
+using e2e::ReadFile;
+using e2e::RunSkyhop;
+using e2e::TempDir;
+
+namespace {
+
+// Screen pixels of the demo at 1080 x 1920 (top-left origin).
+constexpr int kGreenTileX = 300; // the plain platform at world (-3, -8)
+constexpr int kGreenTileY = 1600;
+constexpr int kButtonX = 540; // Btn_Demo, 170 reference units above the centre
+constexpr int kButtonY = 790;
+
+class DemoRun : public ::testing::Test {
+protected:
+    std::vector<std::string> Args(std::vector<std::string> extra) const {
+        std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--log",
+                                      (dir / "log.txt").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    std::string Script(const std::string& text) const {
+        e2e::WriteFile(dir / "script.txt", text);
+        return (dir / "script.txt").string();
+    }
+    std::string Log() const { return ReadFile(dir / "log.txt"); }
+
+    TempDir dir;
+};
+
+TEST_F(DemoRun, ScreenshotShowsTheSpritesTheButtonAndTheSky) {
+    const auto result = RunSkyhop(Args({"--until", "0.3", "--screenshot", (dir / "shot.png").string()}));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const e2e::Rgb tile = e2e::PixelAt(dir / "shot.png", kGreenTileX, kGreenTileY);
+    EXPECT_GT(tile.g, tile.r + 40) << "a green platform";
+    EXPECT_GT(tile.g, tile.b + 40);
+    const e2e::Rgb button = e2e::PixelAt(dir / "shot.png", kButtonX - 150, kButtonY);
+    EXPECT_GT(button.g, button.r + 40) << "the green button";
+    const e2e::Rgb sky = e2e::PixelAt(dir / "shot.png", 10, 10);
+    EXPECT_GT(sky.b, sky.r + 40) << "a blue sky";
+    const e2e::Rgb label = e2e::PixelAt(dir / "shot.png", kButtonX, kButtonY);
+    EXPECT_GT(label.r + label.g + label.b, 600) << "the white label on the button";
+}
+
+TEST_F(DemoRun, ScriptedTapClicksTheButtonAndScriptedDragsMoveTheScrollViewAndSlider) {
+    const std::string script = Script(R"(at 0.1 tap Btn_Demo
+at 0.3 pointer down 540 1290   # on the scroll view
+at 0.35 pointer move 400 1290
+at 0.4 pointer move 200 1290
+at 0.45 pointer up
+at 0.6 pointer down 400 960    # on the slider track
+at 0.65 pointer move 700 960
+at 0.7 pointer up
+at 0.8 quit
+)");
+    const auto result = RunSkyhop(Args({"--script", script, "--report", (dir / "report.json").string()}));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string log = Log();
+    EXPECT_NE(log.find("demo: Btn_Demo clicked"), std::string::npos) << log;
+    EXPECT_NE(log.find("demo: scroll view at 0."), std::string::npos) << "dragged to the left, off the start";
+    EXPECT_NE(log.find("demo: slider at 4"), std::string::npos) << log;
+    const auto report = e2e::ReadJson(dir / "report.json");
+    EXPECT_EQ(report["frames"], 49) << "quit in the frame its time came";
+}
+
+TEST_F(DemoRun, ReportHasExactlyTheDocumentedKeys) {
+    const auto result = RunSkyhop(Args({"--until", "0.1", "--report", (dir / "report.json").string()}));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const auto report = e2e::ReadJson(dir / "report.json");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : report.items())
+        keys.push_back(key);
+    const std::vector<std::string> expected{"best",    "camera_y",  "coins", "frames",
+                                            "hero",    "run_coins", "runs",  "score",
+                                            "seconds", "state",     "store", "visible_windows"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(report["frames"], 6);
+    EXPECT_NEAR(report["seconds"].get<double>(), 0.1, 1e-6);
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.sqlite3"));
+}
+
+struct FailingRun {
+    const char* name;
+    const char* script;
+    int exitCode;
+    const char* says;
+};
+
+class DemoFailures : public DemoRun, public ::testing::WithParamInterface<FailingRun> {};
+
+TEST_P(DemoFailures, ExitWithTheCodeAndNameTheLine) {
+    const FailingRun& c = GetParam();
+    const auto result = RunSkyhop(Args({"--script", Script(c.script)}));
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, DemoFailures,
+    ::testing::Values(FailingRun{"BadLine", "at 0 quit\nat 0.1 fly high\n", 2,
+                                 "script.txt:2: unknown command 'fly'"},
+                      FailingRun{"MissingControl", "at 0.1 tap Btn_Nothing\n", 3,
+                                 "script.txt:1: tap: no visible object named 'Btn_Nothing'"},
+                      FailingRun{"AmbiguousControl", "at 0.1 tap Label\n", 3, "matches 2 visible objects"},
+                      FailingRun{"FingerNotDown", "at 0.1 touch move 4 10 10\n", 3, "finger 4 is not down"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DemoRun, MissingSpriteStopsBeforeTheFirstFrameNamingTheFile) {
+    const std::filesystem::path assets = dir / "assets";
+    std::filesystem::copy(SKYHOP_BUILD_ASSETS, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets / "sprites" / "coin.svg");
+    const auto result = RunSkyhop(Args({"--until", "1"}), {"SKYHOP_ASSETS=" + assets.string()});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.output.find("sprites/coin.svg"), std::string::npos) << result.output;
+}
+
+TEST_F(DemoRun, NoDisplaySaysSoAndRunsHeadless) {
+    const std::vector<std::string> args{"--until", "0.1", "--data-dir", (dir / "data").string()};
+    const auto result = RunSkyhop(args, {"SDL_VIDEODRIVER=offscreen", "DISPLAY="});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("no display available: running headless"), std::string::npos)
+        << result.output;
+}
+
+} // namespace
