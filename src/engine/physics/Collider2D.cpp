@@ -73,10 +73,14 @@ void Collider2D::RemoveShape() {
     fixture_ = nullptr;
 }
 
-void Collider2D::MoveOntoRigidbody() {
-    if (ownBody_ == nullptr) return;
+void Collider2D::RemakeShape() {
+    if (fixture_ == nullptr) return;
     RemoveShape();
     MakeShape();
+}
+
+void Collider2D::MoveOntoRigidbody() {
+    if (ownBody_ != nullptr) RemakeShape();
 }
 
 void BoxCollider2D::SetSize(Vec2 size) {
@@ -86,6 +90,12 @@ void BoxCollider2D::SetSize(Vec2 size) {
         RejectSize(*this, "size", value.str());
     }
     size_ = size;
+    RemakeShape();
+}
+
+void BoxCollider2D::SetOffset(Vec2 offset) {
+    offset_ = offset;
+    RemakeShape();
 }
 
 b2Fixture* BoxCollider2D::AddShape(b2Body& body, Vec2 scale) {
@@ -102,6 +112,12 @@ void CircleCollider2D::SetRadius(float radius) {
         RejectSize(*this, "radius", value.str());
     }
     radius_ = radius;
+    RemakeShape();
+}
+
+void CircleCollider2D::SetOffset(Vec2 offset) {
+    offset_ = offset;
+    RemakeShape();
 }
 
 b2Fixture* CircleCollider2D::AddShape(b2Body& body, Vec2 scale) {

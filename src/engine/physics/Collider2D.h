@@ -10,8 +10,9 @@ class b2Shape;
 namespace engine {
 
 // A trigger shape of its object. It rides on the object's Rigidbody2D when there is one, otherwise on a
-// static body of its own that follows the transform. The shape is made when the collider is enabled,
-// scaled by the object's absolute world scale at that moment, and removed when it is disabled.
+// static body of its own that follows the transform. The shape is made when the collider is enabled (or
+// resized), scaled by the object's absolute world scale at that moment, and removed when it is disabled.
+// Remaking a shape that overlaps another counts as a new entry at the next step.
 class Collider2D : public Component {
 public:
     void OnEnable() override;
@@ -28,6 +29,8 @@ protected:
     // Adds this collider's shape to body, its sizes multiplied by scale.
     virtual b2Fixture* AddShape(b2Body& body, Vec2 scale) = 0;
     b2Fixture* AddSensor(b2Body& body, const b2Shape& shape);
+    // Makes the shape again with the current settings, if it is made.
+    void RemakeShape();
 
 private:
     friend class Rigidbody2D;
@@ -45,11 +48,10 @@ private:
 class BoxCollider2D : public Collider2D {
 public:
     Vec2 Size() const { return size_; }
-    // Takes effect when the shape is next made. Both sides must be positive.
+    // Both sides must be positive.
     void SetSize(Vec2 size);
     Vec2 Offset() const { return offset_; }
-    // Takes effect when the shape is next made.
-    void SetOffset(Vec2 offset) { offset_ = offset; }
+    void SetOffset(Vec2 offset);
 
 protected:
     b2Fixture* AddShape(b2Body& body, Vec2 scale) override;
@@ -63,11 +65,10 @@ private:
 class CircleCollider2D : public Collider2D {
 public:
     float Radius() const { return radius_; }
-    // Takes effect when the shape is next made. Must be positive.
+    // Must be positive.
     void SetRadius(float radius);
     Vec2 Offset() const { return offset_; }
-    // Takes effect when the shape is next made.
-    void SetOffset(Vec2 offset) { offset_ = offset; }
+    void SetOffset(Vec2 offset);
 
 protected:
     b2Fixture* AddShape(b2Body& body, Vec2 scale) override;
