@@ -1,7 +1,146 @@
 #include "engine/physics/PhysicsWorld.h"
 
-namespace engine {
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/scene/GameObject.h"
 
-void PhysicsWorld::Step(float) {}
+namespace engine {
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Half the side of the box searched around a query point; the shapes themselves decide containment.
+constexpr float kPointQueryMargin = 0.001f;
+
+// A collider that a hook may still be handed: its object lives and its shape is in the simulation.
+bool StillTouching(const Ref<Collider2D>& ref) {
+    const Collider2D* collider = ref.Get();
+    return collider != nullptr && !collider->gameObject().IsDestroyed() && collider->IsSimulated();
+}
+
+class PointQuery : public b2QueryCallback {
+public:
+    explicit PointQuery(b2Vec2 point) : point_(point) {}
+
+    bool ReportFixture(b2Fixture* fixture) override {
+        Collider2D& collider = ColliderOf(*fixture);
+        if (fixture->TestPoint(point_) && !collider.gameObject().IsDestroyed()) found.push_back(&collider);
+        return true;
+    }
+
+    std::vector<Collider2D*> found;
+
+private:
+    b2Vec2 point_;
+};
+
+} // namespace
+
+Collider2D& ColliderOf(b2Fixture& fixture) {
+    return *reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
+}
+
+void BegunContacts::BeginContact(b2Contact* contact) {
+    Collider2D& a = ColliderOf(*contact->GetFixtureA());
+    Collider2D& b = ColliderOf(*contact->GetFixtureB());
+    pairs_.push_back(
+        {Ref<Collider2D>(a.gameObject().Handle(), &a), Ref<Collider2D>(b.gameObject().Handle(), &b)});
+}
+
+PhysicsWorld::Impl::Impl() : world(ToB2(kDefaultGravity)) {
+    world.SetContactListener(&contacts);
+}
+
+b2Body* PhysicsWorld::Impl::CreateBody(GameObject& object, b2BodyType type, bool enabled) {
+    const Vec2 position = object.transform().Position().xy();
+    const float rotation = object.transform().Rotation();
+    b2BodyDef def;
+    def.type = type;
+    def.position = ToB2(position);
+    def.angle = rotation * kDegToRad;
+    def.allowSleep = false;
+    def.fixedRotation = true;
+    def.enabled = enabled;
+    b2Body* body = world.CreateBody(&def);
+    bodies.push_back({body, &object, position, rotation});
+    return body;
+}
+
+void PhysicsWorld::Impl::DestroyBody(b2Body* body) {
+    std::erase_if(bodies, [body](const TrackedBody& tracked) { return tracked.body == body; });
+    world.DestroyBody(body);
+}
+
+void PhysicsWorld::Impl::PushMovedTransforms() {
+    for (TrackedBody& tracked : bodies) {
+        const Transform& transform = tracked.object->transform();
+        const Vec2 position = transform.Position().xy();
+        const float rotation = transform.Rotation();
+        if (position == tracked.position && rotation == tracked.rotation) continue;
+        tracked.body->SetTransform(ToB2(position), rotation * kDegToRad);
+        tracked.position = position;
+        tracked.rotation = rotation;
+    }
+}
+
+void PhysicsWorld::Impl::WriteBackMovingBodies() {
+    for (TrackedBody& tracked : bodies) {
+        if (tracked.body->GetType() == b2_staticBody || !tracked.body->IsEnabled()) continue;
+        Transform& transform = tracked.object->transform();
+        const b2Vec2 position = tracked.body->GetPosition();
+        transform.SetPosition({position.x, position.y, transform.Position().z});
+        // Remember what the transform holds, so rounding through a parent is not taken for a move.
+        tracked.position = transform.Position().xy();
+    }
+}
+
+void PhysicsWorld::Impl::DeliverTriggers() {
+    for (const BegunContacts::Pair& pair : contacts.Take()) {
+        if (!StillTouching(pair.a) || !StillTouching(pair.b)) continue;
+        pair.a->gameObject().SendTriggerEnter(*pair.b);
+        if (!StillTouching(pair.a) || !StillTouching(pair.b)) continue;
+        pair.b->gameObject().SendTriggerEnter(*pair.a);
+    }
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec2 PhysicsWorld::Gravity() const {
+    return FromB2(impl_->world.GetGravity());
+}
+
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+    impl_->world.SetGravity(ToB2(gravity));
+}
+
+void PhysicsWorld::Step(float dt) {
+    impl_->PushMovedTransforms();
+    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    impl_->WriteBackMovingBodies();
+    impl_->DeliverTriggers();
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 worldPoint) {
+    impl_->PushMovedTransforms();
+    const b2Vec2 point = ToB2(worldPoint);
+    const b2Vec2 margin(kPointQueryMargin, kPointQueryMargin);
+    b2AABB box;
+    box.lowerBound = point - margin;
+    box.upperBound = point + margin;
+    PointQuery query(point);
+    impl_->world.QueryAABB(&query, box);
+    return std::move(query.found);
+}
+
+Collider2D* PhysicsWorld::OverlapPointFirst(Vec2 worldPoint) {
+    const std::vector<Collider2D*> found = OverlapPoint(worldPoint);
+    return found.empty() ? nullptr : found.front();
+}
+
+int PhysicsWorld::BodyCount() const {
+    return impl_->world.GetBodyCount();
+}
 
 } // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+// Internal to the physics folder: the only header that includes Box2D.
+
+#include "engine/Math.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Handle.h"
+
+#include <box2d/box2d.h>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+inline b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 FromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+// The collider that made a fixture.
+Collider2D& ColliderOf(b2Fixture& fixture);
+
+// Collects the overlaps that begin inside b2World::Step, so their hooks can run once it has returned.
+class BegunContacts : public b2ContactListener {
+public:
+    struct Pair {
+        Ref<Collider2D> a;
+        Ref<Collider2D> b;
+    };
+
+    void BeginContact(b2Contact* contact) override;
+    std::vector<Pair> Take() { return std::exchange(pairs_, {}); }
+
+private:
+    std::vector<Pair> pairs_;
+};
+
+struct PhysicsWorld::Impl {
+    // A body with the pose its object had when the two last agreed.
+    struct TrackedBody {
+        b2Body* body;
+        GameObject* object;
+        Vec2 position;
+        float rotation;
+    };
+
+    Impl();
+
+    // A never-sleeping, fixed-rotation body at the object's pose.
+    b2Body* CreateBody(GameObject& object, b2BodyType type, bool enabled);
+    void DestroyBody(b2Body* body);
+
+    void PushMovedTransforms();
+    void WriteBackMovingBodies();
+    void DeliverTriggers();
+
+    b2World world;
+    BegunContacts contacts;
+    std::vector<TrackedBody> bodies;
+};
+
+} // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+namespace {
+
+b2BodyType ToBox2DType(BodyType type) {
+    return type == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody;
+}
+
+} // namespace
+
+Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
+    : Component(other), type_(other.type_), gravityScale_(other.gravityScale_), mass_(other.mass_) {}
+
+void Rigidbody2D::SetType(BodyType type) {
+    type_ = type;
+    if (body_ == nullptr) return;
+    body_->SetType(ToBox2DType(type));
+    // Box2D recomputes the mass from the shapes when the type changes.
+    ApplyMass();
+}
+
+void Rigidbody2D::SetGravityScale(float scale) {
+    gravityScale_ = scale;
+    if (body_ != nullptr) body_->SetGravityScale(scale);
+}
+
+void Rigidbody2D::SetMass(float mass) {
+    if (!(mass > 0)) {
+        throw std::invalid_argument("Rigidbody2D on " + gameObject().Path() +
+                                    ": mass must be positive, got " + std::to_string(mass));
+    }
+    mass_ = mass;
+    ApplyMass();
+}
+
+Vec2 Rigidbody2D::Velocity() const {
+    return body_ != nullptr ? FromB2(body_->GetLinearVelocity()) : velocity_;
+}
+
+void Rigidbody2D::SetVelocity(Vec2 velocity) {
+    if (body_ != nullptr) {
+        body_->SetLinearVelocity(ToB2(velocity));
+    } else {
+        velocity_ = velocity;
+    }
+}
+
+void Rigidbody2D::AddImpulse(Vec2 impulse) {
+    if (type_ != BodyType::Dynamic) return;
+    if (body_ != nullptr) {
+        body_->ApplyLinearImpulseToCenter(ToB2(impulse), true);
+    } else {
+        velocity_ += impulse / mass_;
+    }
+}
+
+void Rigidbody2D::Awake() {
+    body_ = scene().Physics().impl().CreateBody(gameObject(), ToBox2DType(type_), false);
+    body_->SetGravityScale(gravityScale_);
+    body_->SetLinearVelocity(ToB2(velocity_));
+    ApplyMass();
+    // Colliders enabled before this body existed made bodies of their own.
+    for (Collider2D* collider : gameObject().GetComponents<Collider2D>())
+        collider->MoveOntoRigidbody();
+}
+
+void Rigidbody2D::OnEnable() {
+    body_->SetEnabled(true);
+}
+
+void Rigidbody2D::OnDisable() {
+    body_->SetEnabled(false);
+}
+
+void Rigidbody2D::OnDestroy() {
+    scene().Physics().impl().DestroyBody(body_);
+    body_ = nullptr;
+}
+
+void Rigidbody2D::ApplyMass() {
+    if (body_ == nullptr || type_ != BodyType::Dynamic) return;
+    b2MassData data;
+    data.mass = mass_;
+    data.center = b2Vec2_zero;
+    data.I = 0;
+    body_->SetMassData(&data);
+}
+
+} // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/scene/Component.h"
+
+class b2Body;
+
+namespace engine {
+
+enum class BodyType { Dynamic, Kinematic };
+
+// A body that moves its object: dynamic (gravity, impulses) or kinematic (moves only at its velocity).
+// It never sleeps and never turns. Its object's colliders become its shapes.
+class Rigidbody2D : public Component {
+public:
+    static constexpr float kDefaultMass = 1;
+
+    Rigidbody2D() = default;
+    // Copies the settings; the copy makes its own body.
+    Rigidbody2D(const Rigidbody2D& other);
+
+    BodyType Type() const { return type_; }
+    // Switching keeps the velocity; a kinematic body ignores gravity and impulses.
+    void SetType(BodyType type);
+    float GravityScale() const { return gravityScale_; }
+    void SetGravityScale(float scale);
+    // The body's mass whatever the size of its shapes; must be positive.
+    float Mass() const { return mass_; }
+    void SetMass(float mass);
+
+    Vec2 Velocity() const;
+    void SetVelocity(Vec2 velocity);
+    // Changes the velocity at once by impulse / mass; ignored by a kinematic body.
+    void AddImpulse(Vec2 impulse);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class Collider2D;
+
+    void ApplyMass();
+
+    BodyType type_ = BodyType::Dynamic;
+    float gravityScale_ = 1;
+    float mass_ = kDefaultMass;
+    Vec2 velocity_; // held here until the body exists
+    b2Body* body_ = nullptr;
+};
+
+} // namespace engine
