@@ -41,8 +41,12 @@ TEST_F(DemoRun, ScreenshotShowsTheSpritesTheButtonAndTheSky) {
     EXPECT_GT(button.g, button.r + 40) << "the green button";
     const e2e::Rgb sky = e2e::PixelAt(dir / "shot.png", 10, 10);
     EXPECT_GT(sky.b, sky.r + 40) << "a blue sky";
-    const e2e::Rgb label = e2e::PixelAt(dir / "shot.png", kButtonX, kButtonY);
-    EXPECT_GT(label.r + label.g + label.b, 600) << "the white label on the button";
+    int whitePixels = 0;
+    for (int x = kButtonX - 100; x <= kButtonX + 100; ++x) {
+        const e2e::Rgb p = e2e::PixelAt(dir / "shot.png", x, kButtonY);
+        if (p.r > 230 && p.g > 230 && p.b > 230) ++whitePixels;
+    }
+    EXPECT_GT(whitePixels, 5) << "the white label crosses the button's middle";
 }
 
 TEST_F(DemoRun, ScriptedTapClicksTheButtonAndScriptedDragsMoveTheScrollViewAndSlider) {
