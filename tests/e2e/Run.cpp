@@ -23,7 +23,8 @@ std::string Quote(const std::string& text) {
 
 TempDir::TempDir() {
     std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() / ("skyhop-e2e-" + std::to_string(seed()));
+    path_ =
+        std::filesystem::temp_directory_path() / std::string("skyhop-e2e-").append(std::to_string(seed()));
     std::filesystem::create_directories(path_);
 }
 
@@ -38,7 +39,7 @@ RunResult RunSkyhop(const std::vector<std::string>& args, const std::vector<std:
         command += assignment + " ";
     command += Quote(SKYHOP_BINARY);
     for (const std::string& arg : args)
-        command += " " + Quote(arg);
+        command.append(" ").append(Quote(arg));
     command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
