@@ -20,23 +20,8 @@ public:
         return word;
     }
 
-    double Number(const char* what) {
-        const std::string word = Word(what);
-        double value = 0;
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (error != std::errc() || end != word.data() + word.size())
-            Fail(std::string("bad ") + what + " '" + word + "'");
-        return value;
-    }
-
-    int Integer(const char* what) {
-        const std::string word = Word(what);
-        int value = 0;
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (error != std::errc() || end != word.data() + word.size())
-            Fail(std::string("bad ") + what + " '" + word + "'");
-        return value;
-    }
+    double Number(const char* what) { return Parse<double>(what); }
+    int Integer(const char* what) { return Parse<int>(what); }
 
     engine::Vec2 Point() {
         const double x = Number("x");
@@ -61,6 +46,15 @@ public:
     [[noreturn]] void Fail(const std::string& problem) const { throw ScriptError(where_ + ": " + problem); }
 
 private:
+    template <class T> T Parse(const char* what) {
+        const std::string word = Word(what);
+        T value{};
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (error != std::errc() || end != word.data() + word.size())
+            Fail(std::string("bad ") + what + " '" + word + "'");
+        return value;
+    }
+
     std::istringstream in_;
     std::string where_;
 };

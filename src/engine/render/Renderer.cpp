@@ -38,14 +38,7 @@ void DrawWorld(Scene& scene, RenderBackend& backend, const Camera& camera) {
 }
 
 void DrawCanvases(Scene& scene, RenderBackend& backend) {
-    std::vector<Canvas*> canvases;
-    for (GameObject* root : scene.Roots()) {
-        Canvas* canvas = root->GetComponent<Canvas>();
-        if (canvas != nullptr && canvas->IsActiveAndEnabled()) canvases.push_back(canvas);
-    }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : canvases)
+    for (Canvas* canvas : Canvas::InDrawOrder(scene))
         canvas->Draw(backend);
 }
 

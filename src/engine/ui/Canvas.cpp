@@ -54,6 +54,17 @@ void DrawTree(const GameObject& object, const UIView& view) {
 
 } // namespace
 
+std::vector<Canvas*> Canvas::InDrawOrder(const Scene& scene) {
+    std::vector<Canvas*> canvases;
+    for (GameObject* root : scene.Roots()) {
+        Canvas* canvas = root->GetComponent<Canvas>();
+        if (canvas != nullptr && canvas->IsActiveAndEnabled()) canvases.push_back(canvas);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvases;
+}
+
 void Canvas::Draw(RenderBackend& backend) {
     UpdateLayout();
     const UIView view{backend, ScaleFactor(), backend.OutputSize().y};

@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
+#include <vector>
+
 namespace engine {
 
 class Graphic;
@@ -25,6 +27,9 @@ public:
 
     void UpdateLayout();
     void Draw(RenderBackend& backend);
+
+    // The active canvases of the scene's roots in drawing order: by sortingOrder, ties in tree order.
+    static std::vector<Canvas*> InDrawOrder(const Scene& scene);
 };
 
 // Maps laid-out elements to the screen.

@@ -20,18 +20,6 @@ template <class T> Ref<T> RefOf(T* component) {
     return component != nullptr ? Ref<T>(component->gameObject().Handle(), component) : Ref<T>();
 }
 
-// Active canvases in drawing order: by sortingOrder, ties in tree order.
-std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene) {
-    std::vector<Canvas*> canvases;
-    for (GameObject* root : scene.Roots()) {
-        Canvas* canvas = root->GetComponent<Canvas>();
-        if (canvas != nullptr && canvas->IsActiveAndEnabled()) canvases.push_back(canvas);
-    }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return canvases;
-}
-
 // Walks the tree in drawing order, so the last hit is the one on top.
 void FindTopmostHit(const GameObject& object, Vec2 canvasPoint, Graphic*& topmost) {
     if (!object.ActiveSelf()) return;
@@ -92,7 +80,7 @@ void EventSystem::OnDisable() {
 }
 
 Graphic* EventSystem::RaycastAt(Vec2 screenPixels) const {
-    return TopmostHit(CanvasesInDrawOrder(scene()), screenPixels);
+    return TopmostHit(Canvas::InDrawOrder(scene()), screenPixels);
 }
 
 bool EventSystem::IsPointerOverUI() const {
@@ -118,7 +106,7 @@ std::optional<Vec2> EventSystem::ScreenCentreOf(const RectTransform& rect) {
 }
 
 void EventSystem::Update() {
-    const std::vector<Canvas*> canvases = CanvasesInDrawOrder(scene());
+    const std::vector<Canvas*> canvases = Canvas::InDrawOrder(scene());
     for (Canvas* canvas : canvases)
         LayoutRebuilder::RebuildCanvas(*canvas);
     if (canvases.empty()) {
