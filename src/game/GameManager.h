@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/scene/Singleton.h"
+#include "game/GameState.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+} // namespace engine
+
+namespace skyhop {
+
+class AudioManager;
+class DataManger;
+class GUIManager;
+class MusicManager;
+class ObjectManager;
+class UIstartGameAni;
+
+// Owns the life of a run: measures the view, brings up the start screen, starts, pauses, resumes and ends a
+// run, and moves the camera after the hero.
+class GameManager : public engine::Singleton<GameManager> {
+public:
+    float RecycleSize = 0;
+    skyhop::GameState GameState = skyhop::GameState::Game;
+    ObjectManager* objectManager = nullptr;
+    GUIManager* UIManager = nullptr;
+    skyhop::MusicManager* MusicManager = nullptr;
+    skyhop::AudioManager* AudioManager = nullptr;
+    skyhop::DataManger* DataManger = nullptr;
+    engine::GameObject* RecycleObj = nullptr;
+    engine::GameObject* player = nullptr;
+    UIstartGameAni* playerAniScript = nullptr;
+    float gameOverAniTime = 1;
+    engine::Camera* _camera = nullptr;
+    float leftEdge = 0;
+    float rightEdge = 0;
+
+    void Awake() override;
+    void Start() override;
+
+    void RestartGame(float time);
+    void GameInit();
+    void InvokeUIInit();
+    void ManagerGamePause();
+    void ManagerStartGame();
+    void CameraMove(engine::Vec3 Target, float cameraMoveTimeMutiply);
+    void GameOver();
+    void GameOverInvoke();
+    void OpenCoinWindow();
+
+    // Runs started since the scene was loaded (for the report).
+    int RunsStarted() const { return runsStarted_; }
+
+private:
+    engine::Vec3 cameraInitPos;
+    float cameraMoveTime = 0.22f;
+    engine::Vec3 ve;
+    int runsStarted_ = 0;
+};
+
+} // namespace skyhop

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+class Image;
+}
+
+namespace skyhop {
+
+// The start screen's picture of the chosen hero.
+class UIstartGameAni : public engine::Component {
+public:
+    engine::Image* _image = nullptr;
+    std::array<std::string, 6> players; // hero sprites by hero index
+
+    void SwitchPlayerAni();
+};
+
+} // namespace skyhop

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/scene/Component.h"
+#include "world/TileType.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+class Rigidbody2D;
+class SpriteRenderer;
+} // namespace engine
+
+namespace skyhop {
+
+class ObjMove;
+
+// A platform of the column: its kind, its sprite and movement, and its reaction to the falling hero.
+class TileGrid : public engine::Component {
+public:
+    std::array<std::string, kTileTypeCount> tileSpriteArray; // by TileType value
+    TileType currentTileType = TileType::NormalGreen;
+    bool isHaveItem = false;
+
+    void Awake() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+    void Init(TileType tileType, engine::Vec3 spawnPos);
+    engine::Rigidbody2D& Body() const { return *rigidbody_; }
+
+private:
+    void ChangeColorAndMethod();
+
+    engine::SpriteRenderer* spriteRenderer_ = nullptr;
+    engine::Rigidbody2D* rigidbody_ = nullptr;
+    ObjMove* _objMove = nullptr;
+};
+
+} // namespace skyhop
