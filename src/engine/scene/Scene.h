@@ -67,6 +67,7 @@ public:
     Time time;
     InputState input;
     Random random;
+    bool screenNeverSleeps = false; // the platform keeps the screen on while this is set
 
     PhysicsWorld& Physics() { return *physics_; }
     TweenSystem& Tweens() { return *tweens_; }

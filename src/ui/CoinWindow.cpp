@@ -1,0 +1,53 @@
+#include "ui/CoinWindow.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/GUIManager.h"
+
+#include <cmath>
+#include <string>
+
+namespace skyhop {
+namespace {
+
+void Rebuild(engine::GameObject* object) {
+    if (object == nullptr) return;
+    if (auto* rect = object->GetComponent<engine::RectTransform>()) {
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+    }
+}
+
+} // namespace
+
+void CoinWindow::RefreshCoinUI(int lastCoin, int changed, bool isOpenAni) {
+    if (!isOpenAni) {
+        coinNumber->text = std::to_string(GUIManager::Instance()->CoinAllNumber());
+        RefreshUI();
+        return;
+    }
+    // Not bound to the window: the count goes on while the window is hidden.
+    engine::Text* label = coinNumber;
+    engine::Ref<CoinWindow> self = gameObject().RefTo<CoinWindow>();
+    scene()
+        .Tweens()
+        .Number({}, static_cast<float>(lastCoin), static_cast<float>(changed), kCountUpTime,
+                [label, self](float value) {
+                    if (self) label->text = std::to_string(static_cast<long long>(std::floor(value)));
+                })
+        .OnComplete([label, self] {
+            if (!self) return;
+            label->text = std::to_string(GUIManager::Instance()->CoinAllNumber());
+            self->RefreshUI();
+        });
+}
+
+void CoinWindow::RefreshUI() {
+    engine::GameObject* child = gameObject().Child(0);
+    Rebuild(child);
+    if (child != nullptr) Rebuild(child->Child(1));
+}
+
+} // namespace skyhop
