@@ -1,0 +1,38 @@
+#include "pickups/Coin.h"
+
+#include "audio/AudioManager.h"
+#include "engine/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/GameObject.h"
+#include "game/Saturating.h"
+#include "ui/GUIManager.h"
+#include "ui/GameAndPauseWindow.h"
+#include "world/PoolManager.h"
+
+#include <string>
+
+namespace skyhop {
+namespace {
+
+constexpr int kCoinClip = 4;
+constexpr int kCoinValue = 1;
+constexpr int kCoinScore = 2;
+
+} // namespace
+
+void Coin::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    AudioManager::Instance()->PlayAudio(kCoinClip, false);
+    GUIManager& ui = *GUIManager::Instance();
+    ui.thisTimeCoinNumber = SaturatingAdd(ui.thisTimeCoinNumber, kCoinValue);
+    ui.GameWindow->RefreshCoinUI(ui.thisTimeCoinNumber);
+    ui.GameWindow->RefreshScoreUI(kCoinScore);
+    engine::Log("当局的金币数量为 " + std::to_string(ui.thisTimeCoinNumber));
+    CoinRecycle();
+}
+
+void Coin::CoinRecycle() {
+    PoolManager::Instance()->ObjEnqueue("Coin", gameObject());
+}
+
+} // namespace skyhop

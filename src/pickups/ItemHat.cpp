@@ -1,0 +1,28 @@
+#include "pickups/ItemHat.h"
+
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/GameObject.h"
+#include "game/GameManager.h"
+#include "pickups/ItemManager.h"
+#include "player/Player.h"
+#include "world/ObjectManager.h"
+#include "world/TileGrid.h"
+
+namespace skyhop {
+namespace {
+
+constexpr float kFlyTime = 2;
+constexpr float kFlySpeed = 15;
+constexpr int kHatChild = 0;
+
+} // namespace
+
+void ItemHat::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    player = other.gameObject().GetComponent<Player>();
+    player->Fly(kFlyTime, kFlySpeed, kHatChild);
+    gameObject().Parent()->GetComponent<TileGrid>()->isHaveItem = false;
+    GameManager::Instance()->objectManager->itemManager->DeleteItem(gameObject());
+}
+
+} // namespace skyhop
