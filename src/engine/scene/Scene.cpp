@@ -124,10 +124,11 @@ void Scene::Activate(GameObject& object) {
         if (!object.ActiveInHierarchy()) return;
         if (c.enabled_ && !c.enableCalled_) EnableComponent(c);
     }
-    const std::vector<GameObject*> children = object.children_;
-    for (GameObject* child : children) {
+    // By index, without a copy: a hook may add children (they are handled here too) or move them away.
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
         if (!object.ActiveInHierarchy()) return;
-        if (child->parent_ == &object && child->activeSelf_) Activate(*child);
+        GameObject* child = object.children_[i];
+        if (child->activeSelf_) Activate(*child);
     }
 }
 
@@ -137,9 +138,9 @@ void Scene::Deactivate(GameObject& object) {
         CancelRoutines(c);
         if (c.enableCalled_) DisableComponent(c);
     }
-    const std::vector<GameObject*> children = object.children_;
-    for (GameObject* child : children) {
-        if (child->parent_ == &object && child->activeSelf_) Deactivate(*child);
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        GameObject* child = object.children_[i];
+        if (child->activeSelf_) Deactivate(*child);
     }
 }
 
