@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/scene/Handle.h"
+
+#include <array>
+
+namespace engine {
+class GameObject;
+class InputCollector;
+class Scene;
+} // namespace engine
+
+namespace app {
+
+// The --autoplay player. It looks at the scene the way a person looks at the screen and steers the hero only
+// through input, in the run's control mode: a sliding finger, the tilt reading or the arrow keys. It aims for
+// the highest platform it can still reach, prefers the super jump, and keeps clear of enemies on the way up.
+class DemoPlayer {
+public:
+    DemoPlayer() = default;
+
+    // Once per frame, before the frame's input is filled.
+    void Steer(const engine::Scene& scene, engine::InputCollector& input);
+
+private:
+    struct Situation;
+    struct Enemies;
+    // How much a platform choice has to promise.
+    enum class Demand { SafeLanding, AnyLanding, NearestMiss };
+    struct Aim {
+        float x = 0;
+        float score = 0;
+        bool found = false;
+        engine::ObjectHandle platform;
+    };
+    // The last seen place of an object that moves on its own, to tell its speed.
+    struct Track {
+        engine::ObjectHandle object;
+        engine::Vec2 position;
+        engine::Vec2 velocity;
+        double seenAt = -1;
+    };
+    static constexpr int kTracks = 64;
+
+    bool Look(const engine::Scene& scene, Situation& s) const;
+    void SeeEnemies(const Situation& s, Enemies& enemies);
+    float ChooseX(const Situation& s, const Enemies& enemies);
+    Aim BestPlatform(const Situation& s, const Enemies& enemies, Demand demand);
+    void Slide(const Situation& s, engine::InputCollector& input, float dx);
+    void TiltToward(const Situation& s, engine::InputCollector& input, float dx);
+    void KeysToward(const Situation& s, engine::InputCollector& input, float dx);
+    void ReleaseAll(engine::InputCollector& input);
+    engine::Vec2 VelocityOf(const engine::GameObject& object, engine::Vec2 position, double now);
+
+    int mode_ = 0;
+    bool fingerDown_ = false;
+    int fingerId_ = 0;
+    engine::Vec2 fingerPoint_;
+    bool leftHeld_ = false;
+    bool rightHeld_ = false;
+    float tilt_ = 0;
+    engine::ObjectHandle target_;
+    std::array<Track, kTracks> tracks_{};
+    int nextTrack_ = 0;
+};
+
+} // namespace app
