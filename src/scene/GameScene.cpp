@@ -1,0 +1,467 @@
+#include "scene/GameScene.h"
+
+#include "audio/AudioManager.h"
+#include "audio/MusicManager.h"
+#include "engine/anim/Animation.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Background.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/DrawOrder.h"
+#include "game/GameManager.h"
+#include "pickups/Coin.h"
+#include "pickups/Enemy.h"
+#include "pickups/ItemHat.h"
+#include "pickups/ItemManager.h"
+#include "pickups/ItemRocket.h"
+#include "player/DataManger.h"
+#include "player/Player.h"
+#include "scene/GameConfig.h"
+#include "ui/CoinWindow.h"
+#include "ui/GUIManager.h"
+#include "ui/GameAndPauseWindow.h"
+#include "ui/OverWindow.h"
+#include "ui/UIstartGameAni.h"
+#include "world/ObjMove.h"
+#include "world/ObjectManager.h"
+#include "world/PoolManager.h"
+#include "world/RandomBG.h"
+#include "world/RecycleObj.h"
+#include "world/TileGrid.h"
+
+#include <array>
+#include <string>
+
+namespace scene {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+// Sprites by index, as the components' arrays expect them.
+const std::array<std::string, 6> kHeroSprites{"hero_fox",    "hero_luckycat", "hero_dinosaur",
+                                              "hero_rabbit", "hero_penguin",  "hero_ghost"};
+const std::array<std::string, skyhop::kTileTypeCount> kTileSprites{
+    "tile_normal_green",  "tile_broken_brown",         "tile_oncejump_yellow",
+    "tile_superjump_red", "tile_move_horizontal_blue", "tile_move_vertical_blue"};
+const std::array<std::string, 5> kEnemySprites{"enemy_ladybug", "enemy_bee", "enemy_spider", "enemy_owl_a",
+                                               "enemy_owl_b"};
+
+// Sound clips by index (files in assets/sounds).
+constexpr std::array<const char*, 17> kGameClips{
+    "game_00_bounce", "game_01_superjump", "game_02_break", "game_03_oncejump", "game_04_coin",
+    "game_05_hurt",   "game_06_hurt",      "game_07_hurt",  "game_08_hurt",     "game_09_stomp",
+    "game_10_stomp",  "game_11_stomp",     "game_12_fly",   "game_13_fly",      "game_14_fly",
+    "game_15_fly",    "game_16_fly"};
+constexpr std::array<const char*, 6> kUiClips{"ui_00_click",    "ui_01_select", "ui_02_buy",
+                                              "ui_03_gameover", "ui_04_reward", "ui_05_toggle"};
+constexpr const char* kMusicClip = "music_loop";
+
+// World sizes, in world units.
+constexpr Vec3 kCameraPosition{0, 0, -10};
+constexpr Vec3 kHeroStart{0, -15, 0};
+constexpr Vec2 kHeroPicture{1.2f, 1.2f};
+constexpr Vec2 kHeroBox{0.9f, 1.1f};
+constexpr Vec2 kTileSize{1.6f, 0.4f};
+constexpr Vec2 kSuperjumpEffect{1.6f, 1.0f};
+constexpr float kSuperjumpEffectY = 0.7f;
+constexpr Vec2 kEnemyPicture{1.2f, 1.2f};
+constexpr Vec2 kEnemyBox{1.0f, 1.0f};
+constexpr Vec2 kWebPicture{1.2f, 2.5f};
+constexpr Vec2 kWebBox{0.6f, 2.5f};
+constexpr float kCoinSize = 0.6f;
+constexpr Vec2 kHatSize{0.8f, 0.8f};
+constexpr Vec2 kRocketSize{0.8f, 1.2f};
+constexpr Vec2 kFlameSize{0.5f, 0.6f};
+constexpr Vec2 kDizzySize{1.2f, 0.6f};
+constexpr Vec2 kRecyclerBox{40, 2};
+constexpr float kRecyclerStartY = -18;
+
+// Where the hero wears its pieces; it faces left, so its back is at +x.
+constexpr Vec3 kWornHat{0, 0.7f, 0};
+constexpr Vec3 kWornRocket{0.4f, -0.05f, 0};
+constexpr Vec3 kFlameBelowNozzle{0, -0.9f, 0};
+constexpr Vec3 kDizzyAboveHead{0, 0.85f, 0};
+
+// Draw orders of the pieces the hero wears: the hat over it, the rocket on its back behind it.
+constexpr int kWornInFront = skyhop::draw::kHero + 1;
+constexpr int kWornBehind = skyhop::draw::kHero - 1;
+constexpr int kFlameBehind = skyhop::draw::kHero - 2;
+constexpr int kWebBehindSpider = skyhop::draw::kEnemies - 1;
+
+// The flame's flicker and the dizzy stars' turn, in seconds.
+constexpr float kFlameFlicker = 0.2f;
+constexpr float kDizzyTurn = 0.8f;
+
+// Interface, in reference units (1080 x 1920).
+const engine::Color kInk{0.12f, 0.2f, 0.35f, 1};
+const engine::Color kWhite{1, 1, 1, 1};
+constexpr Vec2 kTop{0.5f, 1};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kTopRight{1, 1};
+
+GameObject& AddSprite(engine::Scene& scene, const char* name, GameObject* parent, const std::string& sprite,
+                      Vec2 size, int order) {
+    GameObject& object = scene.CreateObject(name, parent);
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+    renderer.sprite = sprite;
+    renderer.size = size;
+    renderer.sortingOrder = order;
+    return object;
+}
+
+engine::BoxCollider2D& AddBox(GameObject& object, Vec2 size) {
+    auto& box = object.AddComponent<engine::BoxCollider2D>();
+    box.SetSize(size);
+    return box;
+}
+
+// A body that moves only when told: platforms, enemies and the recycler rest with gravity 0, and being
+// dynamic they still meet the static shapes of coins and items.
+engine::Rigidbody2D& AddFloatingBody(GameObject& object) {
+    auto& body = object.AddComponent<engine::Rigidbody2D>();
+    body.SetGravityScale(0);
+    return body;
+}
+
+// A root object kept inactive; the generator, the pool and the item spawner copy it.
+GameObject& AddTemplate(engine::Scene& scene, const char* name, const char* tag) {
+    GameObject& object = scene.CreateObject(name);
+    object.SetTag(tag);
+    object.SetActive(false);
+    return object;
+}
+
+engine::AnimationClip LoopingClip(const char* name, float length, engine::AnimationTrack track) {
+    engine::AnimationClip clip{name, length, true, {}};
+    clip.tracks.push_back(std::move(track));
+    return clip;
+}
+
+engine::Camera& BuildCamera(engine::Scene& scene, const GameConfig& config, engine::Background*& background) {
+    GameObject& object = scene.CreateObject("Main Camera");
+    object.transform().SetPosition(kCameraPosition);
+    auto& camera = object.AddComponent<engine::Camera>();
+    background = &object.AddComponent<engine::Background>();
+    background->sprite = config.BgSprites_normal.front();
+
+    // The click mode's touch areas: the two halves of the view, riding with the camera.
+    const Vec2 screen = scene.input.screenSize;
+    const float halfHeight = camera.orthographicSize;
+    const float halfWidth = screen.y > 0 ? halfHeight * screen.x / screen.y : halfHeight;
+    for (const auto& [name, side] : {std::pair{"ColliderLeft", -1.0f}, std::pair{"ColliderRight", 1.0f}}) {
+        GameObject& area = scene.CreateObject(name, &object);
+        area.SetTag(name);
+        area.transform().SetLocalPosition({side * halfWidth / 2, 0, 0});
+        AddBox(area, {halfWidth, 2 * halfHeight});
+    }
+    return camera;
+}
+
+skyhop::AudioManager& BuildAudio(engine::Scene& scene) {
+    GameObject& object = scene.CreateObject("AudioManager");
+    object.AddComponent<engine::AudioSource>();
+    auto& audio = object.AddComponent<skyhop::AudioManager>();
+    for (const char* clip : kGameClips)
+        audio.gameClips.push_back(engine::AudioClip::Load(clip));
+    for (const char* clip : kUiClips)
+        audio.uiClips.push_back(engine::AudioClip::Load(clip));
+    return audio;
+}
+
+skyhop::MusicManager& BuildMusic(engine::Scene& scene) {
+    GameObject& object = scene.CreateObject("MusicManager");
+    object.AddComponent<engine::AudioSource>().clip = engine::AudioClip::Load(kMusicClip);
+    return object.AddComponent<skyhop::MusicManager>();
+}
+
+GameObject& BuildPlatformTemplate(engine::Scene& scene) {
+    GameObject& tile = AddTemplate(scene, "Tile", "Tile");
+    AddFloatingBody(tile);
+    AddBox(tile, kTileSize);
+    auto& renderer = tile.AddComponent<engine::SpriteRenderer>();
+    renderer.sprite = kTileSprites.front();
+    renderer.size = kTileSize;
+    renderer.sortingOrder = skyhop::draw::kTiles;
+    tile.AddComponent<skyhop::TileGrid>().tileSpriteArray = kTileSprites;
+    tile.AddComponent<skyhop::ObjMove>().SetEnabled(false);
+    GameObject& effect =
+        AddSprite(scene, "Effect", &tile, "effect_superjump", kSuperjumpEffect, skyhop::draw::kEffects);
+    effect.transform().SetLocalPosition({0, kSuperjumpEffectY, 0});
+    effect.SetActive(false);
+    return tile;
+}
+
+GameObject& BuildEnemyTemplate(engine::Scene& scene) {
+    GameObject& web = AddTemplate(scene, "spider_web", "ObjectDelete");
+    AddBox(web, kWebBox);
+    auto& webPicture = web.AddComponent<engine::SpriteRenderer>();
+    webPicture.sprite = "spider_web";
+    webPicture.size = kWebPicture;
+    webPicture.sortingOrder = kWebBehindSpider;
+
+    GameObject& enemy = AddTemplate(scene, "Enemy", "Enemy");
+    AddFloatingBody(enemy);
+    AddBox(enemy, kEnemyBox);
+    auto& renderer = enemy.AddComponent<engine::SpriteRenderer>();
+    renderer.sprite = kEnemySprites.front();
+    renderer.size = kEnemyPicture;
+    renderer.sortingOrder = skyhop::draw::kEnemies;
+    enemy.AddComponent<skyhop::ObjMove>();
+    auto& rules = enemy.AddComponent<skyhop::Enemy>();
+    rules.enemySpriteArray = kEnemySprites;
+    rules.SpiderWeb = &web;
+    return enemy;
+}
+
+// The coin and the two flight pickups; their shapes ride on static bodies that follow them.
+void BuildPickupTemplates(engine::Scene& scene, skyhop::ItemManager& items) {
+    GameObject& coin = AddTemplate(scene, "Coin", "Coin");
+    coin.AddComponent<engine::CircleCollider2D>().SetRadius(kCoinSize / 2);
+    auto& coinPicture = coin.AddComponent<engine::SpriteRenderer>();
+    coinPicture.sprite = "coin";
+    coinPicture.size = {kCoinSize, kCoinSize};
+    coinPicture.sortingOrder = skyhop::draw::kItems;
+    coin.AddComponent<skyhop::Coin>();
+    items.coinPrefab = &coin;
+
+    GameObject& hat = AddTemplate(scene, "ItemHat", "Item");
+    AddBox(hat, kHatSize);
+    auto& hatPicture = hat.AddComponent<engine::SpriteRenderer>();
+    hatPicture.sprite = "hat";
+    hatPicture.size = kHatSize;
+    hatPicture.sortingOrder = skyhop::draw::kItems;
+    hat.AddComponent<skyhop::ItemHat>();
+    items.hatPrefab = &hat;
+
+    GameObject& rocket = AddTemplate(scene, "ItemRocket", "Item");
+    AddBox(rocket, kRocketSize);
+    auto& rocketPicture = rocket.AddComponent<engine::SpriteRenderer>();
+    rocketPicture.sprite = "rocket";
+    rocketPicture.size = kRocketSize;
+    rocketPicture.sortingOrder = skyhop::draw::kItems;
+    rocket.AddComponent<skyhop::ItemRocket>();
+    items.rocketPrefab = &rocket;
+}
+
+skyhop::ObjectManager& BuildGenerator(engine::Scene& scene, const GameConfig& config) {
+    GameObject& object = scene.CreateObject("ObjectManager");
+    auto& generator = object.AddComponent<skyhop::ObjectManager>();
+    auto& items = object.AddComponent<skyhop::ItemManager>();
+    generator.tileData = config.tileData;
+    generator.itemManager = &items;
+    items.hatSpawnProbability = config.hatSpawnProbability;
+    items.rocketSpawnProbability = config.rocketSpawnProbability;
+    // A root of its own: the end-of-run clearing destroys what hangs below the generator.
+    generator.enemyParent = &scene.CreateObject("EnemyParent");
+    generator.tilePrefab = &BuildPlatformTemplate(scene);
+    generator.enemyPrefab = &BuildEnemyTemplate(scene);
+    BuildPickupTemplates(scene, items);
+    return generator;
+}
+
+GameObject& BuildRecycler(engine::Scene& scene) {
+    GameObject& object = scene.CreateObject("RecycleObj");
+    object.transform().SetPosition({0, kRecyclerStartY, 0});
+    AddFloatingBody(object);
+    AddBox(object, kRecyclerBox);
+    object.AddComponent<skyhop::RecycleObj>();
+    return object;
+}
+
+// The hero: child 0 the hat and child 1 the rocket it wears in flight, child 2 the dizzy stars.
+GameObject& BuildHero(engine::Scene& scene) {
+    GameObject& hero =
+        AddSprite(scene, "Player", nullptr, kHeroSprites.front(), kHeroPicture, skyhop::draw::kHero);
+    hero.SetTag("Player");
+    hero.transform().SetPosition(kHeroStart);
+    hero.AddComponent<engine::Rigidbody2D>().SetMass(1);
+    AddBox(hero, kHeroBox);
+    auto& player = hero.AddComponent<skyhop::Player>();
+    player.players = kHeroSprites;
+
+    GameObject& hat = AddSprite(scene, "Hat", &hero, "hat", kHatSize, kWornInFront);
+    hat.transform().SetLocalPosition(kWornHat);
+    hat.SetActive(false);
+
+    GameObject& rocket = AddSprite(scene, "Rocket", &hero, "rocket", kRocketSize, kWornBehind);
+    rocket.transform().SetLocalPosition(kWornRocket);
+    AddSprite(scene, "Flame", &rocket, "rocket_flame", kFlameSize, kFlameBehind)
+        .transform()
+        .SetLocalPosition(kFlameBelowNozzle);
+    rocket.AddComponent<engine::Animation>().clips.push_back(LoopingClip(
+        "flame", kFlameFlicker,
+        engine::AnimationTrack::LocalScale(
+            "0", {{0, {1, 1, 1}}, {kFlameFlicker / 2, {0.8f, 1.25f, 1}}, {kFlameFlicker, {1, 1, 1}}})));
+    rocket.SetActive(false);
+
+    GameObject& dizzy = AddSprite(scene, "Dizzy", &hero, "dizzy_stars", kDizzySize, skyhop::draw::kEffects);
+    dizzy.transform().SetLocalPosition(kDizzyAboveHead);
+    auto& spin = dizzy.AddComponent<engine::Animation>();
+    spin.clips.push_back(LoopingClip(
+        "spin", kDizzyTurn,
+        engine::AnimationTrack::LocalRotation("", {{0, 0}, {kDizzyTurn / 2, 180}, {kDizzyTurn, 360}})));
+    dizzy.SetActive(false);
+    player.Dizzy = &spin;
+    return hero;
+}
+
+GameObject& AddPanel(engine::Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position,
+                     Vec2 size) {
+    GameObject& object = scene.CreateObject(name, &parent);
+    object.AddComponent<engine::RectTransform>().AnchorAt(anchor, position, size);
+    return object;
+}
+
+engine::Image& AddImage(engine::Scene& scene, GameObject& parent, const char* name, const char* sprite,
+                        Vec2 anchor, Vec2 position, Vec2 size) {
+    auto& image = AddPanel(scene, parent, name, anchor, position, size).AddComponent<engine::Image>();
+    image.sprite = sprite;
+    return image;
+}
+
+engine::Text& AddLabel(engine::Scene& scene, GameObject& parent, const char* name, const char* text,
+                       Vec2 anchor, Vec2 position, Vec2 size, float fontSize) {
+    auto& label = AddPanel(scene, parent, name, anchor, position, size).AddComponent<engine::Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = kInk;
+    return label;
+}
+
+engine::Button& AddButton(engine::Scene& scene, GameObject& parent, const char* name, const char* sprite,
+                          const char* text, Vec2 position) {
+    constexpr Vec2 kButtonSize{420, 140};
+    constexpr float kButtonFont = 64;
+    engine::Image& image = AddImage(scene, parent, name, sprite, kCentre, position, kButtonSize);
+    AddLabel(scene, image.gameObject(), "Label", text, kCentre, {0, 0}, kButtonSize, kButtonFont).color =
+        kWhite;
+    return image.gameObject().AddComponent<engine::Button>();
+}
+
+skyhop::GameAndPauseWindow& BuildHud(engine::Scene& scene, GameObject& canvas) {
+    GameObject& object = scene.CreateObject(kHudName, &canvas);
+    object.AddComponent<engine::RectTransform>().StretchToParent();
+    auto& hud = object.AddComponent<skyhop::GameAndPauseWindow>();
+    AddImage(scene, object, "CoinIcon", "icon_coin", kTopLeft, {40, -40}, {100, 100}).raycastTarget = false;
+    hud.coinNumberTxt = &AddLabel(scene, object, "CoinNumber", "0", kTopLeft, {160, -40}, {300, 100}, 72);
+    hud.coinNumberTxt->alignment = engine::TextAlign::Left;
+    hud.scoreTxt = &AddLabel(scene, object, "Score", "0", kTop, {0, -40}, {500, 120}, 96);
+    object.SetActive(false);
+    return hud;
+}
+
+// Child 0 the panel with the run's numbers and the two buttons, child 1 the title resting at posY.
+skyhop::OverWindow& BuildOverWindow(engine::Scene& scene, GameObject& canvas, const GameConfig& config) {
+    GameObject& object = scene.CreateObject(kOverWindowName, &canvas);
+    object.AddComponent<engine::RectTransform>().StretchToParent();
+    auto& window = object.AddComponent<skyhop::OverWindow>();
+    window.aniTime = config.overWindowAniTime;
+    window.posY = config.overWindowPosY;
+
+    GameObject& panel = AddImage(scene, object, "Panel", "panel", kCentre, {0, 0}, {900, 1200}).gameObject();
+    constexpr Vec2 kRow{700, 110};
+    AddLabel(scene, panel, "ScoreTitle", "Score", kCentre, {0, 430}, kRow, 60);
+    window.thisScore = &AddLabel(scene, panel, "Score", "0", kCentre, {0, 320}, kRow, 110);
+    AddLabel(scene, panel, "BestTitle", "Best", kCentre, {0, 180}, kRow, 60);
+    window.bestScore = &AddLabel(scene, panel, "Best", "0", kCentre, {0, 80}, kRow, 80);
+    AddLabel(scene, panel, "RunCoinsTitle", "Coins", kCentre, {0, -50}, kRow, 60);
+    window.thisCoinNumber = &AddLabel(scene, panel, "RunCoins", "0", kCentre, {0, -150}, kRow, 80);
+    window.refreshUIObjs.push_back(panel.GetComponent<engine::RectTransform>());
+    AddButton(scene, panel, "Btn_RestartGame", "button_green", "Again", {0, -320})
+        .onClick.Subscribe([&window] { window.Btn_RestartGame(); });
+    AddButton(scene, panel, "Btn_ReturnHome", "button_orange", "Home", {0, -480})
+        .onClick.Subscribe([&window] { window.Btn_ReturnHome(); });
+
+    AddLabel(scene, object, "Title", "Game Over", kCentre, {0, config.overWindowPosY}, {900, 160}, 120)
+        .color = kWhite;
+    object.SetActive(false);
+    return window;
+}
+
+// Child 0 holds the coin icon and, as its child 1, the balance, so the layout can follow the number.
+skyhop::CoinWindow& BuildCoinWindow(engine::Scene& scene, GameObject& canvas) {
+    GameObject& object = scene.CreateObject(kCoinWindowName, &canvas);
+    object.AddComponent<engine::RectTransform>().AnchorAt(kTopRight, {-30, -30}, {420, 130});
+    auto& window = object.AddComponent<skyhop::CoinWindow>();
+    GameObject& counter =
+        AddImage(scene, object, "Counter", "toast_bg", kCentre, {0, 0}, {420, 130}).gameObject();
+    counter.GetComponent<engine::Image>()->raycastTarget = false;
+    AddImage(scene, counter, "Icon", "icon_coin", {0, 0.5f}, {15, 0}, {100, 100}).raycastTarget = false;
+    window.coinNumber = &AddLabel(scene, counter, "Balance", "0", {1, 0.5f}, {-30, 0}, {270, 100}, 68);
+    window.coinNumber->alignment = engine::TextAlign::Right;
+    window.coinNumber->color = kWhite;
+    return window;
+}
+
+// Until the start screen is built: a button that starts a run, with the title and the chosen hero above it.
+skyhop::UIstartGameAni& BuildStartButton(engine::Scene& scene, GameObject& canvas) {
+    engine::Button& button = AddButton(scene, canvas, kStartButtonName, "button_green", "Play", {0, -420});
+    GameObject& object = button.gameObject();
+    button.onClick.Subscribe([&object] {
+        skyhop::GameManager::Instance()->RestartGame(0);
+        object.SetActive(false);
+    });
+    AddImage(scene, object, "Title", "title_logo", kCentre, {0, 1100}, {900, 400}).raycastTarget = false;
+    engine::Image& hero =
+        AddImage(scene, object, "Hero", kHeroSprites.front().c_str(), kCentre, {0, 420}, {360, 360});
+    hero.raycastTarget = false;
+    auto& picture = hero.gameObject().AddComponent<skyhop::UIstartGameAni>();
+    picture._image = &hero;
+    picture.players = kHeroSprites;
+    return picture;
+}
+
+} // namespace
+
+void BuildGameScene(engine::Scene& scene, const GameConfig& config) {
+    // First, so it routes the pointer before anything asks whether the pointer is over the interface.
+    scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+    engine::Background* background = nullptr;
+    engine::Camera& camera = BuildCamera(scene, config, background);
+
+    auto& game = scene.CreateObject("GameManager").AddComponent<skyhop::GameManager>();
+    auto& ui = scene.CreateObject("GUIManager").AddComponent<skyhop::GUIManager>();
+    ui.PlayerAmount = config.PlayerAmount;
+    ui.windowAniTime = config.windowAniTime;
+    auto& roster = scene.CreateObject("DataManger").AddComponent<skyhop::DataManger>();
+    roster.PlayerData = config.heroes;
+    scene.CreateObject("PoolManager").AddComponent<skyhop::PoolManager>();
+    skyhop::MusicManager& music = BuildMusic(scene);
+    skyhop::AudioManager& audio = BuildAudio(scene);
+    auto& backgrounds = scene.CreateObject("RandomBG").AddComponent<skyhop::RandomBG>();
+    backgrounds.BgSprites_normal = config.BgSprites_normal;
+    backgrounds.BgSprites_special = config.BgSprites_special;
+    backgrounds.spriteRenderer = background;
+    skyhop::ObjectManager& generator = BuildGenerator(scene, config);
+    GameObject& recycler = BuildRecycler(scene);
+    GameObject& hero = BuildHero(scene);
+
+    GameObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    ui.GameWindow = &BuildHud(scene, canvas);
+    ui.OverWindow = &BuildOverWindow(scene, canvas, config);
+    ui.CoinWindow = &BuildCoinWindow(scene, canvas);
+
+    game.objectManager = &generator;
+    game.UIManager = &ui;
+    game.MusicManager = &music;
+    game.AudioManager = &audio;
+    game.DataManger = &roster;
+    game.RecycleObj = &recycler;
+    game.player = &hero;
+    game.playerAniScript = &BuildStartButton(scene, canvas);
+    game.gameOverAniTime = config.gameOverAniTime;
+    game._camera = &camera;
+}
+
+} // namespace scene
