@@ -16,6 +16,8 @@ class SpriteRenderer;
 
 namespace skyhop {
 
+class TouchControl;
+
 // The hero in play: jumps, flies, wraps around the side edges, faces its way, drives the camera and dies.
 // Steered sideways by the control mode of the run.
 class Player : public engine::Component {
@@ -67,7 +69,8 @@ private:
     engine::Rigidbody2D* rigidbody_ = nullptr;
     engine::Collider2D* collider_ = nullptr;
     engine::SpriteRenderer* spriteRenderer_ = nullptr;
-    int movedToken_ = 0; // the touch tracker subscription
+    engine::Ref<TouchControl> tracker_; // the touch tracker subscribed to, while it lives
+    int movedToken_ = 0;                // the touch tracker subscription
 };
 
 } // namespace skyhop
