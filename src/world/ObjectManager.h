@@ -33,6 +33,8 @@ private:
     int GetTileEnumType(float& currentY);
     // The gap after a BrokenBrown; shortened after another BrokenBrown.
     float BrokenGap();
+    // The kind that replaces a BrokenBrown drawn once too often in a row, by the other kinds' weights.
+    int RedrawOtherKind();
     void ItemSpawn(TileGrid& tileGrid);
     void EnemySpawn();
 

@@ -35,6 +35,7 @@ private:
     engine::SpriteRenderer* spriteRenderer_ = nullptr;
     engine::Rigidbody2D* rigidbody_ = nullptr;
     ObjMove* _objMove = nullptr;
+    engine::Vec2 pictureSize_; // the template's picture size; the spring platform's picture is taller
 };
 
 } // namespace skyhop

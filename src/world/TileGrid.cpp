@@ -1,0 +1,101 @@
+#include "world/TileGrid.h"
+
+#include "audio/AudioManager.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "player/Player.h"
+#include "world/ObjMove.h"
+
+namespace skyhop {
+namespace {
+
+constexpr int kEffectChild = 0;
+constexpr float kSpringPictureStretch = 1.5f; // the spring rises half the platform's height above it
+
+constexpr int kBounceClip = 0;
+constexpr int kSuperBounceClip = 1;
+constexpr int kBreakClip = 2;
+constexpr int kOnceJumpClip = 3;
+
+constexpr float kBounce = 1;
+constexpr float kSuperBounce = 1.25f;
+constexpr float kBrokenFallGravity = 3;
+constexpr float kOnceJumpFallGravity = 1.5f;
+
+void PlayClip(int index) {
+    AudioManager::Instance()->PlayAudio(index, false);
+}
+
+} // namespace
+
+void TileGrid::Awake() {
+    spriteRenderer_ = GetComponent<engine::SpriteRenderer>();
+    rigidbody_ = GetComponent<engine::Rigidbody2D>();
+    _objMove = GetComponent<ObjMove>();
+    pictureSize_ = spriteRenderer_->size;
+}
+
+void TileGrid::Init(TileType tileType, engine::Vec3 spawnPos) {
+    currentTileType = tileType;
+    isHaveItem = false;
+    rigidbody_->SetGravityScale(0);
+    transform().SetPosition(spawnPos);
+    ChangeColorAndMethod();
+    gameObject().Child(kEffectChild)->SetActive(false);
+}
+
+void TileGrid::ChangeColorAndMethod() {
+    _objMove->SetEnabled(false);
+    spriteRenderer_->sprite = tileSpriteArray[static_cast<std::size_t>(currentTileType)];
+    spriteRenderer_->size = pictureSize_;
+    switch (currentTileType) {
+    case TileType::SuperjumpRed:
+        spriteRenderer_->size.y = pictureSize_.y * kSpringPictureStretch;
+        break;
+    case TileType::HorizontalmoveBlue:
+        _objMove->SetEnabled(true);
+        _objMove->MoveHorizontal();
+        break;
+    case TileType::VerticalmoveBlue:
+        _objMove->SetEnabled(true);
+        _objMove->MoveVertical();
+        break;
+    case TileType::NormalGreen:
+    case TileType::BrokenBrown:
+    case TileType::OncejumpYellow:
+        break;
+    }
+}
+
+void TileGrid::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    Player& hero = *other.gameObject().GetComponent<Player>();
+    // One-way: only a falling hero lands; a rising or momentarily still one passes through.
+    if (!(hero.Body().Velocity().y < 0)) return;
+    switch (currentTileType) {
+    case TileType::NormalGreen:
+    case TileType::HorizontalmoveBlue:
+    case TileType::VerticalmoveBlue:
+        PlayClip(kBounceClip);
+        hero.Jump(kBounce);
+        break;
+    case TileType::BrokenBrown:
+        PlayClip(kBreakClip);
+        rigidbody_->SetGravityScale(kBrokenFallGravity);
+        break;
+    case TileType::OncejumpYellow:
+        PlayClip(kOnceJumpClip);
+        hero.Jump(kBounce);
+        rigidbody_->SetGravityScale(kOnceJumpFallGravity);
+        break;
+    case TileType::SuperjumpRed:
+        PlayClip(kSuperBounceClip);
+        hero.Jump(kSuperBounce);
+        gameObject().Child(kEffectChild)->SetActive(true);
+        break;
+    }
+}
+
+} // namespace skyhop
