@@ -33,6 +33,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@ constexpr float kHeroSize = 1.2f;
 constexpr float kEnemySize = 1.2f;
 constexpr float kItemSize = 0.8f;
 constexpr float kCoinRadius = 0.3f;
+constexpr float kHalfViewWidth = 6.75f; // half-height 12 on a 1080 x 1920 screen
 constexpr int kMaxCount = std::numeric_limits<int>::max();
 // Placed away from the origin, so a coin that is re-parented without keeping its place shows it.
 constexpr engine::Vec3 kGeneratorPos{0.5f, 3, 0.25f};
@@ -79,6 +81,16 @@ void ExpectAt(const engine::GameObject& object, engine::Vec3 expected) {
     EXPECT_NEAR(p.y, expected.y, kEps) << object.Name();
     EXPECT_NEAR(p.z, expected.z, kEps) << object.Name();
 }
+
+// Table rows carry a name for the test's name and for failure messages.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+constexpr auto kCaseName = [](const auto& info) { return std::string(info.param.name); };
 
 std::string ClipNumber(int n) {
     return "game" + std::to_string(n);
@@ -310,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Contacts, PickupsStompTest,
                          ::testing::Values(StompCase{"Still", 0, 0, 5}, StompCase{"Falling", -5, 0, 5},
                                            StompCase{"FallingWithCoins", -5, 7, 12},
                                            StompCase{"FullPurse", -5, kMaxCount - 2, kMaxCount}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kCaseName);
 
 TEST_F(PickupsTest, StompBounceIsWeakerThanAPlatformBounce) {
     Touch(OnTile(), -5, [&] { return hero->Body().Velocity().y > 0; });
@@ -382,6 +394,7 @@ TEST_F(PickupsTest, AStompedEnemyNeverTriggersAgainAndGoesBackToThePoolOnceAfter
 }
 
 struct LookCase {
+    const char* name;
     EnemyType type;
     std::set<std::string> sprites;
     bool horizontal;
@@ -405,12 +418,14 @@ TEST_P(PickupsLookTest, EachKindHasItsLookAndWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PickupsLookTest,
-                         ::testing::Values(LookCase{EnemyType::RedLadybug, {"ladybug"}, true},
-                                           LookCase{EnemyType::YellowBlueBee, {"bee"}, false},
-                                           LookCase{EnemyType::PurpleSpider, {"spider"}, false},
-                                           LookCase{EnemyType::BrownOwl, {"owl", "owl_blink"}, true}));
+                         ::testing::Values(LookCase{"Ladybug", EnemyType::RedLadybug, {"ladybug"}, true},
+                                           LookCase{"Bee", EnemyType::YellowBlueBee, {"bee"}, false},
+                                           LookCase{"Spider", EnemyType::PurpleSpider, {"spider"}, false},
+                                           LookCase{"Owl", EnemyType::BrownOwl, {"owl", "owl_blink"}, true}),
+                         kCaseName);
 
 struct RoamCase {
+    const char* name;
     EnemyType type;
     float farthestMin;
     float farthestMax;
@@ -432,8 +447,10 @@ TEST_P(PickupsRoamTest, SidewaysEnemiesTurnWithinTheirReach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PickupsRoamTest,
-                         ::testing::Values(RoamCase{EnemyType::RedLadybug, 0.25f, 0.5f},
-                                           RoamCase{EnemyType::BrownOwl, 0.375f * 6.75f, 0.75f * 6.75f}));
+                         ::testing::Values(RoamCase{"Ladybug", EnemyType::RedLadybug, 0.25f, 0.5f},
+                                           RoamCase{"Owl", EnemyType::BrownOwl, 0.375f * kHalfViewWidth,
+                                                    0.75f * kHalfViewWidth}),
+                         kCaseName);
 
 TEST_F(PickupsTest, EverySpiderPlacementSpinsANewWebAboveIt) {
     Enemy& spider = SpawnEnemy(EnemyType::PurpleSpider, {1, 4, 0});
@@ -497,7 +514,7 @@ TEST_F(PickupsTest, CoinsLieInsideTheEdgesAndWithinTwoPointEightAboveTheHeight) 
 
 struct FlightCase {
     const char* name;
-    void (ItemManager::*create)(TileGrid&);
+    void (*create)(ItemManager&, TileGrid&);
     float seconds;
     float speed;
     int child;
@@ -507,7 +524,7 @@ class PickupsFlightTest : public PickupsTest, public ::testing::WithParamInterfa
 
 TEST_P(PickupsFlightTest, AnItemOnAPlatformStartsAFlightAndLeavesThePlatform) {
     const FlightCase& c = GetParam();
-    (items->*c.create)(*tile);
+    c.create(*items, *tile);
     tile->isHaveItem = true;
     ASSERT_EQ(tile->gameObject().ChildCount(), 2);
     engine::GameObject& item = *tile->gameObject().Child(1);
@@ -532,9 +549,10 @@ TEST_P(PickupsFlightTest, AnItemOnAPlatformStartsAFlightAndLeavesThePlatform) {
     EXPECT_FALSE(hero->gameObject().Child(c.child)->ActiveSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, PickupsFlightTest,
-                         ::testing::Values(FlightCase{"Hat", &ItemManager::CreateHat, 2, 15, 0},
-                                           FlightCase{"Rocket", &ItemManager::CreateRocket, 3, 20, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Items, PickupsFlightTest,
+    ::testing::Values(FlightCase{"Hat", [](ItemManager& m, TileGrid& t) { m.CreateHat(t); }, 2, 15, 0},
+                      FlightCase{"Rocket", [](ItemManager& m, TileGrid& t) { m.CreateRocket(t); }, 3, 20, 1}),
+    kCaseName);
 
 } // namespace
