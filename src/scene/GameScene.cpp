@@ -411,7 +411,7 @@ skyhop::UIstartGameAni& BuildStartButton(engine::Scene& scene, GameObject& canva
         skyhop::GameManager::Instance()->RestartGame(0);
         object.SetActive(false);
     });
-    AddImage(scene, object, "Title", "title_logo", kCentre, {0, 1100}, {900, 400}).raycastTarget = false;
+    AddImage(scene, object, "Title", "title_logo", kCentre, {0, 940}, {900, 400}).raycastTarget = false;
     engine::Image& hero =
         AddImage(scene, object, "Hero", kHeroSprites.front().c_str(), kCentre, {0, 420}, {360, 360});
     hero.raycastTarget = false;

@@ -1,0 +1,246 @@
+#include "player/DataManger.h"
+#include "scene/GameConfig.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <random>
+
+using nlohmann::json;
+
+namespace {
+
+const std::filesystem::path kShipped = SKYHOP_SOURCE_CONFIG;
+
+json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
+// A copy of the shipped set-up in a fresh folder, removed afterwards.
+class ConfigFolder : public ::testing::Test {
+protected:
+    ConfigFolder() {
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() / ("skyhop-config-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+        for (const char* file : {"tile_data.json", "heroes.json", "game.json"})
+            std::filesystem::copy_file(kShipped / file, folder_ / file);
+    }
+    ~ConfigFolder() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    void Edit(const std::string& file, const std::function<void(json&)>& edit) const {
+        json root = ReadJson(folder_ / file);
+        edit(root);
+        WriteText(file, root.dump(2));
+    }
+    void WriteText(const std::string& file, const std::string& text) const {
+        std::ofstream(folder_ / file, std::ios::trunc) << text;
+    }
+    const std::filesystem::path& Folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+class BrokenConfigs;
+
+struct BrokenConfig {
+    const char* name;
+    const char* file;
+    std::function<void(BrokenConfigs&)> edit;
+    const char* field;   // the message names it
+    const char* problem; // and says this
+};
+
+class BrokenConfigs : public ConfigFolder, public ::testing::WithParamInterface<BrokenConfig> {
+public:
+    // The fixture's own folder, for the table's edits.
+    void Set(const std::string& file, const std::function<void(json&)>& edit) { Edit(file, edit); }
+    void Text(const std::string& file, const std::string& text) { WriteText(file, text); }
+    void Remove(const std::string& file) { std::filesystem::remove(Folder() / file); }
+};
+
+TEST_P(BrokenConfigs, StopWithOneMessageNamingTheFileTheFieldAndTheProblem) {
+    const BrokenConfig& c = GetParam();
+    c.edit(*this);
+    try {
+        scene::LoadGameConfig(Folder());
+        FAIL() << "loaded a broken set-up";
+    } catch (const scene::ConfigError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find((Folder() / c.file).string() + ": "), std::string::npos) << message;
+        EXPECT_NE(message.find(c.field), std::string::npos) << message;
+        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << "one line: " << message;
+    }
+}
+
+void SetTiles(BrokenConfigs& f, const std::function<void(json&)>& edit) {
+    f.Set("tile_data.json", edit);
+}
+void SetHeroes(BrokenConfigs& f, const std::function<void(json&)>& edit) {
+    f.Set("heroes.json", edit);
+}
+void SetGame(BrokenConfigs& f, const std::function<void(json&)>& edit) {
+    f.Set("game.json", edit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenConfigs,
+    ::testing::Values(
+        BrokenConfig{"MissingField", "tile_data.json",
+                     [](auto& f) { SetTiles(f, [](json& j) { j.erase("Vemove_Speed"); }); }, "Vemove_Speed",
+                     "missing"},
+        BrokenConfig{"MissingHero", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j.erase("Ghost"); }); }, "Ghost", "missing"},
+        BrokenConfig{"WrongType", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j["Rabbit"]["JumpForce"] = "high"; }); },
+                     "Rabbit.JumpForce", "must be a number, got a string"},
+        BrokenConfig{"TrueIsNoNumber", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["gameOverAniTime"] = true; }); },
+                     "gameOverAniTime", "must be a number, got a boolean"},
+        BrokenConfig{"WindowIsNoObject", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["OverWindow"] = 5; }); }, "OverWindow",
+                     "must be an object"},
+        BrokenConfig{"FractionalHeroCount", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["PlayerAmount"] = 2.5; }); }, "PlayerAmount",
+                     "must be a whole number, got 2.5"},
+        BrokenConfig{"TooManyHeroes", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["PlayerAmount"] = 7; }); }, "PlayerAmount",
+                     "from 1 to 6, got 7"},
+        BrokenConfig{"NegativeWeight", "tile_data.json",
+                     [](auto& f) { SetTiles(f, [](json& j) { j["broken_Weights"] = -1; }); },
+                     "broken_Weights", "must be at least 0, got -1"},
+        BrokenConfig{
+            "NoWeightAtAll", "tile_data.json",
+            [](auto& f) {
+                SetTiles(f, [](json& j) {
+                    for (const char* k : {"normal", "broken", "Oncejump", "Superjump", "Homove", "Vemove"})
+                        j[std::string(k) + "_Weights"] = 0;
+                });
+            },
+            "_Weights", "add up to 0"},
+        BrokenConfig{"GapMinAboveMax", "tile_data.json",
+                     [](auto& f) {
+                         SetTiles(f, [](json& j) {
+                             j["Oncejump_BornPosMin"] = 3;
+                             j["Oncejump_BornPosMax"] = 2;
+                         });
+                     },
+                     "Oncejump_BornPosMin", "3 is above Oncejump_BornPosMax 2"},
+        BrokenConfig{"NegativeChance", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["hatSpawnProbability"] = -1; }); },
+                     "hatSpawnProbability", "chance from 0 to 100, got -1"},
+        BrokenConfig{"ChanceAbove100", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j["LuckyCat"]["CoinProbability"] = 101; }); },
+                     "LuckyCat.CoinProbability", "chance from 0 to 100, got 101"},
+        BrokenConfig{"NoGravity", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j["Ghost"]["Gravity"] = 0; }); },
+                     "Ghost.Gravity", "must be above 0, got 0"},
+        BrokenConfig{"NoJump", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j["Fox"]["JumpForce"] = -3; }); },
+                     "Fox.JumpForce", "must be above 0, got -3"},
+        BrokenConfig{"BackwardsSpeed", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j["Penguin"]["MoveSpeed"] = -2; }); },
+                     "Penguin.MoveSpeed", "must be above 0"},
+        BrokenConfig{"StillMover", "tile_data.json",
+                     [](auto& f) { SetTiles(f, [](json& j) { j["Homove_Speed"] = 0; }); }, "Homove_Speed",
+                     "must be above 0"},
+        BrokenConfig{"NoWindowTime", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["OverWindow"]["aniTime"] = 0; }); },
+                     "OverWindow.aniTime", "must be above 0"},
+        BrokenConfig{"EmptyBackgroundSet", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["BgSprites_special"] = json::array(); }); },
+                     "BgSprites_special", "at least one"},
+        BrokenConfig{"BackgroundIsNoName", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["BgSprites_normal"][1] = 7; }); },
+                     "BgSprites_normal[1]", "must be a sprite name"},
+        BrokenConfig{"UnknownField", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j["Fox"]["JumpForc"] = 20; }); },
+                     "Fox.JumpForc", "unknown field"},
+        BrokenConfig{"MissingFile", "game.json", [](auto& f) { f.Remove("game.json"); }, "",
+                     "cannot be read"},
+        BrokenConfig{"NotJson", "tile_data.json",
+                     [](auto& f) { f.Text("tile_data.json", "{\"normal_Weights\": "); }, "",
+                     "not valid JSON"},
+        // The climb: a gap that no hero's jump clears, a row of three BrokenBrown whose gaps are each within
+        // reach but not together, a vertical mover carried out of reach, and a column of BrokenBrown alone.
+        BrokenConfig{"GapOutOfReach", "heroes.json",
+                     [](auto& f) { SetTiles(f, [](json& j) { j["normal_BornPosMax"] = 9; }); },
+                     "Fox.JumpForce", "does not clear the largest rise"},
+        BrokenConfig{"BrokenRowOutOfReach", "heroes.json",
+                     [](auto& f) { SetTiles(f, [](json& j) { j["broken_BornPosMax"] = 3.5; }); },
+                     "Fox.JumpForce", "does not clear the largest rise"},
+        BrokenConfig{"VerticalTravelOutOfReach", "heroes.json",
+                     [](auto& f) { SetTiles(f, [](json& j) { j["Vemove_MoveDistance"] = 5; }); },
+                     "Fox.JumpForce", "does not clear the largest rise"},
+        BrokenConfig{"OnlyTheHeavyHeroFallsShort", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j["Dinosaur"]["Gravity"] = 6; }); },
+                     "Dinosaur.JumpForce", "does not clear the largest rise"},
+        BrokenConfig{"NothingToBounceOn", "tile_data.json",
+                     [](auto& f) {
+                         SetTiles(f, [](json& j) {
+                             for (const char* k : {"normal", "Oncejump", "Superjump", "Homove", "Vemove"})
+                                 j[std::string(k) + "_Weights"] = 0;
+                         });
+                     },
+                     "kinds that bounce", "nothing to jump from"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShippedConfig, EveryHeroClearsTheLargestRiseWithRoomToSpare) {
+    const scene::GameConfig config = scene::LoadGameConfig(kShipped);
+    const float rise = scene::LargestRise(config.tileData);
+    EXPECT_GT(rise, 0);
+    for (int index = 0; index < skyhop::kHeroCount; ++index) {
+        const skyhop::HeroStats& hero = scene::HeroAt(config.heroes, index);
+        EXPECT_GE(scene::ClimbMargin(hero, config.tileData), 0.5f)
+            << scene::HeroNames()[static_cast<std::size_t>(index)] << " jumps " << scene::JumpHeight(hero)
+            << " against a rise of " << rise;
+    }
+}
+
+TEST(ShippedConfig, HeroesLandAtTheirIndexWhateverTheFileOrder) {
+    const scene::GameConfig config = scene::LoadGameConfig(kShipped);
+    const json heroes = ReadJson(kShipped / "heroes.json");
+    for (int index = 0; index < skyhop::kHeroCount; ++index) {
+        const std::string& name = scene::HeroNames()[static_cast<std::size_t>(index)];
+        const skyhop::HeroStats& hero = scene::HeroAt(config.heroes, index);
+        EXPECT_FLOAT_EQ(hero.Gravity, heroes[name]["Gravity"].get<float>()) << name;
+        EXPECT_FLOAT_EQ(hero.JumpForce, heroes[name]["JumpForce"].get<float>()) << name;
+        EXPECT_FLOAT_EQ(hero.CoinProbability, heroes[name]["CoinProbability"].get<float>()) << name;
+        EXPECT_FLOAT_EQ(hero.MoveSpeed, heroes[name]["MoveSpeed"].get<float>()) << name;
+    }
+    EXPECT_EQ(&scene::HeroAt(config.heroes, 1), &config.heroes.Cat) << "LuckyCat is the record named Cat";
+}
+
+// A kind without weight is never placed, so its gaps and travel cannot make the climb unreachable.
+TEST_F(ConfigFolder, KindsWithoutWeightDoNotCountTowardsTheRise) {
+    Edit("tile_data.json", [](json& j) {
+        j["Vemove_Weights"] = 0;
+        j["Vemove_MoveDistance"] = 50;
+        j["broken_Weights"] = 0;
+        j["broken_BornPosMax"] = 50;
+    });
+    const scene::GameConfig config = scene::LoadGameConfig(Folder());
+    EXPECT_FLOAT_EQ(config.tileData.Vemove_MoveDistance, 50);
+}
+
+TEST(CheckGameConfig, NamesTheFileAValueBelongsIn) {
+    scene::GameConfig config = scene::LoadGameConfig(kShipped);
+    EXPECT_NO_THROW(scene::CheckGameConfig(config));
+    config.rocketSpawnProbability = 150;
+    try {
+        scene::CheckGameConfig(config);
+        FAIL() << "a chance of 150 passed";
+    } catch (const scene::ConfigError& e) {
+        EXPECT_STREQ(e.what(), "game.json: rocketSpawnProbability: must be a chance from 0 to 100, got 150");
+    }
+}
+
+} // namespace
