@@ -152,32 +152,32 @@ void ReportGame(const engine::Scene& scene, Report& report) {
     }
 }
 
-// --autoplay: presses the start button as a person would (down one frame, up the next), then hands the
-// controls to the demo player.
+// --autoplay: presses the start button as a person would (down one frame, up the next) and lets the demo
+// player steer every frame; it leaves the controls alone until a run is under way.
 class AutoPlayer {
 public:
     void Play(const engine::Scene& scene, engine::InputCollector& input) {
-        switch (step_) {
-        case Step::PressStart:
+        switch (start_) {
+        case StartPress::Down:
             if (const std::optional<engine::Vec2> centre = StartButtonCentre(scene)) {
                 input.PointerDown(*centre);
-                step_ = Step::ReleaseStart;
+                start_ = StartPress::Up;
             } else {
-                step_ = Step::Steer; // a script started the run already
+                start_ = StartPress::Done; // a script started the run already
             }
             break;
-        case Step::ReleaseStart:
+        case StartPress::Up:
             input.PointerUp();
-            step_ = Step::Steer;
+            start_ = StartPress::Done;
             break;
-        case Step::Steer:
-            player_.Steer(scene, input);
+        case StartPress::Done:
             break;
         }
+        player_.Steer(scene, input);
     }
 
 private:
-    enum class Step { PressStart, ReleaseStart, Steer };
+    enum class StartPress { Down, Up, Done };
 
     static std::optional<engine::Vec2> StartButtonCentre(const engine::Scene& scene) {
         // Laid out as drawn, so the press lands where the button shows.
@@ -191,7 +191,7 @@ private:
         }
     }
 
-    Step step_ = Step::PressStart;
+    StartPress start_ = StartPress::Down;
     DemoPlayer player_;
 };
 
