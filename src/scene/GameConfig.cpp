@@ -194,7 +194,7 @@ public:
         }
         return names;
     }
-    // A misspelt field would otherwise pass unnoticed beside its default.
+    // A field the game does not read (a typo for a real one, or one meant for another file) would be ignored.
     void OnlyKnown(const Json& object, const std::string& path, const std::set<std::string>& known) const {
         for (const auto& [key, value] : object.items()) {
             if (!known.contains(key)) Fail(Join(path, key), "unknown field");
