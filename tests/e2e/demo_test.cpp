@@ -14,8 +14,16 @@ constexpr int kGreenTileY = 1600;
 constexpr int kButtonX = 540; // Btn_Demo, 170 reference units above the centre
 constexpr int kButtonY = 790;
 
+// The engine demo, which skyhop shows instead of the game when SKYHOP_SCENE=demo.
+const std::string kDemoScene = "SKYHOP_SCENE=demo";
+
 class DemoRun : public ::testing::Test {
 protected:
+    e2e::RunResult RunDemo(const std::vector<std::string>& args,
+                           std::vector<std::string> environment = {}) const {
+        environment.push_back(kDemoScene);
+        return RunSkyhop(args, environment);
+    }
     std::vector<std::string> Args(std::vector<std::string> extra) const {
         std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--log",
                                       (dir / "log.txt").string()};
@@ -32,7 +40,7 @@ protected:
 };
 
 TEST_F(DemoRun, ScreenshotShowsTheSpritesTheButtonAndTheSky) {
-    const auto result = RunSkyhop(Args({"--until", "0.3", "--screenshot", (dir / "shot.png").string()}));
+    const auto result = RunDemo(Args({"--until", "0.3", "--screenshot", (dir / "shot.png").string()}));
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const e2e::Rgb tile = e2e::PixelAt(dir / "shot.png", kGreenTileX, kGreenTileY);
     EXPECT_GT(tile.g, tile.r + 40) << "a green platform";
@@ -60,7 +68,7 @@ at 0.65 pointer move 700 960
 at 0.7 pointer up
 at 0.8 quit
 )");
-    const auto result = RunSkyhop(Args({"--script", script, "--report", (dir / "report.json").string()}));
+    const auto result = RunDemo(Args({"--script", script, "--report", (dir / "report.json").string()}));
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::string log = Log();
     EXPECT_NE(log.find("demo: Btn_Demo clicked"), std::string::npos) << log;
@@ -71,7 +79,7 @@ at 0.8 quit
 }
 
 TEST_F(DemoRun, ReportHasExactlyTheDocumentedKeys) {
-    const auto result = RunSkyhop(Args({"--until", "0.1", "--report", (dir / "report.json").string()}));
+    const auto result = RunDemo(Args({"--until", "0.1", "--report", (dir / "report.json").string()}));
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const auto report = e2e::ReadJson(dir / "report.json");
     std::vector<std::string> keys;
@@ -97,7 +105,7 @@ class DemoFailures : public DemoRun, public ::testing::WithParamInterface<Failin
 
 TEST_P(DemoFailures, ExitWithTheCodeAndNameTheLine) {
     const FailingRun& c = GetParam();
-    const auto result = RunSkyhop(Args({"--script", Script(c.script)}));
+    const auto result = RunDemo(Args({"--script", Script(c.script)}));
     EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
     EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
 }
@@ -116,14 +124,14 @@ TEST_F(DemoRun, MissingSpriteStopsBeforeTheFirstFrameNamingTheFile) {
     const std::filesystem::path assets = dir / "assets";
     std::filesystem::copy(SKYHOP_BUILD_ASSETS, assets, std::filesystem::copy_options::recursive);
     std::filesystem::remove(assets / "sprites" / "coin.svg");
-    const auto result = RunSkyhop(Args({"--until", "1"}), {"SKYHOP_ASSETS=" + assets.string()});
+    const auto result = RunDemo(Args({"--until", "1"}), {"SKYHOP_ASSETS=" + assets.string()});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.output.find("sprites/coin.svg"), std::string::npos) << result.output;
 }
 
 TEST_F(DemoRun, NoDisplaySaysSoAndRunsHeadless) {
     const std::vector<std::string> args{"--until", "0.1", "--data-dir", (dir / "data").string()};
-    const auto result = RunSkyhop(args, {"SDL_VIDEODRIVER=offscreen", "DISPLAY="});
+    const auto result = RunDemo(args, {"SDL_VIDEODRIVER=offscreen", "DISPLAY="});
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("no display available: running headless"), std::string::npos)
         << result.output;
