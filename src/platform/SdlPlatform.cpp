@@ -207,6 +207,16 @@ void SdlPlatform::CancelAllFingers(engine::InputCollector& input) {
     fingerIds_.clear();
 }
 
+void SdlPlatform::SetScreenNeverSleeps(bool neverSleeps) {
+    if (neverSleeps == screenNeverSleeps_) return;
+    screenNeverSleeps_ = neverSleeps;
+    if (neverSleeps) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
 void SdlPlatform::SetTextInputActive(bool active) {
     if (active == textInputActive_) return;
     textInputActive_ = active;

@@ -65,6 +65,8 @@ public:
     void HandleEvent(const SDL_Event& event, engine::InputCollector& input, FrameSignals& signals);
     // Opens or closes SDL text input (the on-screen keyboard on phones) as a text field gains or loses focus.
     void SetTextInputActive(bool active);
+    // Keeps the screen from dimming and sleeping while a game wants it on.
+    void SetScreenNeverSleeps(bool neverSleeps);
 
 private:
     // SDL_Init in its constructor, SDL_Quit in its destructor: declared first, so it outlives the rest.
@@ -90,6 +92,7 @@ private:
     SdlPtr<_SDL_Sensor> accelerometer_;
     int accelerometerId_ = -1;
     bool textInputActive_ = false;
+    bool screenNeverSleeps_ = false;
     // SDL finger ids can be huge (pointers on some systems); the game gets small ones, reused once free.
     std::map<SdlFinger, int> fingerIds_;
 };
