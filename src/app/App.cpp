@@ -260,6 +260,7 @@ public:
             last = now;
             scene_->Step(headless_ ? kHeadlessFrame : real);
             platform_.SetTextInputActive(scene_->input.textInputActive);
+            platform_.SetScreenNeverSleeps(scene_->screenNeverSleeps);
             ++frames_;
             seconds_ += scene_->time.unscaledDeltaTime;
 
