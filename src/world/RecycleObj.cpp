@@ -37,9 +37,10 @@ void RecycleObj::OnTriggerEnter2D(engine::Collider2D& other) {
         object.GetComponent<Player>()->PlayerDeadMethod();
     } else if (object.CompareTag("Tile")) {
         TileGrid& tile = *object.GetComponent<TileGrid>();
-        if (tile.isHaveItem) {
+        // The item may already be gone if it met this area before its platform did.
+        if (engine::GameObject* item = object.Child(kItemChild); tile.isHaveItem && item != nullptr) {
             engine::Log("删除了道具");
-            items.DeleteItem(*object.Child(kItemChild));
+            items.DeleteItem(*item);
         }
         GUIManager::Instance()->GameWindow->RefreshScoreUI(kRecycledTileScore);
         game.objectManager->RecycleTile(tile);
