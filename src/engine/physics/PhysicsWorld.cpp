@@ -20,18 +20,25 @@ bool StillTouching(const Ref<Collider2D>& ref) {
 
 class PointQuery : public b2QueryCallback {
 public:
-    explicit PointQuery(b2Vec2 point) : point_(point) {}
+    PointQuery(b2Vec2 point, bool firstOnly) : point_(point), firstOnly_(firstOnly) {}
 
     bool ReportFixture(b2Fixture* fixture) override {
         Collider2D& collider = ColliderOf(*fixture);
-        if (fixture->TestPoint(point_) && !collider.gameObject().IsDestroyed()) found.push_back(&collider);
+        if (!fixture->TestPoint(point_) || collider.gameObject().IsDestroyed()) return true;
+        if (firstOnly_) {
+            first = &collider;
+            return false;
+        }
+        found.push_back(&collider);
         return true;
     }
 
     std::vector<Collider2D*> found;
+    Collider2D* first = nullptr;
 
 private:
     b2Vec2 point_;
+    bool firstOnly_;
 };
 
 } // namespace
@@ -122,21 +129,30 @@ void PhysicsWorld::Step(float dt) {
     impl_->DeliverTriggers();
 }
 
-std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 worldPoint) {
-    impl_->PushMovedTransforms();
-    const b2Vec2 point = ToB2(worldPoint);
+namespace {
+
+void RunPointQuery(b2World& world, b2Vec2 point, PointQuery& query) {
     const b2Vec2 margin(kPointQueryMargin, kPointQueryMargin);
     b2AABB box;
     box.lowerBound = point - margin;
     box.upperBound = point + margin;
-    PointQuery query(point);
-    impl_->world.QueryAABB(&query, box);
+    world.QueryAABB(&query, box);
+}
+
+} // namespace
+
+std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 worldPoint) {
+    impl_->PushMovedTransforms();
+    PointQuery query(ToB2(worldPoint), false);
+    RunPointQuery(impl_->world, ToB2(worldPoint), query);
     return std::move(query.found);
 }
 
 Collider2D* PhysicsWorld::OverlapPointFirst(Vec2 worldPoint) {
-    const std::vector<Collider2D*> found = OverlapPoint(worldPoint);
-    return found.empty() ? nullptr : found.front();
+    impl_->PushMovedTransforms();
+    PointQuery query(ToB2(worldPoint), true);
+    RunPointQuery(impl_->world, ToB2(worldPoint), query);
+    return query.first;
 }
 
 int PhysicsWorld::BodyCount() const {

@@ -33,10 +33,16 @@ public:
     };
 
     void BeginContact(b2Contact* contact) override;
-    std::vector<Pair> Take() { return std::exchange(pairs_, {}); }
+    // Hands over the pairs that began; the two buffers trade places, so no step allocates once warmed up.
+    const std::vector<Pair>& Take() {
+        delivering_.clear();
+        std::swap(delivering_, pairs_);
+        return delivering_;
+    }
 
 private:
     std::vector<Pair> pairs_;
+    std::vector<Pair> delivering_;
 };
 
 struct PhysicsWorld::Impl {

@@ -38,7 +38,9 @@ void DrawWorld(Scene& scene, RenderBackend& backend, const Camera& camera) {
 }
 
 void DrawCanvases(Scene& scene, RenderBackend& backend) {
-    for (Canvas* canvas : Canvas::InDrawOrder(scene))
+    std::vector<Canvas*> canvases;
+    Canvas::InDrawOrder(scene, canvases);
+    for (Canvas* canvas : canvases)
         canvas->Draw(backend);
 }
 

@@ -54,15 +54,17 @@ void DrawTree(const GameObject& object, const UIView& view) {
 
 } // namespace
 
-std::vector<Canvas*> Canvas::InDrawOrder(const Scene& scene) {
-    std::vector<Canvas*> canvases;
+void Canvas::InDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
+    out.clear();
     for (GameObject* root : scene.Roots()) {
         Canvas* canvas = root->GetComponent<Canvas>();
-        if (canvas != nullptr && canvas->IsActiveAndEnabled()) canvases.push_back(canvas);
+        if (canvas == nullptr || !canvas->IsActiveAndEnabled()) continue;
+        // Insertion keeps ties in tree order; there are only a few canvases.
+        auto at = out.end();
+        while (at != out.begin() && (*(at - 1))->sortingOrder > canvas->sortingOrder)
+            --at;
+        out.insert(at, canvas);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return canvases;
 }
 
 void Canvas::Draw(RenderBackend& backend) {

@@ -29,7 +29,8 @@ public:
     void Draw(RenderBackend& backend);
 
     // The active canvases of the scene's roots in drawing order: by sortingOrder, ties in tree order.
-    static std::vector<Canvas*> InDrawOrder(const Scene& scene);
+    // Fills `out`, so a caller that keeps it allocates nothing frame after frame.
+    static void InDrawOrder(const Scene& scene, std::vector<Canvas*>& out);
 };
 
 // Maps laid-out elements to the screen.

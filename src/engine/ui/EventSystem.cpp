@@ -80,7 +80,9 @@ void EventSystem::OnDisable() {
 }
 
 Graphic* EventSystem::RaycastAt(Vec2 screenPixels) const {
-    return TopmostHit(Canvas::InDrawOrder(scene()), screenPixels);
+    std::vector<Canvas*> canvases;
+    Canvas::InDrawOrder(scene(), canvases);
+    return TopmostHit(canvases, screenPixels);
 }
 
 bool EventSystem::IsPointerOverUI() const {
@@ -106,7 +108,8 @@ std::optional<Vec2> EventSystem::ScreenCentreOf(const RectTransform& rect) {
 }
 
 void EventSystem::Update() {
-    const std::vector<Canvas*> canvases = Canvas::InDrawOrder(scene());
+    std::vector<Canvas*>& canvases = canvases_;
+    Canvas::InDrawOrder(scene(), canvases);
     for (Canvas* canvas : canvases)
         LayoutRebuilder::RebuildCanvas(*canvas);
     if (canvases.empty()) {

@@ -5,9 +5,11 @@
 #include "engine/scene/Handle.h"
 
 #include <optional>
+#include <vector>
 
 namespace engine {
 
+class Canvas;
 class Graphic;
 class PointerHandler;
 class RectTransform;
@@ -42,6 +44,7 @@ public:
     void Update() override;
 
 private:
+    std::vector<Canvas*> canvases_; // kept between frames so laying out allocates nothing
     struct Press {
         bool active = false;
         bool onUI = false;          // began on a raycast-target graphic
