@@ -44,11 +44,19 @@ constexpr float kSuperJumpFactor = 1.25f;
 constexpr float kSideLanding = 0.9f;
 // Room kept between the hero's box and an enemy's box while passing it on the way up.
 constexpr float kDodgeRoom = 0.35f;
-constexpr float kDodgeBeyond = 0.1f;
-// An enemy's box is stretched by how far it may move up or down; the bee travels up to 5.
+constexpr float kDodgeBeyond = 0.3f;
+constexpr float kFallingDrift = 1;
+// Platforms this far below the hero may still catch it; ones this far sideways from every enemy are no trap.
+constexpr float kTrapDepth = 30;
+constexpr float kTrapReach = 4;
+constexpr float kTiny = 1e-4f; // a speed that stands for none
+// An enemy's box is stretched by how far it may move up or down within a second at its speed, at most its
+// travel (the bee's is up to 5), and a little more.
 constexpr float kBeeTravel = 5;
 constexpr float kSpiderTravel = 1;
-constexpr float kOtherTravel = 0.3f;
+constexpr float kOtherTravel = 0;
+constexpr float kTravelHorizon = 1;
+constexpr float kTravelMargin = 0.3f;
 // Faster than this between two looks means the object was put somewhere new, not that it travelled.
 constexpr float kMaxTrackedSpeed = 30;
 
@@ -63,7 +71,7 @@ constexpr float kIdleSlide = 0.05f; // world units: closer than this the hero is
 // Tilt: the strongest reading given, the hero's tilt factor, the time to close a gap and the weakest effect.
 constexpr float kMaxTilt = 0.35f;
 constexpr float kTiltGain = 3;
-constexpr float kTiltCloseTime = 0.1f;
+constexpr float kTiltCloseTime = 0.05f;
 constexpr float kMinTiltEffect = 0.2f;
 // Tilt and keys: closer than this share of one physics step's travel counts as there.
 constexpr float kStepShare = 0.6f;
@@ -100,13 +108,6 @@ bool IsMoving(TileType type) {
     return type == TileType::HorizontalmoveBlue || type == TileType::VerticalmoveBlue;
 }
 
-// Seconds a body thrown up at speed v0 against gravity g takes to rise by height h (0 when h <= 0).
-float RiseTime(float v0, float g, float h) {
-    if (h <= 0) return 0;
-    if (g <= 0) return v0 > 0 ? h / v0 : 0;
-    return (v0 - std::sqrt(std::max(0.0f, v0 * v0 - 2 * g * h))) / g;
-}
-
 } // namespace
 
 // What the player sees of the hero and the view this frame.
@@ -138,58 +139,164 @@ struct DemoPlayer::Situation {
     }
 };
 
-// The live enemies, each box stretched by its vertical travel.
+// What to keep clear of: the live enemies, and the platforms whose bounce would throw the hero into one.
 struct DemoPlayer::Enemies {
     struct Seen {
-        Box box;
+        Box box;  // stretched by how far the enemy may travel up or down
+        Box body; // where it is now
         Vec2 velocity;
+        bool byPlatform = false; // a platform close by may bounce the hero into it
+        bool trap = false;       // a platform to miss on the way down, not an enemy
     };
-    static constexpr int kMax = 32;
+    static constexpr int kMax = 64;
     std::array<Seen, kMax> seen{};
     int count = 0;
 
+    // Whether a platform is near enough that the hero can touch it and the enemy in one step.
+    static bool NearPlatform(const Situation& s, const Box& enemy) {
+        for (const engine::GameObject* object : s.game->objectManager->gameObject().Children()) {
+            if (!object->ActiveInHierarchy() || object->GetComponent<skyhop::TileGrid>() == nullptr) continue;
+            const Box tile = BoxOf(*object, kTileHalf);
+            const Vec2 reach = s.heroHalf * 2 + tile.half + enemy.half;
+            if (std::abs(tile.centre.x - enemy.centre.x) < reach.x &&
+                std::abs(tile.centre.y - enemy.centre.y) < reach.y)
+                return true;
+        }
+        return false;
+    }
+
     // Whether a hero thrown up at v0 from centre height `from`, standing at x, can still get out of every
-    // enemy's way; `delay` is the time until that throw.
+    // enemy's way on its way up; `delay` is the time until that throw.
     bool LetPass(const Situation& s, float x, float from, float v0, float delay) const {
-        const float apex = s.gravity > 0 ? from + v0 * v0 / (2 * s.gravity) : from;
         for (int i = 0; i < count; ++i) {
             const Seen& e = seen[i];
-            const float meet = e.box.centre.y - e.box.half.y - s.heroHalf.y;
-            const float leave = e.box.centre.y + e.box.half.y + s.heroHalf.y;
-            if (leave < from || meet > apex) continue;
-            const float t = RiseTime(v0, s.gravity, meet - from);
-            const float ex = e.box.centre.x + e.velocity.x * (delay + t);
-            const float room = s.heroHalf.x + e.box.half.x + kDodgeRoom;
-            const float dodge = room - std::abs(s.Wrapped(x - ex));
-            if (dodge > s.maxSpeed * std::max(0.0f, t - kReaction) * kReachShare) return false;
+            if (e.trap) continue;
+            const Band band = BandsOf(s, e, from, v0).front();
+            if (!band.crossed || !band.rising) continue;
+            // The enemy may turn at any moment, so it may be anywhere its speed carries it either way.
+            const float room = Room(s, e) + std::abs(e.velocity.x) * (delay + band.leave);
+            const float dodge = room - std::abs(s.Wrapped(x - e.box.centre.x));
+            if (dodge > s.maxSpeed * std::max(0.0f, band.enter - kReaction) * kReachShare) return false;
         }
         return true;
     }
 
-    // The x to steer for instead of x while rising, so the hero passes beside the first enemy in its way.
+    // The x to steer for instead of x, so the hero passes beside the first enemy in its way. Touching one on
+    // the way down is a stomp, but a bounce off a platform in the same step turns it into a touch from below.
     float Dodge(const Situation& s, float x) const {
-        float soonest = 0;
-        float dodgeX = x;
-        bool threatened = false;
+        const Seen* first = nullptr;
+        Band firstBand;
         for (int i = 0; i < count; ++i) {
-            const Seen& e = seen[i];
-            const float meet = e.box.centre.y - e.box.half.y - s.heroHalf.y;
-            const float leave = e.box.centre.y + e.box.half.y + s.heroHalf.y;
-            if (leave < s.hero.y || meet > s.apex) continue;
-            const float t = RiseTime(s.velocity.y, s.gravity, meet - s.hero.y);
-            if (threatened && t >= soonest) continue;
-            const float ex = e.box.centre.x + e.velocity.x * t;
-            const float room = s.heroHalf.x + e.box.half.x + kDodgeRoom;
-            const float reach = s.maxSpeed * t;
-            const float heroAt = s.hero.x + std::clamp(s.Wrapped(x - s.hero.x), -reach, reach);
-            if (std::abs(s.Wrapped(heroAt - ex)) >= room) continue;
-            // Pass on the side nearer to where the hero is now.
-            const float side = s.Wrapped(s.hero.x - ex) >= 0 ? 1.0f : -1.0f;
-            dodgeX = ex + side * (room + kDodgeBeyond);
-            soonest = t;
-            threatened = true;
+            for (const Band& band : BandsOf(s, seen[i], s.hero.y, s.velocity.y)) {
+                if (!band.crossed || (first != nullptr && band.enter >= firstBand.enter)) continue;
+                if (band.rising ? seen[i].trap : !seen[i].byPlatform) continue;
+                if (Clearance(s, seen[i], band, x) >= Room(s, seen[i])) continue;
+                first = &seen[i];
+                firstBand = band;
+            }
         }
-        return dodgeX;
+        if (first == nullptr) return x;
+        // Pass on the side that stays clear, or else on the side that comes closest to it.
+        const float room = Room(s, *first);
+        const float reach = room + Drift(*first, firstBand, firstBand.leave) + kDodgeBeyond;
+        float best = x;
+        float bestClearance = -1;
+        for (const float side : {-1.0f, 1.0f}) {
+            const float candidate = first->box.centre.x + side * reach;
+            const float clearance = std::min(Clearance(s, *first, firstBand, candidate), room);
+            const bool better = clearance > bestClearance ||
+                                (clearance == bestClearance &&
+                                 std::abs(s.Wrapped(candidate - x)) < std::abs(s.Wrapped(best - x)));
+            if (!better) continue;
+            best = candidate;
+            bestClearance = clearance;
+        }
+        return best;
+    }
+
+private:
+    // A stretch of time, in seconds from now, in which the hero is at an enemy's height.
+    struct Band {
+        bool crossed = false;
+        bool rising = false;
+        float enter = 0;
+        float leave = 0;
+    };
+
+    // When a hero at height y moving up at vy is at the enemy's height: at most once on the way up and once
+    // on the way down, or once through the top of its jump. On the way down only where the enemy is now
+    // counts.
+    static std::array<Band, 2> BandsOf(const Situation& s, const Seen& e, float y, float vy) {
+        std::array<Band, 2> bands = BandsAt(s, e.box, 0, y, vy);
+        for (Band& band : bands) {
+            if (!band.rising) band = {};
+        }
+        for (const Band& band : BandsAt(s, e.body, e.velocity.y, y, vy)) {
+            if (band.crossed && !band.rising) bands.back() = band;
+        }
+        if (!bands.front().crossed) std::swap(bands.front(), bands.back());
+        return bands;
+    }
+
+    // The same for a box that moves up at boxSpeed: the hero's height over it follows a throw at vy -
+    // boxSpeed.
+    static std::array<Band, 2> BandsAt(const Situation& s, const Box& box, float boxSpeed, float y,
+                                       float vy) {
+        std::array<Band, 2> bands{};
+        const float g = s.gravity;
+        const float v = vy - boxSpeed;
+        const float low = box.centre.y - box.half.y - s.heroHalf.y;
+        const float high = box.centre.y + box.half.y + s.heroHalf.y;
+        const float top = v > 0 && g > 0 ? y + v * v / (2 * g) : y;
+        if (g <= 0 || top < low) return bands;
+        // The moments the centre is at a height over the box, on the way up and on the way down.
+        const auto up = [&](float h) { return (v - std::sqrt(std::max(0.0f, v * v - 2 * g * (h - y)))) / g; };
+        const auto down = [&](float h) {
+            return (v + std::sqrt(std::max(0.0f, v * v - 2 * g * (h - y)))) / g;
+        };
+        // Whether the hero itself still rises when it gets there: that is what a touch is judged by.
+        const auto band = [&](float enter, float leave) {
+            return Band{true, vy - g * std::max(0.0f, enter) > 0, std::max(0.0f, enter), leave};
+        };
+        if (top <= high) {
+            bands[0] = band(up(low), down(low));
+            return bands;
+        }
+        int n = 0;
+        if (up(high) > 0) bands[n++] = band(up(low), up(high));
+        bands[n] = band(down(high), down(low));
+        return bands;
+    }
+
+    static float Room(const Situation& s, const Seen& e) { return s.heroHalf.x + e.box.half.x + kDodgeRoom; }
+
+    // How far the enemy may have got sideways after t seconds, either way since it may turn. On the way down
+    // only a short stretch counts: a stomp there is harmless unless a bounce comes with it.
+    static float Drift(const Seen& e, const Band& band, float t) {
+        const float drift = std::abs(e.velocity.x) * t;
+        return band.rising ? drift : std::min(drift, kFallingDrift);
+    }
+
+    // The least sideways distance between the hero heading for x and anywhere the enemy may have got to,
+    // while the hero is at its height. Both move steadily between the moments looked at, so those moments
+    // suffice: the ends of the band, the hero passing the enemy's place, its arrival and the end of the
+    // drift's growth.
+    static float Clearance(const Situation& s, const Seen& e, const Band& band, float x) {
+        const float dx = s.Wrapped(x - s.hero.x);
+        const float direction = dx >= 0 ? 1.0f : -1.0f;
+        const float start = s.Wrapped(s.hero.x - e.box.centre.x);
+        const auto gapAt = [&](float t) {
+            const float moved =
+                std::min(s.maxSpeed * t, std::abs(dx)); // at once: the worst case for the hero
+            return std::abs(s.Wrapped(start + direction * moved)) - Drift(e, band, t);
+        };
+        float least = std::min(gapAt(band.enter), gapAt(band.leave));
+        const float speed = std::max(s.maxSpeed, kTiny);
+        const float drift = std::max(std::abs(e.velocity.x), kTiny);
+        for (const float t : {-direction * start / speed, std::abs(dx) / speed, kFallingDrift / drift}) {
+            if (t > band.enter && t < band.leave) least = std::min(least, gapAt(t));
+        }
+        return least;
     }
 };
 
@@ -207,6 +314,7 @@ void DemoPlayer::Steer(const engine::Scene& scene, engine::InputCollector& input
     }
     Enemies enemies;
     SeeEnemies(s, enemies);
+    SeeTraps(s, enemies);
     const float dx = s.flying ? 0 : s.Wrapped(ChooseX(s, enemies) - s.hero.x);
     switch (mode) {
     case skyhop::Player::kSlidingMode:
@@ -273,10 +381,35 @@ void DemoPlayer::SeeEnemies(const Situation& s, Enemies& enemies) {
         const auto* shape = object->GetComponent<engine::Collider2D>();
         if (enemy == nullptr || shape == nullptr || !shape->Enabled())
             continue; // a stomped one falls harmless
-        Box box = BoxOf(*object, kEnemyHalf);
-        const Vec2 velocity = VelocityOf(*object, box.centre, s.now);
-        box.half.y += TravelOf(enemy->currentEnemyType);
-        enemies.seen[enemies.count++] = {box, velocity};
+        const Box body = BoxOf(*object, kEnemyHalf);
+        const Vec2 velocity = VelocityOf(*object, body.centre, s.now);
+        Box box = body;
+        box.half.y += std::min(TravelOf(enemy->currentEnemyType), std::abs(velocity.y) * kTravelHorizon) +
+                      kTravelMargin;
+        enemies.seen[enemies.count++] = {box, body, velocity, Enemies::NearPlatform(s, body)};
+    }
+}
+
+void DemoPlayer::SeeTraps(const Situation& s, Enemies& hazards) {
+    const int enemies = hazards.count;
+    for (const engine::GameObject* object : s.game->objectManager->gameObject().Children()) {
+        if (hazards.count == Enemies::kMax) break;
+        if (!object->ActiveInHierarchy() || !object->CompareTag("Tile")) continue;
+        const auto* tile = object->GetComponent<skyhop::TileGrid>();
+        if (tile == nullptr || tile->currentTileType == TileType::BrokenBrown) continue;
+        const Box box = BoxOf(*object, kTileHalf);
+        const float line = box.centre.y + box.half.y + s.heroHalf.y;
+        if (line > s.apex || line < s.hero.y - s.heroHalf.y - box.half.y - kTrapDepth) continue;
+        const bool superJump = tile->currentTileType == TileType::SuperjumpRed;
+        const float v0 = s.jumpSpeed * (superJump ? kSuperJumpFactor : 1);
+        bool nearEnemy = false;
+        for (int i = 0; i < enemies; ++i)
+            nearEnemy =
+                nearEnemy || std::abs(s.Wrapped(hazards.seen[i].body.centre.x - box.centre.x)) < kTrapReach;
+        if (!nearEnemy || hazards.LetPass(s, box.centre.x, line, v0, s.FallTime(line))) continue;
+        const Vec2 velocity =
+            IsMoving(tile->currentTileType) ? VelocityOf(*object, box.centre, s.now) : Vec2{};
+        hazards.seen[hazards.count++] = {box, box, velocity, true, true};
     }
 }
 
@@ -286,7 +419,8 @@ float DemoPlayer::ChooseX(const Situation& s, const Enemies& enemies) {
     if (!aim.found) aim = BestPlatform(s, enemies, Demand::NearestMiss);
     target_ = aim.platform;
     const float x = aim.found ? aim.x : s.hero.x;
-    return s.rising ? enemies.Dodge(s, x) : x;
+    const float d = enemies.Dodge(s, x);
+    return d;
 }
 
 DemoPlayer::Aim DemoPlayer::BestPlatform(const Situation& s, const Enemies& enemies, Demand demand) {

@@ -45,6 +45,7 @@ private:
 
     bool Look(const engine::Scene& scene, Situation& s) const;
     void SeeEnemies(const Situation& s, Enemies& enemies);
+    void SeeTraps(const Situation& s, Enemies& hazards);
     float ChooseX(const Situation& s, const Enemies& enemies);
     Aim BestPlatform(const Situation& s, const Enemies& enemies, Demand demand);
     void Slide(const Situation& s, engine::InputCollector& input, float dx);
