@@ -33,18 +33,18 @@ struct WavDeleter {
 
 // Reads a WAV file as 16-bit mono or stereo, converting other sample formats and channel counts.
 WavData ReadWav(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* raw = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &raw, &length) == nullptr) FailToRead(path, SDL_GetError());
+    if (SDL_LoadWAV(path.c_str(), &wavFormat, &raw, &length) == nullptr) FailToRead(path, SDL_GetError());
     const std::unique_ptr<Uint8, WavDeleter> owned(raw);
 
     WavData wav;
-    wav.channels = std::min<int>(spec.channels, kMaxChannels);
-    wav.frequency = spec.freq;
+    wav.channels = std::min<int>(wavFormat.channels, kMaxChannels);
+    wav.frequency = wavFormat.freq;
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kSampleFormat,
-                                        static_cast<Uint8>(wav.channels), spec.freq);
+    const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                        kSampleFormat, static_cast<Uint8>(wav.channels), wavFormat.freq);
     if (built < 0) FailToRead(path, std::string("cannot convert its samples: ") + SDL_GetError());
     wav.bytes.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(wav.bytes.data(), raw, length);
