@@ -1,3 +1,4 @@
+#include "TestInterface.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
@@ -16,41 +17,12 @@ using namespace skyhop;
 
 namespace {
 
-engine::Text& AddLabel(engine::Scene& scene, engine::GameObject& parent, const char* name) {
-    engine::GameObject& o = scene.CreateObject(name, &parent);
-    o.AddComponent<engine::RectTransform>();
-    return o.AddComponent<engine::Text>();
-}
-
 // The interface manager with the three windows it drives, on a store the test can read.
 class InterfaceFixture : public ::testing::Test {
 protected:
     void Build() {
         scene.SetStore(&store);
-        scene.Load([this](engine::Scene& s) {
-            engine::GameObject& canvas = s.CreateObject("Canvas");
-            canvas.AddComponent<engine::Canvas>();
-            engine::GameObject& hud = s.CreateObject("GameWindow", &canvas);
-            hud.AddComponent<engine::RectTransform>();
-            auto& window = hud.AddComponent<GameAndPauseWindow>();
-            window.scoreTxt = &AddLabel(s, hud, "Score");
-            window.coinNumberTxt = &AddLabel(s, hud, "Coins");
-            engine::GameObject& over = s.CreateObject("OverWindow", &canvas);
-            over.AddComponent<engine::RectTransform>();
-            auto& overWindow = over.AddComponent<OverWindow>();
-            overWindow.thisScore = &AddLabel(s, over, "Panel");
-            overWindow.bestScore = &AddLabel(s, over, "Best");
-            overWindow.thisCoinNumber = &AddLabel(s, over, "RunCoins");
-            over.SetActive(false);
-            engine::GameObject& coins = s.CreateObject("CoinWindow", &canvas);
-            coins.AddComponent<engine::RectTransform>();
-            auto& coinWindow = coins.AddComponent<CoinWindow>();
-            coinWindow.coinNumber = &AddLabel(s, coins, "Balance");
-            ui = &s.CreateObject("GUIManager").AddComponent<GUIManager>();
-            ui->GameWindow = &window;
-            ui->OverWindow = &overWindow;
-            ui->CoinWindow = &coinWindow;
-        });
+        scene.Load([this](engine::Scene& s) { ui = game_test::BuildTestInterface(s).ui; });
         ui->ThisTimeDataClear();
     }
     void Frames(int n) {

@@ -1,3 +1,4 @@
+#include "TestInterface.h"
 #include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
 #include "engine/Log.h"
@@ -60,12 +61,6 @@ void CollectLog(std::string_view line, void* context) {
     static_cast<std::vector<std::string>*>(context)->emplace_back(line);
 }
 
-engine::Text& AddLabel(engine::Scene& scene, engine::GameObject& parent, const char* name) {
-    engine::GameObject& o = scene.CreateObject(name, &parent);
-    o.AddComponent<engine::RectTransform>();
-    return o.AddComponent<engine::Text>();
-}
-
 engine::Touch Finger(int id, engine::TouchPhase phase, engine::Vec2 position, engine::Vec2 delta = {}) {
     return {id, position, delta, phase};
 }
@@ -125,28 +120,9 @@ protected:
     }
 
     void BuildInterface(engine::Scene& s) {
-        canvas = &s.CreateObject("Canvas");
-        canvas->AddComponent<engine::Canvas>();
-        engine::GameObject& hud = s.CreateObject("GameWindow", canvas);
-        hud.AddComponent<engine::RectTransform>();
-        auto& window = hud.AddComponent<GameAndPauseWindow>();
-        window.scoreTxt = &AddLabel(s, hud, "Score");
-        window.coinNumberTxt = &AddLabel(s, hud, "Coins");
-        engine::GameObject& over = s.CreateObject("OverWindow", canvas);
-        over.AddComponent<engine::RectTransform>();
-        auto& overWindow = over.AddComponent<OverWindow>();
-        overWindow.thisScore = &AddLabel(s, over, "Panel");
-        overWindow.bestScore = &AddLabel(s, over, "Best");
-        overWindow.thisCoinNumber = &AddLabel(s, over, "RunCoins");
-        over.SetActive(false);
-        engine::GameObject& coins = s.CreateObject("CoinWindow", canvas);
-        coins.AddComponent<engine::RectTransform>();
-        auto& coinWindow = coins.AddComponent<CoinWindow>();
-        coinWindow.coinNumber = &AddLabel(s, coins, "Balance");
-        ui = &s.CreateObject("GUIManager").AddComponent<GUIManager>();
-        ui->GameWindow = &window;
-        ui->OverWindow = &overWindow;
-        ui->CoinWindow = &coinWindow;
+        const game_test::TestInterface built = game_test::BuildTestInterface(s);
+        canvas = built.canvas;
+        ui = built.ui;
     }
 
     void BuildHero(engine::Scene& s) {

@@ -1,3 +1,4 @@
+#include "TestInterface.h"
 #include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
 #include "engine/Log.h"
@@ -116,12 +117,6 @@ TileData_SO Table(const Weights& w) {
 
 const Weights kOnlyNormal{1, 0, 0, 0, 0, 0};
 
-engine::Text& AddLabel(engine::Scene& scene, engine::GameObject& parent, const char* name) {
-    engine::GameObject& o = scene.CreateObject(name, &parent);
-    o.AddComponent<engine::RectTransform>();
-    return o.AddComponent<engine::Text>();
-}
-
 engine::GameObject& AddTemplate(engine::Scene& scene, const char* name, const char* tag) {
     engine::GameObject& o = scene.CreateObject(name);
     o.SetTag(tag);
@@ -209,28 +204,9 @@ protected:
     }
 
     void BuildInterface(engine::Scene& s) {
-        engine::GameObject& canvas = s.CreateObject("Canvas");
-        canvas.AddComponent<engine::Canvas>();
-        engine::GameObject& hud = s.CreateObject("GameWindow", &canvas);
-        hud.AddComponent<engine::RectTransform>();
-        hudWindow = &hud.AddComponent<GameAndPauseWindow>();
-        hudWindow->scoreTxt = &AddLabel(s, hud, "Score");
-        hudWindow->coinNumberTxt = &AddLabel(s, hud, "Coins");
-        engine::GameObject& over = s.CreateObject("OverWindow", &canvas);
-        over.AddComponent<engine::RectTransform>();
-        auto& overWindow = over.AddComponent<OverWindow>();
-        overWindow.thisScore = &AddLabel(s, over, "Panel");
-        overWindow.bestScore = &AddLabel(s, over, "Best");
-        overWindow.thisCoinNumber = &AddLabel(s, over, "RunCoins");
-        over.SetActive(false);
-        engine::GameObject& coins = s.CreateObject("CoinWindow", &canvas);
-        coins.AddComponent<engine::RectTransform>();
-        auto& coinWindow = coins.AddComponent<CoinWindow>();
-        coinWindow.coinNumber = &AddLabel(s, coins, "Balance");
-        ui = &s.CreateObject("GUIManager").AddComponent<GUIManager>();
-        ui->GameWindow = hudWindow;
-        ui->OverWindow = &overWindow;
-        ui->CoinWindow = &coinWindow;
+        const game_test::TestInterface built = game_test::BuildTestInterface(s);
+        ui = built.ui;
+        hudWindow = built.hud;
     }
 
     void BuildTemplates(engine::Scene& s) {
