@@ -109,13 +109,17 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kTopLeft{0, 1};
 constexpr Vec2 kTopRight{1, 1};
 
-GameObject& AddSprite(engine::Scene& scene, const char* name, GameObject* parent, const std::string& sprite,
-                      Vec2 size, int order) {
-    GameObject& object = scene.CreateObject(name, parent);
+void AddPicture(GameObject& object, const std::string& sprite, Vec2 size, int order) {
     auto& renderer = object.AddComponent<engine::SpriteRenderer>();
     renderer.sprite = sprite;
     renderer.size = size;
     renderer.sortingOrder = order;
+}
+
+GameObject& AddSprite(engine::Scene& scene, const char* name, GameObject* parent, const std::string& sprite,
+                      Vec2 size, int order) {
+    GameObject& object = scene.CreateObject(name, parent);
+    AddPicture(object, sprite, size, order);
     return object;
 }
 
@@ -188,10 +192,7 @@ GameObject& BuildPlatformTemplate(engine::Scene& scene) {
     GameObject& tile = AddTemplate(scene, "Tile", "Tile");
     AddFloatingBody(tile);
     AddBox(tile, kTileSize);
-    auto& renderer = tile.AddComponent<engine::SpriteRenderer>();
-    renderer.sprite = kTileSprites.front();
-    renderer.size = kTileSize;
-    renderer.sortingOrder = skyhop::draw::kTiles;
+    AddPicture(tile, kTileSprites.front(), kTileSize, skyhop::draw::kTiles);
     tile.AddComponent<skyhop::TileGrid>().tileSpriteArray = kTileSprites;
     tile.AddComponent<skyhop::ObjMove>().SetEnabled(false);
     GameObject& effect =
@@ -204,18 +205,12 @@ GameObject& BuildPlatformTemplate(engine::Scene& scene) {
 GameObject& BuildEnemyTemplate(engine::Scene& scene) {
     GameObject& web = AddTemplate(scene, "spider_web", "ObjectDelete");
     AddBox(web, kWebBox);
-    auto& webPicture = web.AddComponent<engine::SpriteRenderer>();
-    webPicture.sprite = "spider_web";
-    webPicture.size = kWebPicture;
-    webPicture.sortingOrder = kWebBehindSpider;
+    AddPicture(web, "spider_web", kWebPicture, kWebBehindSpider);
 
     GameObject& enemy = AddTemplate(scene, "Enemy", "Enemy");
     AddFloatingBody(enemy);
     AddBox(enemy, kEnemyBox);
-    auto& renderer = enemy.AddComponent<engine::SpriteRenderer>();
-    renderer.sprite = kEnemySprites.front();
-    renderer.size = kEnemyPicture;
-    renderer.sortingOrder = skyhop::draw::kEnemies;
+    AddPicture(enemy, kEnemySprites.front(), kEnemyPicture, skyhop::draw::kEnemies);
     enemy.AddComponent<skyhop::ObjMove>();
     auto& rules = enemy.AddComponent<skyhop::Enemy>();
     rules.enemySpriteArray = kEnemySprites;
@@ -227,28 +222,19 @@ GameObject& BuildEnemyTemplate(engine::Scene& scene) {
 void BuildPickupTemplates(engine::Scene& scene, skyhop::ItemManager& items) {
     GameObject& coin = AddTemplate(scene, "Coin", "Coin");
     coin.AddComponent<engine::CircleCollider2D>().SetRadius(kCoinSize / 2);
-    auto& coinPicture = coin.AddComponent<engine::SpriteRenderer>();
-    coinPicture.sprite = "coin";
-    coinPicture.size = {kCoinSize, kCoinSize};
-    coinPicture.sortingOrder = skyhop::draw::kItems;
+    AddPicture(coin, "coin", {kCoinSize, kCoinSize}, skyhop::draw::kItems);
     coin.AddComponent<skyhop::Coin>();
     items.coinPrefab = &coin;
 
     GameObject& hat = AddTemplate(scene, "ItemHat", "Item");
     AddBox(hat, kHatSize);
-    auto& hatPicture = hat.AddComponent<engine::SpriteRenderer>();
-    hatPicture.sprite = "hat";
-    hatPicture.size = kHatSize;
-    hatPicture.sortingOrder = skyhop::draw::kItems;
+    AddPicture(hat, "hat", kHatSize, skyhop::draw::kItems);
     hat.AddComponent<skyhop::ItemHat>();
     items.hatPrefab = &hat;
 
     GameObject& rocket = AddTemplate(scene, "ItemRocket", "Item");
     AddBox(rocket, kRocketSize);
-    auto& rocketPicture = rocket.AddComponent<engine::SpriteRenderer>();
-    rocketPicture.sprite = "rocket";
-    rocketPicture.size = kRocketSize;
-    rocketPicture.sortingOrder = skyhop::draw::kItems;
+    AddPicture(rocket, "rocket", kRocketSize, skyhop::draw::kItems);
     rocket.AddComponent<skyhop::ItemRocket>();
     items.rocketPrefab = &rocket;
 }
