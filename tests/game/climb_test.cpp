@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -57,10 +58,8 @@ scene::GameConfig PlainConfig() {
     config.hatSpawnProbability = 0;
     config.rocketSpawnProbability = 0;
     skyhop::InitializationGame& h = config.heroes;
-    for (skyhop::HeroStats* hero :
-         {static_cast<skyhop::HeroStats*>(&h.Fox), static_cast<skyhop::HeroStats*>(&h.Cat),
-          static_cast<skyhop::HeroStats*>(&h.Dinosaur), static_cast<skyhop::HeroStats*>(&h.Rabbit),
-          static_cast<skyhop::HeroStats*>(&h.Penguin), static_cast<skyhop::HeroStats*>(&h.Ghost)})
+    for (skyhop::HeroStats* hero : std::initializer_list<skyhop::HeroStats*>{&h.Fox, &h.Cat, &h.Dinosaur,
+                                                                             &h.Rabbit, &h.Penguin, &h.Ghost})
         hero->CoinProbability = 0;
     return config;
 }
