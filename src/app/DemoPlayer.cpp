@@ -122,10 +122,6 @@ bool IsMoving(TileType type) {
     return type == TileType::HorizontalmoveBlue || type == TileType::VerticalmoveBlue;
 }
 
-bool Bounces(const skyhop::TileGrid& tile) {
-    return tile.currentTileType != TileType::BrokenBrown;
-}
-
 // Where something moving sideways may be after t seconds: the middle and the half width of that stretch.
 struct Spot {
     float centre = 0;
@@ -155,6 +151,19 @@ struct DemoPlayer::Situation {
     bool flying = false;
     bool bold = false; // stalled: landings need not be clear of enemies
 
+    // The platforms that bounce, looked at once a frame.
+    struct Platform {
+        engine::ObjectHandle object;
+        Box box;
+        TileType kind = TileType::NormalGreen;
+        bool dropping = false; // falling away after its one bounce
+        Vec2 velocity;
+        Shuttle course;
+    };
+    static constexpr int kMaxPlatforms = 128;
+    std::array<Platform, kMaxPlatforms> platforms{};
+    int platformCount = 0;
+
     // The shorter way from the hero's x by dx, through a side edge if that is shorter.
     float Wrapped(float dx) const { return std::remainder(dx, width); }
     // Seconds until the hero's centre comes down to height y on this jump.
@@ -181,9 +190,8 @@ struct DemoPlayer::Hazards {
 
     // Whether a platform is near enough that the hero can touch it and the enemy in one step.
     static bool NearPlatform(const Situation& s, const Box& enemy) {
-        for (const engine::GameObject* object : s.game->objectManager->gameObject().Children()) {
-            if (!object->ActiveInHierarchy() || object->GetComponent<skyhop::TileGrid>() == nullptr) continue;
-            const Box tile = BoxOf(*object, kTileHalf);
+        for (int i = 0; i < s.platformCount; ++i) {
+            const Box& tile = s.platforms[i].box;
             const Vec2 reach = s.heroHalf * 2 + tile.half + enemy.half;
             if (std::abs(tile.centre.x - enemy.centre.x) < reach.x &&
                 std::abs(tile.centre.y - enemy.centre.y) < reach.y)
@@ -379,6 +387,7 @@ void DemoPlayer::Steer(const engine::Scene& scene, engine::InputCollector& input
         ReleaseAll(input);
         mode_ = mode;
     }
+    SeePlatforms(s);
     Hazards hazards;
     SeeEnemies(s, hazards);
     if (!s.bold) SeeTraps(s, hazards);
@@ -462,28 +471,39 @@ void DemoPlayer::SeeEnemies(const Situation& s, Hazards& hazards) {
 
 void DemoPlayer::SeeTraps(const Situation& s, Hazards& hazards) {
     const int enemies = hazards.count;
-    for (const engine::GameObject* object : s.game->objectManager->gameObject().Children()) {
-        if (hazards.count == Hazards::kMax) break;
-        if (!object->ActiveInHierarchy() || !object->CompareTag("Tile")) continue;
-        const auto* tile = object->GetComponent<skyhop::TileGrid>();
-        if (tile == nullptr || !Bounces(*tile)) continue;
-        const Box box = BoxOf(*object, kTileHalf);
+    for (int p = 0; p < s.platformCount && hazards.count < Hazards::kMax; ++p) {
+        const Situation::Platform& platform = s.platforms[p];
+        const Box& box = platform.box;
         const float line = box.centre.y + box.half.y + s.heroHalf.y;
         if (line > s.apex || line < s.hero.y - kTrapDepth) continue;
         bool nearEnemy = false;
         for (int i = 0; i < enemies; ++i)
             nearEnemy =
                 nearEnemy || std::abs(s.Wrapped(hazards.seen[i].body.centre.x - box.centre.x)) < kTrapReach;
-        const float v0 =
-            s.jumpSpeed * (tile->currentTileType == TileType::SuperjumpRed ? kSuperJumpFactor : 1);
+        const float v0 = s.jumpSpeed * (platform.kind == TileType::SuperjumpRed ? kSuperJumpFactor : 1);
         if (!nearEnemy || hazards.LetPass(s, box.centre.x, line, v0, s.FallTime(line))) continue;
-        const Track* track = IsMoving(tile->currentTileType) ? &Follow(*object, box.centre, s.now) : nullptr;
-        hazards.seen[hazards.count++] = {box,
-                                         box,
-                                         track != nullptr ? track->velocity : Vec2{},
-                                         track != nullptr ? track->course : Shuttle{},
-                                         true,
-                                         true};
+        hazards.seen[hazards.count++] = {box, box, platform.velocity, platform.course, true, true};
+    }
+}
+
+void DemoPlayer::SeePlatforms(Situation& s) {
+    for (const engine::GameObject* object : s.game->objectManager->gameObject().Children()) {
+        if (s.platformCount == Situation::kMaxPlatforms) break;
+        if (!object->ActiveInHierarchy() || !object->CompareTag("Tile")) continue;
+        const auto* tile = object->GetComponent<skyhop::TileGrid>();
+        if (tile == nullptr || tile->currentTileType == TileType::BrokenBrown) continue;
+        Situation::Platform& platform = s.platforms[s.platformCount++];
+        platform = {object->Handle(),
+                    BoxOf(*object, kTileHalf),
+                    tile->currentTileType,
+                    tile->Body().GravityScale() > 0,
+                    {},
+                    {}};
+        if (IsMoving(platform.kind)) {
+            const Track& track = Follow(*object, platform.box.centre, s.now);
+            platform.velocity = track.velocity;
+            platform.course = track.course;
+        }
     }
 }
 
@@ -500,14 +520,12 @@ float DemoPlayer::ChooseX(const Situation& s, const Hazards& hazards) {
 
 DemoPlayer::Aim DemoPlayer::BestPlatform(const Situation& s, const Hazards& hazards, Demand demand) {
     Aim best;
-    for (const engine::GameObject* object : s.game->objectManager->gameObject().Children()) {
-        if (!object->ActiveInHierarchy() || !object->CompareTag("Tile")) continue;
-        const auto* tile = object->GetComponent<skyhop::TileGrid>();
-        if (tile == nullptr || !Bounces(*tile)) continue;
-        if (tile->Body().GravityScale() > 0) continue; // dropping away after its one bounce
-        const Box box = BoxOf(*object, kTileHalf);
-        const bool moving = IsMoving(tile->currentTileType);
-        const Vec2 drift = moving ? Follow(*object, box.centre, s.now).velocity : Vec2{};
+    for (int p = 0; p < s.platformCount; ++p) {
+        const Situation::Platform& platform = s.platforms[p];
+        if (platform.dropping) continue;
+        const Box& box = platform.box;
+        const bool moving = IsMoving(platform.kind);
+        const Vec2 drift = platform.velocity;
 
         // The height of the hero's centre when its feet touch the platform's top, where it will be then.
         const float restingLine = box.centre.y + box.half.y + s.heroHalf.y;
@@ -521,7 +539,7 @@ DemoPlayer::Aim DemoPlayer::BestPlatform(const Situation& s, const Hazards& haza
         const float room = s.heroHalf.x + box.half.x - kLandingOverlap;
         const float reach = s.maxSpeed * std::max(0.0f, t - kReaction) * kReachShare;
         const float need = std::max(0.0f, std::abs(s.Wrapped(x - s.hero.x)) - room);
-        const bool superJump = tile->currentTileType == TileType::SuperjumpRed;
+        const bool superJump = platform.kind == TileType::SuperjumpRed;
         float aimX = x;
         float score = line + (superJump ? kSuperJumpBonus : 0) - (moving ? kMovingMalus : 0);
         if (demand == Demand::NearestMiss) {
@@ -542,8 +560,8 @@ DemoPlayer::Aim DemoPlayer::BestPlatform(const Situation& s, const Hazards& haza
                 if (!safe) continue;
             }
         }
-        if (object->Handle() == target_) score += kKeepBonus;
-        if (!best.found || score > best.score) best = {aimX, score, true, object->Handle(), t};
+        if (platform.object == target_) score += kKeepBonus;
+        if (!best.found || score > best.score) best = {aimX, score, true, platform.object, t};
     }
     return best;
 }

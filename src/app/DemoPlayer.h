@@ -54,6 +54,7 @@ private:
     static constexpr int kTracks = 64;
 
     bool Look(const engine::Scene& scene, Situation& s) const;
+    void SeePlatforms(Situation& s);
     void SeeEnemies(const Situation& s, Hazards& hazards);
     void SeeTraps(const Situation& s, Hazards& hazards);
     float ChooseX(const Situation& s, const Hazards& hazards);
