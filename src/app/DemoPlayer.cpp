@@ -4,6 +4,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "game/GameManager.h"
 #include "pickups/Enemy.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace app {
 namespace {
@@ -42,14 +44,12 @@ constexpr float kKeepBonus = 0.5f;
 constexpr float kSuperJumpFactor = 1.25f;
 // Landing at a platform's side, as a share of the sideways room, to keep away from an enemy above it.
 constexpr float kSideLanding = 0.9f;
-// Room kept between the hero's box and an enemy's box while passing it on the way up.
+
+// Room kept between the hero's box and an enemy's box while passing it, and beyond that when dodging.
 constexpr float kDodgeRoom = 0.35f;
 constexpr float kDodgeBeyond = 0.3f;
+// On the way down an enemy only matters where a platform may bounce the hero into it; so close by only.
 constexpr float kFallingDrift = 1;
-// Platforms this far below the hero may still catch it; ones this far sideways from every enemy are no trap.
-constexpr float kTrapDepth = 30;
-constexpr float kTrapReach = 4;
-constexpr float kTiny = 1e-4f; // a speed that stands for none
 // An enemy's box is stretched by how far it may move up or down within a second at its speed, at most its
 // travel (the bee's is up to 5), and a little more.
 constexpr float kBeeTravel = 5;
@@ -57,8 +57,22 @@ constexpr float kSpiderTravel = 1;
 constexpr float kOtherTravel = 0;
 constexpr float kTravelHorizon = 1;
 constexpr float kTravelMargin = 0.3f;
+// How far off a shuttling enemy may be from where its seen course puts it.
+constexpr float kCourseSlack = 0.2f;
+// Looks at the hero's way past an enemy this often, seconds.
+constexpr float kSampleStep = 1.0f / 30;
+constexpr int kMaxSamples = 90;
+constexpr int kMaxThreats = 16;
+// Platforms this far below the hero may still catch it; ones this far sideways from every enemy are no trap.
+constexpr float kTrapDepth = 30;
+constexpr float kTrapReach = 4;
 // Faster than this between two looks means the object was put somewhere new, not that it travelled.
 constexpr float kMaxTrackedSpeed = 30;
+constexpr float kTiny = 1e-4f;
+// Without a camera rise for this long the player stops minding enemies above its landings: better a risk
+// than bouncing in place for ever.
+constexpr double kStallSeconds = 8;
+constexpr float kRise = 1;
 
 // Sliding: the finger's top speed (in world units of hero travel per second) and where it rests and turns
 // back.
@@ -108,6 +122,12 @@ bool IsMoving(TileType type) {
     return type == TileType::HorizontalmoveBlue || type == TileType::VerticalmoveBlue;
 }
 
+// Where something moving sideways may be after t seconds: the middle and the half width of that stretch.
+struct Spot {
+    float centre = 0;
+    float spread = 0;
+};
+
 } // namespace
 
 // What the player sees of the hero and the view this frame.
@@ -125,9 +145,24 @@ struct DemoPlayer::Situation {
     float width = 0;     // view width, also the wrap-around period
     float frame = 0;     // seconds of the last frame
     float fixedStep = 0; // seconds of a physics step
+    float cameraY = 0;
     double now = 0;
     bool rising = false;
     bool flying = false;
+    bool bold = false; // stalled: landings need not be clear of enemies
+
+    // The platforms that bounce, looked at once a frame.
+    struct Platform {
+        engine::ObjectHandle object;
+        Box box;
+        TileType kind = TileType::NormalGreen;
+        bool dropping = false; // falling away after its one bounce
+        Vec2 velocity;
+        Shuttle course;
+    };
+    static constexpr int kMaxPlatforms = 128;
+    std::array<Platform, kMaxPlatforms> platforms{};
+    int platformCount = 0;
 
     // The shorter way from the hero's x by dx, through a side edge if that is shorter.
     float Wrapped(float dx) const { return std::remainder(dx, width); }
@@ -140,11 +175,12 @@ struct DemoPlayer::Situation {
 };
 
 // What to keep clear of: the live enemies, and the platforms whose bounce would throw the hero into one.
-struct DemoPlayer::Enemies {
+struct DemoPlayer::Hazards {
     struct Seen {
         Box box;  // stretched by how far the enemy may travel up or down
         Box body; // where it is now
         Vec2 velocity;
+        Shuttle course;
         bool byPlatform = false; // a platform close by may bounce the hero into it
         bool trap = false;       // a platform to miss on the way down, not an enemy
     };
@@ -154,9 +190,8 @@ struct DemoPlayer::Enemies {
 
     // Whether a platform is near enough that the hero can touch it and the enemy in one step.
     static bool NearPlatform(const Situation& s, const Box& enemy) {
-        for (const engine::GameObject* object : s.game->objectManager->gameObject().Children()) {
-            if (!object->ActiveInHierarchy() || object->GetComponent<skyhop::TileGrid>() == nullptr) continue;
-            const Box tile = BoxOf(*object, kTileHalf);
+        for (int i = 0; i < s.platformCount; ++i) {
+            const Box& tile = s.platforms[i].box;
             const Vec2 reach = s.heroHalf * 2 + tile.half + enemy.half;
             if (std::abs(tile.centre.x - enemy.centre.x) < reach.x &&
                 std::abs(tile.centre.y - enemy.centre.y) < reach.y)
@@ -173,49 +208,68 @@ struct DemoPlayer::Enemies {
             if (e.trap) continue;
             const Band band = BandsOf(s, e, from, v0).front();
             if (!band.crossed || !band.rising) continue;
-            // The enemy may turn at any moment, so it may be anywhere its speed carries it either way.
-            const float room = Room(s, e) + std::abs(e.velocity.x) * (delay + band.leave);
-            const float dodge = room - std::abs(s.Wrapped(x - e.box.centre.x));
-            if (dodge > s.maxSpeed * std::max(0.0f, band.enter - kReaction) * kReachShare) return false;
+            const int steps = Steps(band);
+            for (int k = 0; k <= steps; ++k) {
+                const float t = band.enter + (band.leave - band.enter) * static_cast<float>(k) / steps;
+                const Spot spot = SpotAt(e, band, delay + t);
+                const float dodge = Room(s, e) + spot.spread - std::abs(s.Wrapped(x - spot.centre));
+                if (dodge > s.maxSpeed * std::max(0.0f, t - kReaction) * kReachShare) return false;
+            }
         }
         return true;
     }
 
-    // The x to steer for instead of x, so the hero passes beside the first enemy in its way. Touching one on
-    // the way down is a stomp, but a bounce off a platform in the same step turns it into a touch from below.
-    float Dodge(const Situation& s, float x) const {
-        const Seen* first = nullptr;
-        Band firstBand;
-        for (int i = 0; i < count; ++i) {
-            for (const Band& band : BandsOf(s, seen[i], s.hero.y, s.velocity.y)) {
-                if (!band.crossed || (first != nullptr && band.enter >= firstBand.enter)) continue;
+    // The x to steer for instead of x, so the hero passes beside the hazards in its way before it lands
+    // `horizon` seconds from now. Touching an enemy on the way down is a stomp, but a bounce off a platform
+    // in the same step turns it into a touch from below. Traps are only missed when a safe landing is in
+    // reach.
+    float Dodge(const Situation& s, float x, float horizon, bool missTraps) const {
+        // The hazards' bands in the way, and the sides to pass them on.
+        std::array<std::pair<int, Band>, kMaxThreats> threats{};
+        int threatCount = 0;
+        for (int i = 0; i < count && threatCount < kMaxThreats; ++i) {
+            for (Band band : BandsOf(s, seen[i], s.hero.y, s.velocity.y)) {
+                if (!band.crossed || band.enter > horizon) continue;
                 if (band.rising ? seen[i].trap : !seen[i].byPlatform) continue;
-                if (Clearance(s, seen[i], band, x) >= Room(s, seen[i])) continue;
-                first = &seen[i];
-                firstBand = band;
+                if (seen[i].trap && !missTraps) continue;
+                band.leave = std::min(band.leave, horizon);
+                if (threatCount < kMaxThreats) threats[threatCount++] = {i, band};
             }
         }
-        if (first == nullptr) return x;
-        // Pass on the side that stays clear, or else on the side that comes closest to it.
-        const float room = Room(s, *first);
-        const float reach = room + Drift(*first, firstBand, firstBand.leave) + kDodgeBeyond;
+        // How much room the hero heading for a place keeps from the closest of them (negative: too little).
+        const auto margin = [&](float place) {
+            float least = std::numeric_limits<float>::infinity();
+            for (int k = 0; k < threatCount; ++k) {
+                const Seen& e = seen[threats[k].first];
+                least = std::min(least, Clearance(s, e, threats[k].second, place) - Room(s, e));
+            }
+            return least;
+        };
         float best = x;
-        float bestClearance = -1;
-        for (const float side : {-1.0f, 1.0f}) {
-            const float candidate = first->box.centre.x + side * reach;
-            const float clearance = std::min(Clearance(s, *first, firstBand, candidate), room);
-            const bool better = clearance > bestClearance ||
-                                (clearance == bestClearance &&
-                                 std::abs(s.Wrapped(candidate - x)) < std::abs(s.Wrapped(best - x)));
-            if (!better) continue;
-            best = candidate;
-            bestClearance = clearance;
+        float bestMargin = std::min(margin(x), 0.0f);
+        if (bestMargin >= 0) return x;
+        for (int k = 0; k < threatCount; ++k) {
+            const Seen& e = seen[threats[k].first];
+            const Band& band = threats[k].second;
+            for (const float t : {band.enter, (band.enter + band.leave) / 2, band.leave}) {
+                const Spot spot = SpotAt(e, band, t);
+                for (const float side : {-1.0f, 1.0f}) {
+                    const float place = spot.centre + side * (Room(s, e) + spot.spread + kDodgeBeyond);
+                    const float kept = std::min(margin(place), 0.0f);
+                    const bool better =
+                        kept > bestMargin || (kept == bestMargin &&
+                                              std::abs(s.Wrapped(place - x)) < std::abs(s.Wrapped(best - x)));
+                    if (!better) continue;
+                    best = place;
+                    bestMargin = kept;
+                }
+            }
         }
         return best;
     }
 
 private:
-    // A stretch of time, in seconds from now, in which the hero is at an enemy's height.
+    // A stretch of time, in seconds from now, in which the hero is at a hazard's height.
     struct Band {
         bool crossed = false;
         bool rising = false;
@@ -223,7 +277,7 @@ private:
         float leave = 0;
     };
 
-    // When a hero at height y moving up at vy is at the enemy's height: at most once on the way up and once
+    // When a hero at height y moving up at vy is at the hazard's height: at most once on the way up and once
     // on the way down, or once through the top of its jump. On the way down only where the enemy is now
     // counts.
     static std::array<Band, 2> BandsOf(const Situation& s, const Seen& e, float y, float vy) {
@@ -268,33 +322,47 @@ private:
         return bands;
     }
 
-    static float Room(const Situation& s, const Seen& e) { return s.heroHalf.x + e.box.half.x + kDodgeRoom; }
+    static float Room(const Situation& s, const Seen& e) { return s.heroHalf.x + e.body.half.x + kDodgeRoom; }
 
-    // How far the enemy may have got sideways after t seconds, either way since it may turn. On the way down
-    // only a short stretch counts: a stomp there is harmless unless a bounce comes with it.
-    static float Drift(const Seen& e, const Band& band, float t) {
-        const float drift = std::abs(e.velocity.x) * t;
-        return band.rising ? drift : std::min(drift, kFallingDrift);
+    static int Steps(const Band& band) {
+        return std::clamp(static_cast<int>(std::ceil((band.leave - band.enter) / kSampleStep)), 1,
+                          kMaxSamples);
     }
 
-    // The least sideways distance between the hero heading for x and anywhere the enemy may have got to,
-    // while the hero is at its height. Both move steadily between the moments looked at, so those moments
-    // suffice: the ends of the band, the hero passing the enemy's place, its arrival and the end of the
-    // drift's growth.
+    // Where the hazard may be sideways after t seconds. Once it has been seen turning at both ends, its
+    // course is known; until then it may turn at any moment, so it may be anywhere its speed carries it
+    // either way.
+    static Spot SpotAt(const Seen& e, const Band& band, float t) {
+        const float x = e.body.centre.x;
+        const float speed = std::abs(e.velocity.x);
+        const Shuttle& c = e.course;
+        const float length = c.high - c.low;
+        if (speed < kTiny) return {x, 0};
+        if (c.turnedLow && c.turnedHigh && length > kTiny) {
+            // Unfolded, the course is a loop twice its length: out toward the high end, then back.
+            const float start = e.velocity.x > 0 ? x - c.low : 2 * length - (x - c.low);
+            const float along = std::fmod(start + speed * t, 2 * length);
+            return {along <= length ? c.low + along : c.high - (along - length), kCourseSlack};
+        }
+        const float spread = speed * t;
+        return {x, band.rising ? spread : std::min(spread, kFallingDrift)};
+    }
+
+    // The least sideways distance between the hero heading for x and anywhere the hazard may have got to,
+    // while the hero is at its height; negative where their ways cross.
     static float Clearance(const Situation& s, const Seen& e, const Band& band, float x) {
         const float dx = s.Wrapped(x - s.hero.x);
-        const float direction = dx >= 0 ? 1.0f : -1.0f;
-        const float start = s.Wrapped(s.hero.x - e.box.centre.x);
-        const auto gapAt = [&](float t) {
-            const float moved =
-                std::min(s.maxSpeed * t, std::abs(dx)); // at once: the worst case for the hero
-            return std::abs(s.Wrapped(start + direction * moved)) - Drift(e, band, t);
-        };
-        float least = std::min(gapAt(band.enter), gapAt(band.leave));
-        const float speed = std::max(s.maxSpeed, kTiny);
-        const float drift = std::max(std::abs(e.velocity.x), kTiny);
-        for (const float t : {-direction * start / speed, std::abs(dx) / speed, kFallingDrift / drift}) {
-            if (t > band.enter && t < band.leave) least = std::min(least, gapAt(t));
+        const int steps = Steps(band);
+        float least = s.width;
+        float before = 0;
+        for (int k = 0; k <= steps; ++k) {
+            const float t = band.enter + (band.leave - band.enter) * static_cast<float>(k) / steps;
+            const float reach = s.maxSpeed * t; // at once: the worst case for the hero
+            const Spot spot = SpotAt(e, band, t);
+            const float apart = s.Wrapped(s.hero.x + std::clamp(dx, -reach, reach) - spot.centre);
+            const bool crossed = k > 0 && apart * before < 0 && std::abs(apart - before) < s.width / 2;
+            least = std::min(least, crossed ? -spot.spread : std::abs(apart) - spot.spread);
+            before = apart;
         }
         return least;
     }
@@ -305,17 +373,25 @@ void DemoPlayer::Steer(const engine::Scene& scene, engine::InputCollector& input
     if (!Look(scene, s)) {
         ReleaseAll(input);
         mode_ = 0;
+        inRun_ = false;
         return;
     }
+    if (!inRun_ || s.cameraY > cameraHigh_ + kRise) {
+        cameraHigh_ = s.cameraY;
+        climbedAt_ = s.now;
+        inRun_ = true;
+    }
+    s.bold = s.now - climbedAt_ > kStallSeconds;
     const int mode = s.player->OperationMode;
     if (mode != mode_) {
         ReleaseAll(input);
         mode_ = mode;
     }
-    Enemies enemies;
-    SeeEnemies(s, enemies);
-    SeeTraps(s, enemies);
-    const float dx = s.flying ? 0 : s.Wrapped(ChooseX(s, enemies) - s.hero.x);
+    SeePlatforms(s);
+    Hazards hazards;
+    SeeEnemies(s, hazards);
+    if (!s.bold) SeeTraps(s, hazards);
+    const float dx = s.flying ? 0 : s.Wrapped(ChooseX(s, hazards) - s.hero.x);
     switch (mode) {
     case skyhop::Player::kSlidingMode:
         Slide(s, input, dx);
@@ -334,7 +410,7 @@ void DemoPlayer::Steer(const engine::Scene& scene, engine::InputCollector& input
 bool DemoPlayer::Look(const engine::Scene& scene, Situation& s) const {
     const skyhop::GameManager* game = skyhop::GameManager::Instance();
     if (game == nullptr || game->GameState != skyhop::GameState::Game || game->player == nullptr ||
-        game->objectManager == nullptr || !game->player->ActiveInHierarchy())
+        game->objectManager == nullptr || game->_camera == nullptr || !game->player->ActiveInHierarchy())
         return false;
     const auto* player = game->player->GetComponent<skyhop::Player>();
     if (player == nullptr || player->playerIsDead) return false;
@@ -355,6 +431,7 @@ bool DemoPlayer::Look(const engine::Scene& scene, Situation& s) const {
     s.apex = s.rising && s.gravity > 0 ? s.hero.y + s.velocity.y * s.velocity.y / (2 * s.gravity) : s.hero.y;
     s.frame = scene.time.unscaledDeltaTime > 0 ? scene.time.unscaledDeltaTime : kDefaultFrame;
     s.fixedStep = scene.time.fixedDeltaTime;
+    s.cameraY = game->_camera->transform().Position().y;
     s.now = scene.time.time;
     switch (player->OperationMode) {
     case skyhop::Player::kSlidingMode:
@@ -371,68 +448,84 @@ bool DemoPlayer::Look(const engine::Scene& scene, Situation& s) const {
     return s.width > 0 && s.screen.x > 0;
 }
 
-void DemoPlayer::SeeEnemies(const Situation& s, Enemies& enemies) {
+void DemoPlayer::SeeEnemies(const Situation& s, Hazards& hazards) {
     const engine::GameObject* parent = s.game->objectManager->enemyParent;
     if (parent == nullptr) return;
     for (const engine::GameObject* object : parent->Children()) {
-        if (enemies.count == Enemies::kMax) break;
+        if (hazards.count == Hazards::kMax) break;
         if (!object->ActiveInHierarchy() || !object->CompareTag("Enemy")) continue;
         const auto* enemy = object->GetComponent<skyhop::Enemy>();
         const auto* shape = object->GetComponent<engine::Collider2D>();
         if (enemy == nullptr || shape == nullptr || !shape->Enabled())
             continue; // a stomped one falls harmless
         const Box body = BoxOf(*object, kEnemyHalf);
-        const Vec2 velocity = VelocityOf(*object, body.centre, s.now);
+        const Track& track = Follow(*object, body.centre, s.now);
         Box box = body;
-        box.half.y += std::min(TravelOf(enemy->currentEnemyType), std::abs(velocity.y) * kTravelHorizon) +
-                      kTravelMargin;
-        enemies.seen[enemies.count++] = {box, body, velocity, Enemies::NearPlatform(s, body)};
+        box.half.y +=
+            std::min(TravelOf(enemy->currentEnemyType), std::abs(track.velocity.y) * kTravelHorizon) +
+            kTravelMargin;
+        hazards.seen[hazards.count++] = {box, body, track.velocity, track.course,
+                                         Hazards::NearPlatform(s, body)};
     }
 }
 
-void DemoPlayer::SeeTraps(const Situation& s, Enemies& hazards) {
+void DemoPlayer::SeeTraps(const Situation& s, Hazards& hazards) {
     const int enemies = hazards.count;
-    for (const engine::GameObject* object : s.game->objectManager->gameObject().Children()) {
-        if (hazards.count == Enemies::kMax) break;
-        if (!object->ActiveInHierarchy() || !object->CompareTag("Tile")) continue;
-        const auto* tile = object->GetComponent<skyhop::TileGrid>();
-        if (tile == nullptr || tile->currentTileType == TileType::BrokenBrown) continue;
-        const Box box = BoxOf(*object, kTileHalf);
+    for (int p = 0; p < s.platformCount && hazards.count < Hazards::kMax; ++p) {
+        const Situation::Platform& platform = s.platforms[p];
+        const Box& box = platform.box;
         const float line = box.centre.y + box.half.y + s.heroHalf.y;
-        if (line > s.apex || line < s.hero.y - s.heroHalf.y - box.half.y - kTrapDepth) continue;
-        const bool superJump = tile->currentTileType == TileType::SuperjumpRed;
-        const float v0 = s.jumpSpeed * (superJump ? kSuperJumpFactor : 1);
+        if (line > s.apex || line < s.hero.y - kTrapDepth) continue;
         bool nearEnemy = false;
         for (int i = 0; i < enemies; ++i)
             nearEnemy =
                 nearEnemy || std::abs(s.Wrapped(hazards.seen[i].body.centre.x - box.centre.x)) < kTrapReach;
+        const float v0 = s.jumpSpeed * (platform.kind == TileType::SuperjumpRed ? kSuperJumpFactor : 1);
         if (!nearEnemy || hazards.LetPass(s, box.centre.x, line, v0, s.FallTime(line))) continue;
-        const Vec2 velocity =
-            IsMoving(tile->currentTileType) ? VelocityOf(*object, box.centre, s.now) : Vec2{};
-        hazards.seen[hazards.count++] = {box, box, velocity, true, true};
+        hazards.seen[hazards.count++] = {box, box, platform.velocity, platform.course, true, true};
     }
 }
 
-float DemoPlayer::ChooseX(const Situation& s, const Enemies& enemies) {
-    Aim aim = BestPlatform(s, enemies, Demand::SafeLanding);
-    if (!aim.found) aim = BestPlatform(s, enemies, Demand::AnyLanding);
-    if (!aim.found) aim = BestPlatform(s, enemies, Demand::NearestMiss);
-    target_ = aim.platform;
-    const float x = aim.found ? aim.x : s.hero.x;
-    const float d = enemies.Dodge(s, x);
-    return d;
-}
-
-DemoPlayer::Aim DemoPlayer::BestPlatform(const Situation& s, const Enemies& enemies, Demand demand) {
-    Aim best;
+void DemoPlayer::SeePlatforms(Situation& s) {
     for (const engine::GameObject* object : s.game->objectManager->gameObject().Children()) {
+        if (s.platformCount == Situation::kMaxPlatforms) break;
         if (!object->ActiveInHierarchy() || !object->CompareTag("Tile")) continue;
         const auto* tile = object->GetComponent<skyhop::TileGrid>();
         if (tile == nullptr || tile->currentTileType == TileType::BrokenBrown) continue;
-        if (tile->Body().GravityScale() > 0) continue; // dropping away after its one bounce
-        const Box box = BoxOf(*object, kTileHalf);
-        const bool moving = IsMoving(tile->currentTileType);
-        const Vec2 drift = moving ? VelocityOf(*object, box.centre, s.now) : Vec2{};
+        Situation::Platform& platform = s.platforms[s.platformCount++];
+        platform = {object->Handle(),
+                    BoxOf(*object, kTileHalf),
+                    tile->currentTileType,
+                    tile->Body().GravityScale() > 0,
+                    {},
+                    {}};
+        if (IsMoving(platform.kind)) {
+            const Track& track = Follow(*object, platform.box.centre, s.now);
+            platform.velocity = track.velocity;
+            platform.course = track.course;
+        }
+    }
+}
+
+float DemoPlayer::ChooseX(const Situation& s, const Hazards& hazards) {
+    Aim aim;
+    if (!s.bold) aim = BestPlatform(s, hazards, Demand::SafeLanding);
+    const bool safe = aim.found;
+    if (!aim.found) aim = BestPlatform(s, hazards, Demand::AnyLanding);
+    if (!aim.found) aim = BestPlatform(s, hazards, Demand::NearestMiss);
+    target_ = aim.platform;
+    const float x = aim.found ? aim.x : s.hero.x;
+    return hazards.Dodge(s, x, aim.found ? aim.landing : std::numeric_limits<float>::infinity(), safe);
+}
+
+DemoPlayer::Aim DemoPlayer::BestPlatform(const Situation& s, const Hazards& hazards, Demand demand) {
+    Aim best;
+    for (int p = 0; p < s.platformCount; ++p) {
+        const Situation::Platform& platform = s.platforms[p];
+        if (platform.dropping) continue;
+        const Box& box = platform.box;
+        const bool moving = IsMoving(platform.kind);
+        const Vec2 drift = platform.velocity;
 
         // The height of the hero's centre when its feet touch the platform's top, where it will be then.
         const float restingLine = box.centre.y + box.half.y + s.heroHalf.y;
@@ -446,7 +539,7 @@ DemoPlayer::Aim DemoPlayer::BestPlatform(const Situation& s, const Enemies& enem
         const float room = s.heroHalf.x + box.half.x - kLandingOverlap;
         const float reach = s.maxSpeed * std::max(0.0f, t - kReaction) * kReachShare;
         const float need = std::max(0.0f, std::abs(s.Wrapped(x - s.hero.x)) - room);
-        const bool superJump = tile->currentTileType == TileType::SuperjumpRed;
+        const bool superJump = platform.kind == TileType::SuperjumpRed;
         float aimX = x;
         float score = line + (superJump ? kSuperJumpBonus : 0) - (moving ? kMovingMalus : 0);
         if (demand == Demand::NearestMiss) {
@@ -455,20 +548,20 @@ DemoPlayer::Aim DemoPlayer::BestPlatform(const Situation& s, const Enemies& enem
             if (need > reach) continue;
             if (demand == Demand::SafeLanding) {
                 const float v0 = s.jumpSpeed * (superJump ? kSuperJumpFactor : 1);
-                bool safe = enemies.LetPass(s, aimX, line, v0, t);
+                bool safe = hazards.LetPass(s, aimX, line, v0, t);
                 for (const float side : {-1.0f, 1.0f}) {
                     if (safe) break;
                     const float sideX = x + side * room * kSideLanding;
                     const float sideNeed = std::abs(s.Wrapped(sideX - s.hero.x)) - room * (1 - kSideLanding);
                     if (sideNeed > reach) continue;
-                    safe = enemies.LetPass(s, sideX, line, v0, t);
+                    safe = hazards.LetPass(s, sideX, line, v0, t);
                     if (safe) aimX = sideX;
                 }
                 if (!safe) continue;
             }
         }
-        if (object->Handle() == target_) score += kKeepBonus;
-        if (!best.found || score > best.score) best = {aimX, score, true, object->Handle()};
+        if (platform.object == target_) score += kKeepBonus;
+        if (!best.found || score > best.score) best = {aimX, score, true, platform.object, t};
     }
     return best;
 }
@@ -485,8 +578,7 @@ void DemoPlayer::Slide(const Situation& s, engine::InputCollector& input, float 
     if (unitsPerPixel <= 0) return;
     const float offCentre = std::abs(fingerPoint_.x - s.screen.x / 2);
     if (std::abs(dx) < kIdleSlide) {
-        if (offCentre > s.screen.x * kFingerRecentre)
-            ReleaseAll(input); // put it back in the middle while idle
+        if (offCentre > s.screen.x * kFingerRecentre) ReleaseAll(input); // back to the middle while idle
         return;
     }
     const float reach = kSlideSpeed * s.frame;
@@ -540,24 +632,38 @@ void DemoPlayer::ReleaseAll(engine::InputCollector& input) {
     tilt_ = 0;
 }
 
-Vec2 DemoPlayer::VelocityOf(const engine::GameObject& object, Vec2 position, double now) {
+const DemoPlayer::Track& DemoPlayer::Follow(const engine::GameObject& object, Vec2 position, double now) {
     const engine::ObjectHandle handle = object.Handle();
+    const auto found =
+        std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.object == handle; });
+    const auto fresh = [&](Track& track) {
+        track = {handle, position, {}, now, {position.x, position.x}};
+        return &track;
+    };
     Track* track = nullptr;
-    for (Track& t : tracks_) {
-        if (t.object == handle) track = &t;
-    }
-    if (track == nullptr) {
-        tracks_[nextTrack_] = {handle, position, {}, now};
+    if (found == tracks_.end()) {
+        track = fresh(tracks_[nextTrack_]);
         nextTrack_ = (nextTrack_ + 1) % kTracks;
-        return {};
+        return *track;
     }
-    if (now > track->seenAt) {
-        const Vec2 velocity = (position - track->position) / static_cast<float>(now - track->seenAt);
-        track->velocity = velocity.Length() > kMaxTrackedSpeed ? Vec2{} : velocity;
-        track->position = position;
-        track->seenAt = now;
+    track = &*found;
+    if (now <= track->seenAt) return *track;
+    const Vec2 velocity = (position - track->position) / static_cast<float>(now - track->seenAt);
+    if (velocity.Length() > kMaxTrackedSpeed) return *fresh(*track); // put somewhere new: a new course
+    Shuttle& course = track->course;
+    course.low = std::min(course.low, position.x);
+    course.high = std::max(course.high, position.x);
+    if (velocity.x > kTiny) {
+        if (course.heading < 0) course.turnedLow = true;
+        course.heading = 1;
+    } else if (velocity.x < -kTiny) {
+        if (course.heading > 0) course.turnedHigh = true;
+        course.heading = -1;
     }
-    return track->velocity;
+    track->position = position;
+    track->velocity = velocity;
+    track->seenAt = now;
+    return *track;
 }
 
 } // namespace app

@@ -25,7 +25,7 @@ public:
 
 private:
     struct Situation;
-    struct Enemies;
+    struct Hazards;
     // How much a platform choice has to promise.
     enum class Demand { SafeLanding, AnyLanding, NearestMiss };
     struct Aim {
@@ -33,26 +33,37 @@ private:
         float score = 0;
         bool found = false;
         engine::ObjectHandle platform;
+        float landing = 0; // seconds until the hero gets there
     };
-    // The last seen place of an object that moves on its own, to tell its speed.
+    // The sideways course of something that shuttles between two turning points, as far as it has been seen.
+    struct Shuttle {
+        float low = 0;
+        float high = 0;
+        bool turnedLow = false;
+        bool turnedHigh = false;
+        float heading = 0; // the sign of its last sideways move
+    };
+    // The last seen place of an object that moves on its own, to tell its speed and course.
     struct Track {
         engine::ObjectHandle object;
         engine::Vec2 position;
         engine::Vec2 velocity;
         double seenAt = -1;
+        Shuttle course;
     };
     static constexpr int kTracks = 64;
 
     bool Look(const engine::Scene& scene, Situation& s) const;
-    void SeeEnemies(const Situation& s, Enemies& enemies);
-    void SeeTraps(const Situation& s, Enemies& hazards);
-    float ChooseX(const Situation& s, const Enemies& enemies);
-    Aim BestPlatform(const Situation& s, const Enemies& enemies, Demand demand);
+    void SeePlatforms(Situation& s);
+    void SeeEnemies(const Situation& s, Hazards& hazards);
+    void SeeTraps(const Situation& s, Hazards& hazards);
+    float ChooseX(const Situation& s, const Hazards& hazards);
+    Aim BestPlatform(const Situation& s, const Hazards& hazards, Demand demand);
     void Slide(const Situation& s, engine::InputCollector& input, float dx);
     void TiltToward(const Situation& s, engine::InputCollector& input, float dx);
     void KeysToward(const Situation& s, engine::InputCollector& input, float dx);
     void ReleaseAll(engine::InputCollector& input);
-    engine::Vec2 VelocityOf(const engine::GameObject& object, engine::Vec2 position, double now);
+    const Track& Follow(const engine::GameObject& object, engine::Vec2 position, double now);
 
     int mode_ = 0;
     bool fingerDown_ = false;
@@ -64,6 +75,10 @@ private:
     engine::ObjectHandle target_;
     std::array<Track, kTracks> tracks_{};
     int nextTrack_ = 0;
+    // Progress: the highest camera height seen in this run and when it was last raised.
+    bool inRun_ = false;
+    float cameraHigh_ = 0;
+    double climbedAt_ = 0;
 };
 
 } // namespace app

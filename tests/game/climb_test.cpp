@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -57,10 +58,8 @@ scene::GameConfig PlainConfig() {
     config.hatSpawnProbability = 0;
     config.rocketSpawnProbability = 0;
     skyhop::InitializationGame& h = config.heroes;
-    for (skyhop::HeroStats* hero :
-         {static_cast<skyhop::HeroStats*>(&h.Fox), static_cast<skyhop::HeroStats*>(&h.Cat),
-          static_cast<skyhop::HeroStats*>(&h.Dinosaur), static_cast<skyhop::HeroStats*>(&h.Rabbit),
-          static_cast<skyhop::HeroStats*>(&h.Penguin), static_cast<skyhop::HeroStats*>(&h.Ghost)})
+    for (skyhop::HeroStats* hero : std::initializer_list<skyhop::HeroStats*>{&h.Fox, &h.Cat, &h.Dinosaur,
+                                                                             &h.Rabbit, &h.Penguin, &h.Ghost})
         hero->CoinProbability = 0;
     return config;
 }
@@ -181,12 +180,37 @@ TEST_F(Climb, ARunStartsWithADoubleJumpFromBelowTheViewOverSixtyBarePlatforms) {
 
 class ClimbByMode : public Climb, public ::testing::WithParamInterface<int> {};
 
+// Whether the frame's input is what a person playing in the mode could give: one sliding finger, a tilt
+// reading a hand can hold, or the arrow keys, and nothing of the other modes.
+::testing::AssertionResult InputOfMode(const engine::InputState& input, int mode) {
+    constexpr float kMostTilt = 0.35f;
+    const bool fingers = input.TouchCount() > 0;
+    const bool keys = input.leftKey || input.rightKey;
+    const bool tilt = input.accelerationX != 0;
+    bool fits = false;
+    switch (mode) {
+    case Player::kSlidingMode:
+        fits = input.TouchCount() <= 1 && !keys && !tilt;
+        break;
+    case Player::kTiltMode:
+        fits = !fingers && !keys && std::abs(input.accelerationX) <= kMostTilt;
+        break;
+    default:
+        fits = !fingers && !tilt && !input.pointerHeld;
+        break;
+    }
+    if (fits) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << input.TouchCount() << " touches, keys " << input.leftKey << "/"
+                                         << input.rightKey << ", tilt " << input.accelerationX;
+}
+
 TEST_P(ClimbByMode, TheDemoPlayerClimbsHundredsOfPointsAndTheCameraOnlyRises) {
     Start(ShippedConfig(), GetParam());
     const Vec3 start = CameraPosition();
     float lastY = start.y;
     for (long frame = 0; frame < kMaxFrames && Score() < kFarScore; ++frame) {
         Frame();
+        ASSERT_TRUE(InputOfMode(scene_.input, GetParam())) << Where();
         if (Game().GameState != GameState::Game) break; // the game-over shake moves the camera
         const Vec3 camera = CameraPosition();
         ASSERT_GE(camera.y, lastY) << Where();
