@@ -142,9 +142,7 @@ void ReportGame(const engine::Scene& scene, Report& report) {
         const auto* player = hero->GetComponent<skyhop::Player>();
         report.heroAlive = hero->ActiveInHierarchy() && player != nullptr && !player->playerIsDead;
     }
-    constexpr std::array<const char*, 4> kWindows{scene::kHudName, scene::kOverWindowName,
-                                                  scene::kCoinWindowName, scene::kStartButtonName};
-    for (const char* window : kWindows) {
+    for (const char* window : scene::kWindowNames) {
         bool shown = false;
         scene.ForEachObject(
             [&](engine::GameObject& o) { shown = shown || (o.Name() == window && o.ActiveInHierarchy()); });

@@ -51,3 +51,12 @@ void CoinWindow::RefreshUI() {
 }
 
 } // namespace skyhop
+
+namespace skyhop {
+
+void CoinWindow::OpenPaymentEffect() {}
+engine::Routine CoinWindow::DestroyEffect(engine::ParticleEffect*) {
+    co_return;
+}
+
+} // namespace skyhop

@@ -67,3 +67,14 @@ void GUIManager::SaveBestScore(int scoreThis) {
 }
 
 } // namespace skyhop
+
+namespace skyhop {
+
+void GUIManager::OpenMoveTipsAni() {}
+bool GUIManager::PaymentCoin(int) {
+    return false;
+}
+void GUIManager::UniversalWindowAniOpen(engine::GameObject&) {}
+void GUIManager::UniversalWindowAniClose(engine::GameObject&) {}
+
+} // namespace skyhop

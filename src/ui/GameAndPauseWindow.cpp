@@ -19,3 +19,16 @@ void GameAndPauseWindow::RefreshScoreUI(int thisScore) {
 }
 
 } // namespace skyhop
+
+namespace skyhop {
+
+void GameAndPauseWindow::OnEnable() {}
+void GameAndPauseWindow::OnDisable() {}
+void GameAndPauseWindow::Update() {}
+void GameAndPauseWindow::CheckIsFirstOpenGame() {}
+void GameAndPauseWindow::Btn_GuideYes() {}
+void GameAndPauseWindow::Btn_GuideNo() {}
+void GameAndPauseWindow::Btn_PauseGame() {}
+void GameAndPauseWindow::Btn_ContinueGame() {}
+
+} // namespace skyhop

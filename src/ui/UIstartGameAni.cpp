@@ -14,3 +14,9 @@ void UIstartGameAni::SwitchPlayerAni() {
 }
 
 } // namespace skyhop
+
+namespace skyhop {
+
+void UIstartGameAni::SoundPlay() {}
+
+} // namespace skyhop
