@@ -20,6 +20,10 @@ public:
     void InvokeCloseSliding();
     void InvokeCloseShakeAni();
     void InvokeCloseClickAni();
+
+private:
+    // Shows the hint, which plays its clip by itself, and hides it after the clip's length.
+    void ShowHint(engine::Animation& hint, void (MoveTipsWindow::*closer)());
 };
 
 } // namespace skyhop

@@ -1,10 +1,16 @@
 #include "ui/UIstartGameAni.h"
 
+#include "audio/AudioManager.h"
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
 #include "player/DataManger.h"
 
 namespace skyhop {
+namespace {
+
+constexpr int kBounceClip = 0;
+
+} // namespace
 
 void UIstartGameAni::SwitchPlayerAni() {
     const int index = GameManager::Instance()->DataManger->playerIndex;
@@ -13,10 +19,8 @@ void UIstartGameAni::SwitchPlayerAni() {
     _image->sprite = players[known ? static_cast<std::size_t>(index) : 0];
 }
 
-} // namespace skyhop
-
-namespace skyhop {
-
-void UIstartGameAni::SoundPlay() {}
+void UIstartGameAni::SoundPlay() {
+    AudioManager::Instance()->PlayAudio(kBounceClip, false);
+}
 
 } // namespace skyhop
