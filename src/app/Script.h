@@ -22,6 +22,8 @@ struct ScriptCommand {
         TouchCancel,
         KeyDown,
         KeyUp,
+        Escape,
+        FocusLost,
         Tilt,
         Text,
         Screenshot,
