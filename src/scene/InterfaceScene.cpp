@@ -67,7 +67,8 @@ constexpr float kToastRise = 30;
 // The coin counters fit between a screen's corner and the score at the top centre.
 constexpr Vec2 kCounterSize{340, 120};
 constexpr float kRoundButton = 170;
-constexpr float kCornerButton = 120; // hidden under the coin counter at game over
+// Round buttons in the top corners; at game over the coin counter covers the pause button.
+constexpr float kCornerButton = 120;
 constexpr float kCaptionFont = 44;
 constexpr float kBigCaptionFont = 92;
 
