@@ -28,16 +28,20 @@ using engine::Vec2;
 using engine::Vec3;
 using namespace widgets;
 
-// The guide panel: a tall rounded panel, buttons in its top right corner and along its bottom.
-constexpr Vec2 kGuideSize{1000, 1700};
-constexpr float kTitleY = 745;
+// The guide panel: a tall rounded panel, a little low so the HUD's counters stay clear; buttons in its top
+// right corner and along its bottom.
+constexpr Vec2 kGuideSize{1000, 1660};
+constexpr Vec2 kGuidePosition{0, -70};
+constexpr float kTitleY = 725;
 constexpr float kTitleFont = 80;
-constexpr Vec2 kClosePosition{395, 745};
+constexpr Vec2 kClosePosition{395, 725};
 constexpr float kCloseDiameter = 130;
-constexpr float kPagerY = -745;
+constexpr float kPagerY = -725;
 constexpr float kPagerX = 370;
 constexpr float kPagerDiameter = 140;
 constexpr float kPageLabelFont = 60;
+constexpr Vec2 kBlockerSize{4000, 4000}; // beyond any screen's canvas
+const Color kClear{1, 1, 1, 0};
 
 constexpr float kHeadingFont = 60;
 constexpr float kCaptionFont = 46;
@@ -252,9 +256,8 @@ AnimationTrack Fade(const char* path, Color colour, float fadeInEnd = kFadeInEnd
 // A soft highlight that lights up while the hand taps it.
 AnimationTrack Glow(const char* path, float press, float release) {
     constexpr float kRamp = 0.1f;
-    const Color clear{1, 1, 1, 0};
     return AnimationTrack::Colour(
-        path, {{press - kRamp, clear}, {press, kWhite}, {release, kWhite}, {release + 2 * kRamp, clear}});
+        path, {{press - kRamp, kClear}, {press, kWhite}, {release, kWhite}, {release + 2 * kRamp, kClear}});
 }
 
 engine::Animation& AddHintAnimation(GameObject& hint, std::vector<AnimationTrack> tracks) {
@@ -376,9 +379,14 @@ engine::Animation& BuildClickHint(engine::Scene& scene, GameObject& window) {
 
 skyhop::GuideWindow& BuildGuideWindow(engine::Scene& scene, engine::GameObject& canvas) {
     // Anchored at the centre with its pivot there, so the pop-up animation scales and spins it in place.
-    engine::Image& panel = AddImage(scene, canvas, kGuideWindowName, "panel", kCentre, {0, 0}, kGuideSize);
+    engine::Image& panel =
+        AddImage(scene, canvas, kGuideWindowName, "panel", kCentre, kGuidePosition, kGuideSize);
     GameObject& object = panel.gameObject();
     auto& window = object.AddComponent<skyhop::GuideWindow>();
+    // Unseen, it takes the presses around the panel: the buttons behind stay out of reach while it is read.
+    AddPanel(scene, object, "PressBlocker", kCentre, {0, 0}, kBlockerSize)
+        .AddComponent<engine::Image>()
+        .color = kClear;
     AddLabel(scene, object, "Title", "Guide", kCentre, {0, kTitleY}, {600, 120}, kTitleFont).color = kAccent;
 
     const std::array builders{BuildPlayPage, BuildPlatformPage, BuildPickupPage, BuildEnemyPage,

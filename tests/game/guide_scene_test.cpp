@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -45,13 +46,18 @@ engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name)
     return found;
 }
 
-// The two windows on a canvas, with the sound player the pager's clicks go through.
+// The two windows on a canvas over a corner button, with the sound player the pager's clicks go through.
 class GuideSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scene.Load([this](engine::Scene& s) {
+            s.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
             engine::GameObject& canvas = s.CreateObject("Canvas");
             canvas.AddComponent<engine::Canvas>();
+            engine::GameObject& behind = s.CreateObject("Behind", &canvas);
+            behind.AddComponent<engine::RectTransform>().AnchorAt({0, 1}, {20, -20}, {120, 120});
+            behind.AddComponent<engine::Image>();
+            behind.AddComponent<engine::Button>().onClick.Subscribe([this] { ++behindClicks; });
             engine::GameObject& audio = s.CreateObject("AudioManager");
             audio.AddComponent<engine::AudioSource>();
             audio.AddComponent<AudioManager>();
@@ -61,8 +67,24 @@ protected:
         scene.Step(kFrame);
     }
 
+    // A press and release on the corner button, in screen pixels of the reference screen.
+    void TapTheCorner() {
+        scene.input.pointerPosition = {kCorner.x, kCorner.y};
+        scene.input.pointerHeld = scene.input.pointerPressed = true;
+        Frame();
+        scene.input.pointerHeld = false;
+        scene.input.pointerReleased = true;
+        Frame();
+    }
+    void Frame() {
+        scene.Step(kFrame);
+        scene.input.BeginFrame();
+    }
+
     static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr engine::Vec2 kCorner{80, 1840};
     engine::Scene scene;
+    int behindClicks = 0;
     GuideWindow* guide = nullptr;
     MoveTipsWindow* tips = nullptr;
 };
@@ -132,6 +154,19 @@ TEST_F(GuideSceneTest, HintWindowCoversTheScreenAndLetsEveryPressThrough) {
     EXPECT_EQ(rect->anchorMax, (engine::Vec2{1, 1}));
     for (const engine::Graphic* graphic : GraphicsBelow(window))
         EXPECT_FALSE(graphic->raycastTarget) << graphic->gameObject().Path();
+}
+
+TEST_F(GuideSceneTest, PressesBesideTheGuidePanelStopThereButPassThroughTheHints) {
+    TapTheCorner();
+    ASSERT_EQ(behindClicks, 1);
+    guide->gameObject().SetActive(true);
+    TapTheCorner();
+    EXPECT_EQ(behindClicks, 1) << "the guide is read before anything behind it is used";
+    guide->gameObject().SetActive(false);
+    tips->gameObject().SetActive(true);
+    tips->click->gameObject().SetActive(true);
+    TapTheCorner();
+    EXPECT_EQ(behindClicks, 2) << "the hint lies over the game without taking its presses";
 }
 
 TEST_F(GuideSceneTest, EachHintPlaysOneClipByItselfMovesAndFadesOutAtItsEnd) {
