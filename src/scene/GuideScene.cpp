@@ -23,7 +23,6 @@ using engine::AnimationClip;
 using engine::AnimationTrack;
 using engine::Color;
 using engine::GameObject;
-using engine::Keyframe;
 using engine::Vec2;
 using engine::Vec3;
 using namespace widgets;
