@@ -19,11 +19,13 @@
 #include "ui/GameStartWindow.h"
 #include "ui/GuideWindow.h"
 #include "ui/MoveTipsWindow.h"
+#include "ui/OverWindow.h"
 #include "ui/TipsWindow.h"
 
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -236,16 +238,20 @@ TEST_F(UiTest, PopUpGrowsAndSpinsIntoPlaceAndStopsTheHero) {
 
 // --- The coin counter --------------------------------------------------------------------------------
 
-TEST_F(UiTest, CountUpShowsWholeValuesRisingToTheNewBalance) {
+TEST_F(UiTest, CountUpShowsWholeValuesRoundedDownRisingToTheNewBalance) {
     Launch();
     ui->thisTimeCoinNumber = 3;
     ui->SaveCoinNumber(true, 0);
+    const double started = scene.time.time;
     std::vector<int> shown;
-    while (scene.time.time < CoinWindow::kCountUpTime + 2 * kFrame) {
+    while (scene.time.time - started < CoinWindow::kCountUpTime + 2 * kFrame) {
         scene.Step(kFrame);
         const std::string& text = built.coins->coinNumber->text;
         ASSERT_EQ(std::to_string(std::stoi(text)), text) << "a whole number";
         shown.push_back(std::stoi(text));
+        if (scene.time.time - started < CoinWindow::kCountUpTime - kFrame / 2) {
+            EXPECT_LT(shown.back(), 503) << "rounded down until the end";
+        }
     }
     EXPECT_EQ(shown.front(), 500);
     EXPECT_EQ(shown.back(), 503);
@@ -321,6 +327,10 @@ struct HintCase {
     int mode;
     engine::Animation* MoveTipsWindow::*hint; // null: no hint for this mode
 };
+
+void PrintTo(const HintCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HintTest : public UiTest, public ::testing::WithParamInterface<HintCase> {
 protected:
@@ -421,6 +431,10 @@ struct FocusCase {
     bool pausePanel;
 };
 
+void PrintTo(const FocusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FocusTest : public UiTest, public ::testing::WithParamInterface<FocusCase> {};
 
 TEST_P(FocusTest, OnlyARunningGamePausesAndEscapeContinues) {
@@ -465,6 +479,17 @@ TEST_F(UiTest, ButtonsOfWindowsNotBuiltYetOnlyClick) {
     EXPECT_EQ(LastSound(), kClick);
     EXPECT_TRUE(Shown(*start.MainUI)) << "the start screen stays usable";
     EXPECT_TRUE(start.playerAni->IsPlaying());
+}
+
+TEST_F(UiTest, ARunIsNotStartedTwiceByASecondPress) {
+    Launch();
+    built.start->startAniClose->Play(); // the screen is closing after the first press
+    built.start->Btn_StartGame();
+    built.over->gameObject().SetActive(true);
+    game->GameState = GameState::Game; // the next run has begun while the window slides away
+    built.over->Btn_RestartGame();
+    EXPECT_EQ(game->RunsStarted(), 0);
+    EXPECT_EQ(game->GameState, GameState::Game);
 }
 
 TEST_F(UiTest, GuidePagesStopAtBothEnds) {
