@@ -2,7 +2,8 @@
 
 #include "audio/AudioManager.h"
 #include "engine/Log.h"
-#include "engine/scene/Scene.h"
+#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "ui/GUIManager.h"
