@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -68,7 +69,7 @@ const char* AutoPlayer::WantedButton(const engine::Scene& scene) const {
     for (const char* button :
          {scene::kGuideNoButtonName, scene::kRestartButtonName, scene::kStartButtonName}) {
         // Start only before this scene's first run (a launch, a home reload): a script may have started it.
-        if (button == scene::kStartButtonName && game->RunsStarted() > 0) continue;
+        if (std::string_view(button) == scene::kStartButtonName && game->RunsStarted() > 0) continue;
         if (!PressedWhileShown(button) && Shows(scene, button)) return button;
     }
     return nullptr;
