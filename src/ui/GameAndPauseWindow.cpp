@@ -58,6 +58,9 @@ void GameAndPauseWindow::RefreshScoreUI(int thisScore) {
 
 void GameAndPauseWindow::CheckIsFirstOpenGame() {
     if (GUIManager::Instance()->IsFirstOpenGame != 0) return;
+    // A run lost during its start delay keeps the prompt for the next run; answering it would resume a lost
+    // run.
+    if (GameManager::Instance()->GameState == GameState::Over) return;
     GameManager::Instance()->ManagerGamePause();
     OpenGuideWindow->SetActive(true);
     PlayClick();

@@ -303,6 +303,15 @@ TEST_F(UiTest, FirstRunPausesWithThePromptAndStoresTheFlag) {
     EXPECT_EQ(LastSound(), kClick);
 }
 
+TEST_F(UiTest, ARunLostBeforeItsHudShowsKeepsThePromptForTheNextRun) {
+    Launch();
+    game->GameState = GameState::Over;
+    StartRun();
+    EXPECT_EQ(game->GameState, GameState::Over);
+    EXPECT_FALSE(Shown(*built.hud->OpenGuideWindow));
+    EXPECT_FALSE(store.HasKey(keys::kFirstGame));
+}
+
 TEST_F(UiTest, AcceptingThePromptOpensTheGuideAndClosingItResumes) {
     Launch();
     StartRun();
