@@ -371,9 +371,7 @@ private:
 void DemoPlayer::Steer(const engine::Scene& scene, engine::InputCollector& input) {
     Situation s;
     if (!Look(scene, s)) {
-        ReleaseAll(input);
-        mode_ = 0;
-        inRun_ = false;
+        LetGo(input);
         return;
     }
     if (!inRun_ || s.cameraY > cameraHigh_ + kRise) {
@@ -619,6 +617,12 @@ void DemoPlayer::KeysToward(const Situation& s, engine::InputCollector& input, f
         left ? input.KeyDown(engine::ArrowKey::Left) : input.KeyUp(engine::ArrowKey::Left);
         leftHeld_ = left;
     }
+}
+
+void DemoPlayer::LetGo(engine::InputCollector& input) {
+    ReleaseAll(input);
+    mode_ = 0;
+    inRun_ = false;
 }
 
 void DemoPlayer::ReleaseAll(engine::InputCollector& input) {

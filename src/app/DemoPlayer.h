@@ -22,6 +22,8 @@ public:
 
     // Once per frame, before the frame's input is filled.
     void Steer(const engine::Scene& scene, engine::InputCollector& input);
+    // Lifts every finger and key, levels the tilt and forgets the run, so the next steer starts afresh.
+    void LetGo(engine::InputCollector& input);
 
 private:
     struct Situation;

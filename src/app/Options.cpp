@@ -49,7 +49,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     auto* nowOption = cli.add_option("--now", now, "the local clock at launch, \"YYYY-MM-DD HH:MM:SS\"");
     auto* configOption = cli.add_option("--config", configDir, "read the scene set-up data from this folder");
     auto* scriptOption = cli.add_option("--script", script, "scripted input file")->check(CLI::ExistingFile);
-    cli.add_flag("--autoplay", o.autoplay, "the built-in demo player steers the hero");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "plays session after session: presses start, declines the first-game prompt, steers the "
+                 "hero with the built-in demo player and restarts after each game over");
     auto* untilOption = cli.add_option("--until", until, "stop after this many seconds of frame time")
                             ->check(CLI::NonNegativeNumber);
     auto* logOption = cli.add_option("--log", logFile, "also write the log to this file");

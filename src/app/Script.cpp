@@ -60,8 +60,9 @@ private:
 };
 
 std::string Key(LineReader& reader) {
-    const std::string key = reader.Word("key (left or right)");
-    if (key != "left" && key != "right") reader.Fail("key must be left or right, not '" + key + "'");
+    const std::string key = reader.Word("key (left, right or escape)");
+    if (key != "left" && key != "right" && key != "escape")
+        reader.Fail("key must be left, right or escape, not '" + key + "'");
     return key;
 }
 
@@ -97,6 +98,16 @@ void ReadKey(LineReader& reader, ScriptCommand& c) {
         reader.Fail("key action must be down or up, not '" + action + "'");
     c.kind = action == "down" ? Kind::KeyDown : Kind::KeyUp;
     c.text = Key(reader);
+    if (c.text != "escape") return;
+    // Escape is a press that the platform reports without its release.
+    if (c.kind == Kind::KeyUp) reader.Fail("escape has no up: 'key down escape' presses it");
+    c.kind = Kind::Escape;
+}
+
+void ReadFocus(LineReader& reader, ScriptCommand& c) {
+    const std::string what = reader.Word("focus change (lost)");
+    if (what != "lost") reader.Fail("focus change must be lost, not '" + what + "'");
+    c.kind = Kind::FocusLost;
 }
 
 ScriptCommand ReadCommand(LineReader& reader, double at, int line) {
@@ -113,6 +124,8 @@ ScriptCommand ReadCommand(LineReader& reader, double at, int line) {
         ReadTouch(reader, c);
     } else if (command == "key") {
         ReadKey(reader, c);
+    } else if (command == "focus") {
+        ReadFocus(reader, c);
     } else if (command == "tilt") {
         c.kind = Kind::Tilt;
         c.value = static_cast<float>(reader.Number("tilt reading"));

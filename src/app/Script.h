@@ -22,6 +22,8 @@ struct ScriptCommand {
         TouchCancel,
         KeyDown,
         KeyUp,
+        Escape,
+        FocusLost,
         Tilt,
         Text,
         Screenshot,
@@ -31,7 +33,8 @@ struct ScriptCommand {
     double at = 0;
     int line = 0;
     Kind kind = Kind::Quit;
-    std::string text; // Tap: the object's name; Text: the typed text; Screenshot: the file; Key*: left/right
+    // Tap: the object's name; Text: the typed text; Screenshot: the file; KeyDown and KeyUp: left or right.
+    std::string text;
     engine::Vec2 point; // window pixels from the top left
     int fingerId = 0;
     float value = 0; // Tilt

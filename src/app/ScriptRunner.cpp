@@ -127,6 +127,12 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
     case Kind::KeyUp:
         input.KeyUp(ToKey(c.text));
         break;
+    case Kind::Escape:
+        input.Escape();
+        break;
+    case Kind::FocusLost:
+        input.LoseFocus();
+        break;
     case Kind::Tilt:
         input.Tilt(c.value);
         break;

@@ -30,6 +30,8 @@ struct InputState {
     std::string typedText;        // text typed this frame (UTF-8)
     int backspaces = 0;           // erase presses this frame
     bool textInputActive = false; // set by a focused text field, so the platform opens text input
+    bool escapePressed = false;   // Escape on a desktop, the back key on a phone
+    bool focusLost = false;       // the window lost the focus or the app went to the background
 
     // Clears what only lasts one frame; held state stays.
     void BeginFrame() {
@@ -37,6 +39,8 @@ struct InputState {
         pointerReleased = false;
         typedText.clear();
         backspaces = 0;
+        escapePressed = false;
+        focusLost = false;
     }
 
     int TouchCount() const { return static_cast<int>(touches.size()); }

@@ -126,9 +126,13 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, engine::InputCollector& in
     case SDL_APP_WILLENTERBACKGROUND:
         signals.enteredBackground = true;
         CancelAllFingers(input); // their ends may never arrive
+        input.LoseFocus();
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) signals.focusLost = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            signals.focusLost = true;
+            input.LoseFocus();
+        }
         break;
     // A real touch also makes a mouse event from SDL_TOUCH_MOUSEID: the finger already counts it.
     case SDL_MOUSEBUTTONDOWN:
@@ -155,6 +159,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, engine::InputCollector& in
         if (event.key.repeat != 0) break;
         if (event.key.keysym.sym == SDLK_LEFT) input.KeyDown(engine::ArrowKey::Left);
         if (event.key.keysym.sym == SDLK_RIGHT) input.KeyDown(engine::ArrowKey::Right);
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) input.Escape();
         break;
     case SDL_KEYUP:
         if (event.key.keysym.sym == SDLK_LEFT) input.KeyUp(engine::ArrowKey::Left);

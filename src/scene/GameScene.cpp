@@ -24,6 +24,8 @@
 #include "player/DataManger.h"
 #include "player/Player.h"
 #include "scene/GameConfig.h"
+#include "scene/InterfaceScene.h"
+#include "scene/SpriteNames.h"
 #include "ui/CoinWindow.h"
 #include "ui/GUIManager.h"
 #include "ui/GameAndPauseWindow.h"
@@ -42,18 +44,13 @@
 namespace scene {
 namespace {
 
+using sprites::kEnemySprites;
+using sprites::kHeroSprites;
+using sprites::kTileSprites;
+
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
-
-// Sprites by index, as the components' arrays expect them.
-const std::array<std::string, 6> kHeroSprites{"hero_fox",    "hero_luckycat", "hero_dinosaur",
-                                              "hero_rabbit", "hero_penguin",  "hero_ghost"};
-const std::array<std::string, skyhop::kTileTypeCount> kTileSprites{
-    "tile_normal_green",  "tile_broken_brown",         "tile_oncejump_yellow",
-    "tile_superjump_red", "tile_move_horizontal_blue", "tile_move_vertical_blue"};
-const std::array<std::string, 5> kEnemySprites{"enemy_ladybug", "enemy_bee", "enemy_spider", "enemy_owl_a",
-                                               "enemy_owl_b"};
 
 // Sound clips by index (files in assets/sounds).
 constexpr std::array<const char*, 17> kGameClips{
@@ -100,14 +97,6 @@ constexpr int kWebBehindSpider = skyhop::draw::kEnemies - 1;
 // The flame's flicker and the dizzy stars' turn, in seconds.
 constexpr float kFlameFlicker = 0.2f;
 constexpr float kDizzyTurn = 0.8f;
-
-// Interface, in reference units (1080 x 1920).
-const engine::Color kInk{0.12f, 0.2f, 0.35f, 1};
-const engine::Color kWhite{1, 1, 1, 1};
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTopLeft{0, 1};
-constexpr Vec2 kTopRight{1, 1};
 
 void AddPicture(GameObject& object, const std::string& sprite, Vec2 size, int order) {
     auto& renderer = object.AddComponent<engine::SpriteRenderer>();
@@ -301,112 +290,6 @@ GameObject& BuildHero(engine::Scene& scene) {
     return hero;
 }
 
-GameObject& AddPanel(engine::Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position,
-                     Vec2 size) {
-    GameObject& object = scene.CreateObject(name, &parent);
-    object.AddComponent<engine::RectTransform>().AnchorAt(anchor, position, size);
-    return object;
-}
-
-engine::Image& AddImage(engine::Scene& scene, GameObject& parent, const char* name, const char* sprite,
-                        Vec2 anchor, Vec2 position, Vec2 size) {
-    auto& image = AddPanel(scene, parent, name, anchor, position, size).AddComponent<engine::Image>();
-    image.sprite = sprite;
-    return image;
-}
-
-engine::Text& AddLabel(engine::Scene& scene, GameObject& parent, const char* name, const char* text,
-                       Vec2 anchor, Vec2 position, Vec2 size, float fontSize) {
-    auto& label = AddPanel(scene, parent, name, anchor, position, size).AddComponent<engine::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = kInk;
-    return label;
-}
-
-engine::Button& AddButton(engine::Scene& scene, GameObject& parent, const char* name, const char* sprite,
-                          const char* text, Vec2 position) {
-    constexpr Vec2 kButtonSize{420, 140};
-    constexpr float kButtonFont = 64;
-    engine::Image& image = AddImage(scene, parent, name, sprite, kCentre, position, kButtonSize);
-    AddLabel(scene, image.gameObject(), "Label", text, kCentre, {0, 0}, kButtonSize, kButtonFont).color =
-        kWhite;
-    return image.gameObject().AddComponent<engine::Button>();
-}
-
-skyhop::GameAndPauseWindow& BuildHud(engine::Scene& scene, GameObject& canvas) {
-    GameObject& object = scene.CreateObject(kHudName, &canvas);
-    object.AddComponent<engine::RectTransform>().StretchToParent();
-    auto& hud = object.AddComponent<skyhop::GameAndPauseWindow>();
-    AddImage(scene, object, "CoinIcon", "icon_coin", kTopLeft, {40, -40}, {100, 100}).raycastTarget = false;
-    hud.coinNumberTxt = &AddLabel(scene, object, "CoinNumber", "0", kTopLeft, {160, -40}, {300, 100}, 72);
-    hud.coinNumberTxt->alignment = engine::TextAlign::Left;
-    hud.scoreTxt = &AddLabel(scene, object, "Score", "0", kTop, {0, -40}, {500, 120}, 96);
-    object.SetActive(false);
-    return hud;
-}
-
-// Child 0 the panel with the run's numbers and the two buttons, child 1 the title resting at posY.
-skyhop::OverWindow& BuildOverWindow(engine::Scene& scene, GameObject& canvas, const GameConfig& config) {
-    GameObject& object = scene.CreateObject(kOverWindowName, &canvas);
-    object.AddComponent<engine::RectTransform>().StretchToParent();
-    auto& window = object.AddComponent<skyhop::OverWindow>();
-    window.aniTime = config.overWindowAniTime;
-    window.posY = config.overWindowPosY;
-
-    GameObject& panel = AddImage(scene, object, "Panel", "panel", kCentre, {0, 0}, {900, 1200}).gameObject();
-    constexpr Vec2 kRow{700, 110};
-    AddLabel(scene, panel, "ScoreTitle", "Score", kCentre, {0, 430}, kRow, 60);
-    window.thisScore = &AddLabel(scene, panel, "Score", "0", kCentre, {0, 320}, kRow, 110);
-    AddLabel(scene, panel, "BestTitle", "Best", kCentre, {0, 180}, kRow, 60);
-    window.bestScore = &AddLabel(scene, panel, "Best", "0", kCentre, {0, 80}, kRow, 80);
-    AddLabel(scene, panel, "RunCoinsTitle", "Coins", kCentre, {0, -50}, kRow, 60);
-    window.thisCoinNumber = &AddLabel(scene, panel, "RunCoins", "0", kCentre, {0, -150}, kRow, 80);
-    window.refreshUIObjs.push_back(panel.GetComponent<engine::RectTransform>());
-    AddButton(scene, panel, "Btn_RestartGame", "button_green", "Again", {0, -320})
-        .onClick.Subscribe([&window] { window.Btn_RestartGame(); });
-    AddButton(scene, panel, "Btn_ReturnHome", "button_orange", "Home", {0, -480})
-        .onClick.Subscribe([&window] { window.Btn_ReturnHome(); });
-
-    AddLabel(scene, object, "Title", "Game Over", kCentre, {0, config.overWindowPosY}, {900, 160}, 120)
-        .color = kWhite;
-    object.SetActive(false);
-    return window;
-}
-
-// Child 0 holds the coin icon and, as its child 1, the balance, so the layout can follow the number.
-skyhop::CoinWindow& BuildCoinWindow(engine::Scene& scene, GameObject& canvas) {
-    GameObject& object = scene.CreateObject(kCoinWindowName, &canvas);
-    object.AddComponent<engine::RectTransform>().AnchorAt(kTopRight, {-30, -30}, {420, 130});
-    auto& window = object.AddComponent<skyhop::CoinWindow>();
-    GameObject& counter =
-        AddImage(scene, object, "Counter", "toast_bg", kCentre, {0, 0}, {420, 130}).gameObject();
-    counter.GetComponent<engine::Image>()->raycastTarget = false;
-    AddImage(scene, counter, "Icon", "icon_coin", {0, 0.5f}, {15, 0}, {100, 100}).raycastTarget = false;
-    window.coinNumber = &AddLabel(scene, counter, "Balance", "0", {1, 0.5f}, {-30, 0}, {270, 100}, 68);
-    window.coinNumber->alignment = engine::TextAlign::Right;
-    window.coinNumber->color = kWhite;
-    return window;
-}
-
-// Until the start screen is built: a button that starts a run, with the title and the chosen hero above it.
-skyhop::UIstartGameAni& BuildStartButton(engine::Scene& scene, GameObject& canvas) {
-    engine::Button& button = AddButton(scene, canvas, kStartButtonName, "button_green", "Play", {0, -420});
-    GameObject& object = button.gameObject();
-    button.onClick.Subscribe([&object] {
-        skyhop::GameManager::Instance()->RestartGame(0);
-        object.SetActive(false);
-    });
-    AddImage(scene, object, "Title", "title_logo", kCentre, {0, 940}, {900, 400}).raycastTarget = false;
-    engine::Image& hero =
-        AddImage(scene, object, "Hero", kHeroSprites.front().c_str(), kCentre, {0, 420}, {360, 360});
-    hero.raycastTarget = false;
-    auto& picture = hero.gameObject().AddComponent<skyhop::UIstartGameAni>();
-    picture._image = &hero;
-    picture.players = kHeroSprites;
-    return picture;
-}
-
 } // namespace
 
 void BuildGameScene(engine::Scene& scene, const GameConfig& config) {
@@ -432,11 +315,7 @@ void BuildGameScene(engine::Scene& scene, const GameConfig& config) {
     GameObject& recycler = BuildRecycler(scene);
     GameObject& hero = BuildHero(scene);
 
-    GameObject& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<engine::Canvas>();
-    ui.GameWindow = &BuildHud(scene, canvas);
-    ui.OverWindow = &BuildOverWindow(scene, canvas, config);
-    ui.CoinWindow = &BuildCoinWindow(scene, canvas);
+    skyhop::UIstartGameAni& startPicture = BuildInterface(scene, config, ui);
 
     game.objectManager = &generator;
     game.UIManager = &ui;
@@ -445,7 +324,7 @@ void BuildGameScene(engine::Scene& scene, const GameConfig& config) {
     game.DataManger = &roster;
     game.RecycleObj = &recycler;
     game.player = &hero;
-    game.playerAniScript = &BuildStartButton(scene, canvas);
+    game.playerAniScript = &startPicture;
     game.gameOverAniTime = config.gameOverAniTime;
     game._camera = &camera;
 }

@@ -1,5 +1,7 @@
 #include "ui/CoinWindow.h"
 
+#include "engine/Log.h"
+#include "engine/anim/ParticleEffect.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -12,6 +14,8 @@
 
 namespace skyhop {
 namespace {
+
+const engine::Vec3 kPaymentEffectPosition{1.5f, 4.5f, 0};
 
 void Rebuild(engine::GameObject* object) {
     if (object == nullptr) return;
@@ -48,6 +52,23 @@ void CoinWindow::RefreshUI() {
     engine::GameObject* child = gameObject().Child(0);
     Rebuild(child);
     if (child != nullptr) Rebuild(child->Child(1));
+}
+
+void CoinWindow::OpenPaymentEffect() {
+    engine::Log("开启花钱的特效");
+    engine::GameObject& copy = scene().Instantiate(*paymentEffect, kPaymentEffectPosition);
+    copy.transform().SetRotation(0);
+    // The template waits hidden; its copy plays when shown.
+    copy.SetActive(true);
+    if (gameObject().ActiveInHierarchy())
+        StartRoutine(DestroyEffect(copy.GetComponent<engine::ParticleEffect>()));
+}
+
+engine::Routine CoinWindow::DestroyEffect(engine::ParticleEffect* effect) {
+    const engine::Ref<engine::ParticleEffect> copy = effect->gameObject().RefTo<engine::ParticleEffect>();
+    while (copy && !copy->IsStopped())
+        co_await engine::WaitForFrame{};
+    if (copy) Destroy(copy->gameObject());
 }
 
 } // namespace skyhop

@@ -1,12 +1,50 @@
 #include "ui/GameAndPauseWindow.h"
 
+#include "audio/AudioManager.h"
+#include "engine/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "game/GameManager.h"
 #include "game/Saturating.h"
+#include "game/StoredKeys.h"
 #include "ui/GUIManager.h"
+#include "ui/GuideWindow.h"
 
 #include <string>
 
 namespace skyhop {
+namespace {
+
+constexpr int kClickClip = 0;
+
+void PlayClick() {
+    AudioManager::Instance()->PlayAudio(kClickClip, true);
+}
+
+} // namespace
+
+void GameAndPauseWindow::OnEnable() {
+    PlayClick();
+    CheckIsFirstOpenGame();
+}
+
+void GameAndPauseWindow::OnDisable() {
+    // The sound manager may already be gone when the scene is torn down.
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(kClickClip, true);
+}
+
+void GameAndPauseWindow::Update() {
+    const engine::InputState& in = input();
+    if (!in.focusLost && !in.escapePressed) return;
+    if (PauseWindow->ActiveSelf()) {
+        // Losing the focus never resumes a run.
+        if (in.escapePressed && !in.focusLost) Btn_ContinueGame();
+        return;
+    }
+    if (OpenGuideWindow->ActiveSelf()) return;
+    if (GameManager::Instance()->GameState == GameState::Game) Btn_PauseGame();
+}
 
 void GameAndPauseWindow::RefreshCoinUI(int coinNumber) {
     coinNumberTxt->text = std::to_string(coinNumber);
@@ -16,6 +54,47 @@ void GameAndPauseWindow::RefreshScoreUI(int thisScore) {
     GUIManager& ui = *GUIManager::Instance();
     ui.thisScore = SaturatingAdd(ui.thisScore, thisScore);
     scoreTxt->text = std::to_string(ui.thisScore);
+}
+
+void GameAndPauseWindow::CheckIsFirstOpenGame() {
+    if (GUIManager::Instance()->IsFirstOpenGame != 0) return;
+    // A run lost during its start delay keeps the prompt for the next run; answering it would resume a lost
+    // run.
+    if (GameManager::Instance()->GameState == GameState::Over) return;
+    GameManager::Instance()->ManagerGamePause();
+    OpenGuideWindow->SetActive(true);
+    PlayClick();
+    // The in-memory flag stays 0 until the next run, so the hints wait for the answer.
+    scene().Store().SetInt(keys::kFirstGame, 1);
+}
+
+void GameAndPauseWindow::Btn_GuideYes() {
+    PlayClick();
+    OpenGuideWindow->SetActive(false);
+    GUIManager::Instance()->GuideWindow->gameObject().SetActive(true);
+}
+
+void GameAndPauseWindow::Btn_GuideNo() {
+    GameManager::Instance()->ManagerStartGame();
+    OpenGuideWindow->SetActive(false);
+    GUIManager& ui = *GUIManager::Instance();
+    ui.GuideWindow->gameObject().SetActive(false);
+    ui.OpenMoveTipsAni();
+    PlayClick();
+}
+
+void GameAndPauseWindow::Btn_PauseGame() {
+    // The HUD stays up behind the game-over window; pausing there would turn a lost run back into play.
+    if (GameManager::Instance()->GameState != GameState::Game) return;
+    GameManager::Instance()->ManagerGamePause();
+    PauseWindow->SetActive(true);
+    PlayClick();
+}
+
+void GameAndPauseWindow::Btn_ContinueGame() {
+    GameManager::Instance()->ManagerStartGame();
+    PauseWindow->SetActive(false);
+    PlayClick();
 }
 
 } // namespace skyhop

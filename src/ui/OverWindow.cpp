@@ -53,6 +53,8 @@ void OverWindow::RefreshScoreUI() {
 }
 
 void OverWindow::Btn_RestartGame() {
+    // The window stays up while it slides away; a second press would start the new run once more.
+    if (GameManager::Instance()->GameState != GameState::Over) return;
     MusicManager::Instance()->Init();
     GameManager::Instance()->RestartGame(aniTime);
     const float height = GUIManager::Instance()->height;

@@ -1,16 +1,26 @@
 #include "ui/UIstartGameAni.h"
 
+#include "audio/AudioManager.h"
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
 #include "player/DataManger.h"
 
 namespace skyhop {
+namespace {
+
+constexpr int kBounceClip = 0;
+
+} // namespace
 
 void UIstartGameAni::SwitchPlayerAni() {
     const int index = GameManager::Instance()->DataManger->playerIndex;
     // A stored index from outside 0-5 shows the first hero rather than reading past the pictures.
     const bool known = index >= 0 && index < static_cast<int>(players.size());
     _image->sprite = players[known ? static_cast<std::size_t>(index) : 0];
+}
+
+void UIstartGameAni::SoundPlay() {
+    AudioManager::Instance()->PlayAudio(kBounceClip, false);
 }
 
 } // namespace skyhop

@@ -18,6 +18,8 @@ public:
     std::array<std::string, 6> players; // hero sprites by hero index
 
     void SwitchPlayerAni();
+    // The bounce sound, for the hero's idle animation or a control.
+    void SoundPlay();
 };
 
 } // namespace skyhop

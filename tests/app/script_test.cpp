@@ -21,13 +21,15 @@ at 1.1 touch up 3
 at 1.2 touch cancel 4
 at 2 key down left
 at 2 key up right
+at 2 key down escape
+at 2.5 focus lost
 at 3 tilt -0.25
 at 3 text Hello world
 at 4 screenshot out/shot.png
 at 5 quit
 )";
     const auto c = ParseScript(text, "s.txt");
-    ASSERT_EQ(c.size(), 14u);
+    ASSERT_EQ(c.size(), 16u);
     EXPECT_EQ(c[0].kind, Kind::Tap);
     EXPECT_EQ(c[0].text, "Btn_StartGame");
     EXPECT_EQ(c[0].line, 2);
@@ -45,10 +47,13 @@ at 5 quit
     EXPECT_EQ(c[8].kind, Kind::KeyDown);
     EXPECT_EQ(c[8].text, "left");
     EXPECT_EQ(c[9].kind, Kind::KeyUp);
-    EXPECT_FLOAT_EQ(c[10].value, -0.25f);
-    EXPECT_EQ(c[11].text, "Hello world");
-    EXPECT_EQ(c[12].text, "out/shot.png");
-    EXPECT_EQ(c[13].kind, Kind::Quit);
+    EXPECT_EQ(c[10].kind, Kind::Escape);
+    EXPECT_EQ(c[11].kind, Kind::FocusLost);
+    EXPECT_DOUBLE_EQ(c[11].at, 2.5);
+    EXPECT_FLOAT_EQ(c[12].value, -0.25f);
+    EXPECT_EQ(c[13].text, "Hello world");
+    EXPECT_EQ(c[14].text, "out/shot.png");
+    EXPECT_EQ(c[15].kind, Kind::Quit);
 }
 
 struct BadLine {
@@ -77,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"at 1 pointer down 10", "bad.txt:1: missing y"},
                       BadLine{"at 1 pointer press 1 2", "bad.txt:1: pointer action must be"},
                       BadLine{"at 1 touch down one 1 2", "bad.txt:1: bad finger id 'one'"},
-                      BadLine{"at 1 key down up", "bad.txt:1: key must be left or right"},
+                      BadLine{"at 1 key down up", "bad.txt:1: key must be left, right or escape"},
+                      BadLine{"at 1 key up escape", "bad.txt:1: escape has no up"},
+                      BadLine{"at 1 key down escape twice", "bad.txt:1: unexpected 'twice'"},
+                      BadLine{"at 1 focus", "bad.txt:1: missing focus change"},
+                      BadLine{"at 1 focus gained", "bad.txt:1: focus change must be lost"},
                       BadLine{"at 1 tilt", "bad.txt:1: missing tilt reading"},
                       BadLine{"at 1 quit now", "bad.txt:1: unexpected 'now'"},
                       BadLine{"at -1 quit", "bad.txt:1: time must not be negative"},

@@ -68,21 +68,32 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
     return nlohmann::json::parse(ReadFile(file));
 }
 
-Rgb PixelAt(const std::filesystem::path& png, int x, int y) {
+Picture::Picture(const std::filesystem::path& png) : file_(png) {
     SDL_Surface* loaded = IMG_Load(png.string().c_str());
     if (loaded == nullptr) throw std::runtime_error("cannot read " + png.string() + ": " + IMG_GetError());
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (rgb == nullptr || x < 0 || y < 0 || x >= rgb->w || y >= rgb->h) {
-        SDL_FreeSurface(rgb);
-        throw std::runtime_error("no pixel " + std::to_string(x) + "," + std::to_string(y) + " in " +
-                                 png.string());
+    if (rgb == nullptr) throw std::runtime_error("cannot convert " + png.string() + ": " + SDL_GetError());
+    width_ = rgb->w;
+    height_ = rgb->h;
+    pixels_.reserve(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch;
+        for (int x = 0; x < width_; ++x) {
+            const Uint8* p = row + x * 4;
+            pixels_.push_back({p[0], p[1], p[2]});
+        }
     }
-    const auto* row = static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch;
-    const Uint8* p = row + x * 4;
-    const Rgb colour{p[0], p[1], p[2]};
     SDL_FreeSurface(rgb);
-    return colour;
+}
+
+Rgb Picture::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        throw std::runtime_error("no pixel " + std::to_string(x) + "," + std::to_string(y) + " in " +
+                                 file_.string());
+    }
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
 }
 
 } // namespace e2e

@@ -39,7 +39,18 @@ struct Rgb {
     int b = 0;
 };
 
-// The colour of one pixel of a PNG file.
-Rgb PixelAt(const std::filesystem::path& png, int x, int y);
+// A PNG file's pixels, read once.
+class Picture {
+public:
+    explicit Picture(const std::filesystem::path& png);
+    // The colour of one pixel; throws std::runtime_error outside the picture.
+    Rgb At(int x, int y) const;
+
+private:
+    std::filesystem::path file_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Rgb> pixels_; // row by row from the top left
+};
 
 } // namespace e2e

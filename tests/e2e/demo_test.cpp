@@ -42,16 +42,17 @@ protected:
 TEST_F(DemoRun, ScreenshotShowsTheSpritesTheButtonAndTheSky) {
     const auto result = RunDemo(Args({"--until", "0.3", "--screenshot", (dir / "shot.png").string()}));
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    const e2e::Rgb tile = e2e::PixelAt(dir / "shot.png", kGreenTileX, kGreenTileY);
+    const e2e::Picture shot(dir / "shot.png");
+    const e2e::Rgb tile = shot.At(kGreenTileX, kGreenTileY);
     EXPECT_GT(tile.g, tile.r + 40) << "a green platform";
     EXPECT_GT(tile.g, tile.b + 40);
-    const e2e::Rgb button = e2e::PixelAt(dir / "shot.png", kButtonX - 150, kButtonY);
+    const e2e::Rgb button = shot.At(kButtonX - 150, kButtonY);
     EXPECT_GT(button.g, button.r + 40) << "the green button";
-    const e2e::Rgb sky = e2e::PixelAt(dir / "shot.png", 10, 10);
+    const e2e::Rgb sky = shot.At(10, 10);
     EXPECT_GT(sky.b, sky.r + 40) << "a blue sky";
     int whitePixels = 0;
     for (int x = kButtonX - 100; x <= kButtonX + 100; ++x) {
-        const e2e::Rgb p = e2e::PixelAt(dir / "shot.png", x, kButtonY);
+        const e2e::Rgb p = shot.At(x, kButtonY);
         if (p.r > 230 && p.g > 230 && p.b > 230) ++whitePixels;
     }
     EXPECT_GT(whitePixels, 5) << "the white label crosses the button's middle";

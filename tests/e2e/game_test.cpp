@@ -26,7 +26,8 @@ TEST(GameRun, OpensOnTheStartButtonWithTheStoredBalance) {
 
 TEST(GameRun, ScriptedTapOnStartBeginsARun) {
     TempDir dir;
-    e2e::WriteFile(dir / "start.txt", "at 0.2 tap Btn_StartGame\nat 3 quit\n");
+    // The first run pauses with the guide prompt; declining it lets the run go on.
+    e2e::WriteFile(dir / "start.txt", "at 0.2 tap Btn_StartGame\nat 1 tap Btn_GuideNo\nat 3 quit\n");
     const auto result = RunSkyhop(Headless(dir, {"--script", (dir / "start.txt").string()}));
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const auto report = e2e::ReadJson(dir / "report.json");

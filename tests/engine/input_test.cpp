@@ -177,6 +177,33 @@ TEST_F(InputCollectorTest, KeysTextAndTilt) {
     EXPECT_FLOAT_EQ(s.accelerationX, -0.25f) << "the last reading holds";
 }
 
+TEST_F(InputCollectorTest, EscapeAndFocusLossShowInTheirFrameOnly) {
+    struct Case {
+        const char* name;
+        void (InputCollector::*event)();
+        bool InputState::*shown;
+        bool InputState::*other;
+    };
+    const Case cases[] = {
+        {"escape", &InputCollector::Escape, &InputState::escapePressed, &InputState::focusLost},
+        {"focus lost", &InputCollector::LoseFocus, &InputState::focusLost, &InputState::escapePressed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input = InputCollector{};
+        InputState state; // kept across frames, as the scene keeps its own
+        input.BeginFrame();
+        (input.*c.event)();
+        input.Fill(state);
+        EXPECT_TRUE(state.*c.shown);
+        EXPECT_FALSE(state.*c.other);
+
+        input.BeginFrame();
+        input.Fill(state);
+        EXPECT_FALSE(state.*c.shown) << "one frame only: it has no release";
+    }
+}
+
 TEST_F(InputCollectorTest, EventsForFingersThatAreNotDownAreIgnored) {
     const InputState s = Frame([](auto& in) {
         in.FingerMove(4, {1, 1});

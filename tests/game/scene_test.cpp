@@ -1,6 +1,7 @@
 #include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
 #include "engine/anim/Animation.h"
+#include "engine/anim/ParticleEffect.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -17,16 +18,22 @@
 #include "player/Player.h"
 #include "scene/GameConfig.h"
 #include "scene/GameScene.h"
+#include "scene/SpriteNames.h"
 #include "ui/CoinWindow.h"
 #include "ui/GUIManager.h"
 #include "ui/GameAndPauseWindow.h"
+#include "ui/GameStartWindow.h"
+#include "ui/GuideWindow.h"
+#include "ui/MoveTipsWindow.h"
 #include "ui/OverWindow.h"
+#include "ui/TipsWindow.h"
 #include "ui/UIstartGameAni.h"
 #include "world/ObjMove.h"
 #include "world/ObjectManager.h"
 #include "world/RandomBG.h"
 #include "world/TileGrid.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace skyhop;
@@ -53,6 +60,17 @@ protected:
         });
         if (found == nullptr) throw std::runtime_error("no object " + name);
         return *found;
+    }
+    // Presses a button as a player can: only while it shows.
+    void Tap(const std::string& name) {
+        engine::GameObject& button = Named(name);
+        ASSERT_TRUE(button.ActiveInHierarchy()) << name << " is hidden";
+        button.GetComponent<engine::Button>()->onClick.Invoke();
+    }
+    // Whole frames that cover a span of game time.
+    static int FramesOf(float seconds) { return static_cast<int>(std::ceil(seconds / kFrame)); }
+    float StartDelay() const {
+        return GameManager::Instance()->UIManager->StartWindow->startAniClose->ClipLength({});
     }
 
     const scene::GameConfig config = scene::LoadGameConfig(SKYHOP_SOURCE_CONFIG);
@@ -105,7 +123,45 @@ TEST_F(GameSceneTest, EveryReferenceIsWired) {
     EXPECT_NE(ui.OverWindow->thisCoinNumber, nullptr);
     EXPECT_GE(ui.OverWindow->gameObject().ChildCount(), 2) << "the panel and the element resting at posY";
     EXPECT_NE(ui.CoinWindow->coinNumber, nullptr);
+    EXPECT_NE(ui.CoinWindow->paymentEffect, nullptr);
     EXPECT_EQ(ui.PlayerAmount, config.PlayerAmount);
+    EXPECT_NE(ui.GameWindow->PauseWindow, nullptr);
+    EXPECT_NE(ui.GameWindow->OpenGuideWindow, nullptr);
+    ASSERT_NE(ui.TipsWindow, nullptr);
+    EXPECT_NE(ui.TipsWindow->tipsAni, nullptr);
+    EXPECT_NE(ui.TipsWindow->tipsTxt, nullptr);
+    EXPECT_NE(ui.GuideWindow, nullptr);
+    EXPECT_NE(ui.MoveTipsWindow, nullptr);
+    EXPECT_EQ(ui.DevoloperInterface, nullptr) << "not built yet";
+
+    ASSERT_NE(ui.StartWindow, nullptr);
+    const GameStartWindow& start = *ui.StartWindow;
+    EXPECT_NE(start.playerAni, nullptr);
+    EXPECT_NE(start.MainUI, nullptr);
+    EXPECT_NE(start.guideBtn, nullptr);
+    EXPECT_EQ(start.SettingWindow, nullptr) << "not built yet";
+    EXPECT_EQ(start.RewardWindow, nullptr) << "not built yet";
+    EXPECT_EQ(start.ShopWindow, nullptr) << "not built yet";
+    ASSERT_GE(start.gameObject().ChildCount(), 2);
+    const struct {
+        const engine::Animation* taken;
+        int child;
+    } startClips[] = {{start.startAniClose, 0}, {start.startUpAni, 1}};
+    for (const auto& c : startClips) {
+        SCOPED_TRACE(c.child);
+        ASSERT_NE(c.taken, nullptr);
+        EXPECT_EQ(c.taken, start.gameObject().Child(c.child)->GetComponent<engine::Animation>());
+        EXPECT_FALSE(c.taken->playAutomatically) << "plays only when a run starts";
+        ASSERT_FALSE(c.taken->clips.empty());
+        EXPECT_FALSE(c.taken->clips.front().loop);
+    }
+    EXPECT_GT(StartDelay(), 0);
+    ASSERT_FALSE(start.playerAni->clips.empty());
+    EXPECT_TRUE(start.playerAni->clips.front().loop) << "the hero bounces for as long as the screen shows";
+
+    const UIstartGameAni& picture = *game.playerAniScript;
+    EXPECT_NE(picture._image, nullptr);
+    EXPECT_EQ(picture.players, scene::sprites::kHeroSprites);
 
     EXPECT_EQ(game.AudioManager->gameClips.size(), 17u);
     EXPECT_EQ(game.AudioManager->uiClips.size(), 6u);
@@ -153,31 +209,123 @@ TEST_F(GameSceneTest, OpensOnTheStartScreenWithTheHeroAndRecyclerHidden) {
     EXPECT_EQ(game.GameState, GameState::Game);
     EXPECT_FALSE(game.player->ActiveSelf());
     EXPECT_FALSE(game.RecycleObj->ActiveSelf());
+    for (const char* window : scene::kWindowNames) {
+        const bool shown = window == scene::kStartWindowName || window == scene::kCoinWindowName;
+        EXPECT_EQ(Named(window).ActiveInHierarchy(), shown) << window;
+    }
     EXPECT_TRUE(Named(scene::kStartButtonName).ActiveInHierarchy());
-    EXPECT_TRUE(Named(scene::kCoinWindowName).ActiveInHierarchy());
-    EXPECT_FALSE(Named(scene::kHudName).ActiveInHierarchy());
-    EXPECT_FALSE(Named(scene::kOverWindowName).ActiveInHierarchy());
+    EXPECT_FALSE(game.UIManager->StartWindow->guideBtn->ActiveInHierarchy()) << "no prompt shown yet";
+    EXPECT_TRUE(game.UIManager->StartWindow->playerAni->IsPlaying());
     EXPECT_EQ(game.UIManager->CoinWindow->coinNumber->text, "500");
 }
 
-TEST_F(GameSceneTest, TheStartButtonStartsARunFromBelowTheView) {
+// Later siblings draw above earlier ones. The hints lie under the HUD, whose pause panel and prompt cover
+// them.
+TEST_F(GameSceneTest, WindowsThatOpenOverOthersDrawAboveThem) {
+    const engine::GameObject& canvas = *Named(scene::kStartWindowName).Parent();
+    auto indexOf = [&canvas](const char* name) {
+        for (int i = 0; i < canvas.ChildCount(); ++i)
+            if (canvas.Child(i)->Name() == name) return i;
+        ADD_FAILURE() << name << " is not on the canvas";
+        return -1;
+    };
+    const struct {
+        const char* below;
+        const char* above;
+    } pairs[] = {
+        {scene::kStartWindowName, scene::kCoinWindowName}, {scene::kStartWindowName, scene::kGuideWindowName},
+        {scene::kHudName, scene::kGuideWindowName},        {scene::kMoveTipsWindowName, scene::kHudName},
+        {scene::kHudName, scene::kOverWindowName},         {scene::kOverWindowName, scene::kCoinWindowName},
+        {scene::kCoinWindowName, scene::kGuideWindowName}};
+    for (const auto& p : pairs)
+        EXPECT_LT(indexOf(p.below), indexOf(p.above)) << p.above << " over " << p.below;
+    EXPECT_EQ(canvas.Child(canvas.ChildCount() - 1)->Name(), scene::kTipsWindowName)
+        << "the toast tops everything";
+}
+
+TEST_F(GameSceneTest, TheStartButtonStartsARunWhoseHudShowsWhenTheClosingHasPlayed) {
     Frames(2);
-    engine::GameObject& start = Named(scene::kStartButtonName);
-    start.GetComponent<engine::Button>()->onClick.Invoke();
+    Tap(scene::kStartButtonName);
     const GameManager& game = *GameManager::Instance();
     EXPECT_EQ(game.GameState, GameState::Game);
     EXPECT_EQ(game.RunsStarted(), 1);
-    EXPECT_FALSE(start.ActiveSelf());
+    EXPECT_TRUE(game.UIManager->StartWindow->startAniClose->IsPlaying());
+    EXPECT_TRUE(game.UIManager->StartWindow->startUpAni->IsPlaying());
     ASSERT_TRUE(game.player->ActiveInHierarchy());
     const engine::Vec3 hero = game.player->transform().Position();
     EXPECT_NEAR(hero.x, 0, 1e-4);
     EXPECT_NEAR(hero.y, -15, 1e-4);
     EXPECT_TRUE(game.RecycleObj->ActiveSelf());
 
-    Frames(30);
+    Frames(FramesOf(StartDelay()) - 2);
+    EXPECT_TRUE(Named(scene::kStartWindowName).ActiveInHierarchy()) << "the closing is still playing";
+    EXPECT_FALSE(Named(scene::kHudName).ActiveInHierarchy());
+    Frames(3);
     EXPECT_TRUE(Named(scene::kHudName).ActiveInHierarchy()) << "the HUD replaces the start screen";
+    EXPECT_FALSE(Named(scene::kStartWindowName).ActiveInHierarchy());
     EXPECT_FALSE(Named(scene::kCoinWindowName).ActiveInHierarchy());
     EXPECT_GT(game.player->transform().Position().y, -15) << "the start jump carries the hero up";
+}
+
+// The first run's prompt, pause and continue, each through its button.
+TEST_F(GameSceneTest, TheHudsButtonsPauseAndResumeTheRun) {
+    Frames(2);
+    Tap(scene::kStartButtonName);
+    Frames(FramesOf(StartDelay()) + 1);
+    const GameManager& game = *GameManager::Instance();
+    EXPECT_EQ(game.GameState, GameState::Pause) << "the first run asks about the guide";
+    EXPECT_TRUE(Named(scene::kFirstGamePromptName).ActiveInHierarchy());
+    Tap(scene::kGuideNoButtonName);
+    EXPECT_EQ(game.GameState, GameState::Game);
+    EXPECT_FALSE(Named(scene::kFirstGamePromptName).ActiveInHierarchy());
+
+    const struct {
+        const char* button;
+        GameState state;
+        bool paused;
+    } steps[] = {{"Btn_PauseGame", GameState::Pause, true}, {"Btn_ContinueGame", GameState::Game, false}};
+    for (const auto& step : steps) {
+        Tap(step.button);
+        EXPECT_EQ(game.GameState, step.state) << step.button;
+        EXPECT_EQ(Named(scene::kPauseWindowName).ActiveInHierarchy(), step.paused) << step.button;
+    }
+}
+
+// Showing the toast and hiding the animation's object are the same act, so a second toast shows again.
+TEST_F(GameSceneTest, TheToastShowsAgainAfterItsAnimationHidIt) {
+    Frames(2);
+    TipsWindow& toast = *GameManager::Instance()->UIManager->TipsWindow;
+    EXPECT_EQ(&toast.tipsAni->gameObject(), &toast.gameObject());
+    const int toastFrames = FramesOf(toast.tipsAni->ClipLength({}));
+    for (const char* text : {"first", "second"}) {
+        SCOPED_TRACE(text);
+        toast.PlayTips(text);
+        Frames(1);
+        EXPECT_TRUE(toast.gameObject().ActiveInHierarchy());
+        EXPECT_EQ(toast.tipsTxt->text, text);
+        EXPECT_GT(toast.tipsTxt->color.a, 0.9f) << "a fresh toast is readable";
+        Frames(toastFrames);
+        EXPECT_FALSE(toast.gameObject().ActiveInHierarchy());
+    }
+}
+
+TEST_F(GameSceneTest, ThePaymentBurstIsAnInactiveTemplateThatStopsByItself) {
+    const engine::GameObject& effect = *GameManager::Instance()->UIManager->CoinWindow->paymentEffect;
+    EXPECT_FALSE(effect.ActiveSelf());
+    const auto* burst = effect.GetComponent<engine::ParticleEffect>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FALSE(burst->loop) << "a looping burst would never be removed";
+    EXPECT_EQ(burst->sprite, "particle_coin");
+
+    engine::GameObject& copy = scene.Instantiate(effect, {1.5f, 4.5f, 0});
+    copy.SetActive(true);
+    auto* played = copy.GetComponent<engine::ParticleEffect>();
+    Frames(1);
+    EXPECT_GT(played->ParticleCount(), 0);
+    const int limit = FramesOf(burst->duration + burst->lifetime.max) + 2;
+    for (int i = 0; i < limit && !played->IsStopped(); ++i)
+        Frames(1);
+    EXPECT_TRUE(played->IsStopped());
 }
 
 // The click mode asks which half of the view a touch is in.
@@ -202,7 +350,7 @@ TEST_F(GameSceneTest, TouchAreasCoverTheTwoHalvesOfTheView) {
 
 TEST_F(GameSceneTest, ReturningHomeBuildsTheSceneAgain) {
     Frames(2);
-    Named(scene::kStartButtonName).GetComponent<engine::Button>()->onClick.Invoke();
+    Tap(scene::kStartButtonName);
     Frames(2);
     GameManager::Instance()->UIManager->OverWindow->Btn_ReturnHome();
     Frames(2);

@@ -40,6 +40,8 @@ void InputCollector::BeginFrame() {
     right_.BeginFrame();
     typedText_.clear();
     backspaces_ = 0;
+    escape_ = false;
+    focusLost_ = false;
 }
 
 void InputCollector::PointerDown(Vec2 point) {
@@ -123,6 +125,14 @@ void InputCollector::SetScreenSize(Vec2 size) {
     screenSize_ = size;
 }
 
+void InputCollector::Escape() {
+    escape_ = true;
+}
+
+void InputCollector::LoseFocus() {
+    focusLost_ = true;
+}
+
 void InputCollector::Fill(InputState& state) const {
     state.touches.clear();
     for (const Finger& f : fingers_)
@@ -137,6 +147,8 @@ void InputCollector::Fill(InputState& state) const {
     state.screenSize = screenSize_;
     state.typedText = typedText_;
     state.backspaces = backspaces_;
+    state.escapePressed = escape_;
+    state.focusLost = focusLost_;
 }
 
 InputCollector::Finger* InputCollector::LiveFinger(int id) {

@@ -39,6 +39,10 @@ public:
     void TypeText(std::string_view text);
     void Backspace();
     void SetScreenSize(Vec2 size);
+    // Escape on a desktop or the back key on a phone; a press with no release, shown in this frame's Fill.
+    void Escape();
+    // The window lost the focus or the app went to the background; shown in this frame's Fill.
+    void LoseFocus();
 
     // Writes everything but textInputActive, which belongs to the focused text field.
     void Fill(InputState& state) const;
@@ -86,6 +90,8 @@ private:
     float accelerationX_ = 0;
     std::string typedText_;
     int backspaces_ = 0;
+    bool escape_ = false;
+    bool focusLost_ = false;
     Vec2 screenSize_{1080, 1920};
 };
 

@@ -1,0 +1,114 @@
+#include "app/AutoPlayer.h"
+
+#include "app/ScriptRunner.h"
+#include "engine/input/InputCollector.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "game/GameManager.h"
+#include "scene/GameScene.h"
+#include "ui/GUIManager.h"
+#include "ui/GameAndPauseWindow.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+namespace app {
+namespace {
+
+// A control that moves less than this between two frames has come to rest, pixels.
+constexpr float kRestingDistance = 0.5f;
+// A control that never rests (a looping animation) is pressed after this many frames.
+constexpr int kMostFramesWatched = 60;
+
+bool Shows(const engine::Scene& scene, const std::string& name) {
+    bool shown = false;
+    scene.ForEachObject(
+        [&](engine::GameObject& o) { shown = shown || (o.Name() == name && o.ActiveInHierarchy()); });
+    return shown;
+}
+
+} // namespace
+
+void AutoPlayer::Play(const engine::Scene& scene, engine::InputCollector& input) {
+    if (releaseDue_) {
+        input.PointerUp();
+        releaseDue_ = false;
+        return;
+    }
+    std::erase_if(pressed_, [&scene](const std::string& button) { return !Shows(scene, button); });
+    if (const char* button = WantedButton(scene)) {
+        if (!handsFree_) {
+            // Let go a frame before the press, so the pointer goes down afresh on the button.
+            player_.LetGo(input);
+            handsFree_ = true;
+            return;
+        }
+        if (const std::optional<engine::Vec2> point = PressPoint(scene, button)) {
+            input.PointerDown(*point);
+            releaseDue_ = true;
+            pressed_.emplace_back(button);
+            watched_.clear();
+        }
+        return;
+    }
+    watched_.clear();
+    if (RunShown()) {
+        handsFree_ = false;
+        player_.Steer(scene, input);
+    } else {
+        player_.LetGo(input);
+        handsFree_ = true;
+    }
+}
+
+const char* AutoPlayer::WantedButton(const engine::Scene& scene) const {
+    const skyhop::GameManager* game = skyhop::GameManager::Instance();
+    if (game == nullptr) return nullptr;
+    // The prompt pauses the run over the HUD; the game-over window may show over a run the prompt resumed.
+    for (const char* button :
+         {scene::kGuideNoButtonName, scene::kRestartButtonName, scene::kStartButtonName}) {
+        // Start only before this scene's first run (a launch, a home reload): a script may have started it.
+        if (std::string_view(button) == scene::kStartButtonName && game->RunsStarted() > 0) continue;
+        if (!PressedWhileShown(button) && Shows(scene, button)) return button;
+    }
+    return nullptr;
+}
+
+bool AutoPlayer::PressedWhileShown(const std::string& button) const {
+    return std::find(pressed_.begin(), pressed_.end(), button) != pressed_.end();
+}
+
+bool AutoPlayer::RunShown() {
+    const skyhop::GameManager* game = skyhop::GameManager::Instance();
+    if (game == nullptr || game->GameState != skyhop::GameState::Game || game->RunsStarted() == 0)
+        return false;
+    const skyhop::GUIManager* ui = game->UIManager;
+    return ui != nullptr && ui->GameWindow != nullptr && ui->GameWindow->gameObject().ActiveInHierarchy();
+}
+
+std::optional<engine::Vec2> AutoPlayer::PressPoint(const engine::Scene& scene, const std::string& button) {
+    // Laid out as drawn, so the press lands where the button shows.
+    for (engine::GameObject* root : scene.Roots()) {
+        if (auto* canvas = root->GetComponent<engine::Canvas>()) canvas->UpdateLayout();
+    }
+    std::optional<engine::Vec2> centre;
+    try {
+        centre = ScreenCentreOf(FindVisibleObject(scene, button), scene);
+    } catch (const std::runtime_error&) {
+        centre.reset(); // not shown (yet)
+    }
+    if (button != watched_ || !centre) {
+        watched_ = centre ? button : std::string();
+        lastCentre_ = centre;
+        framesWatched_ = 0;
+        return std::nullopt;
+    }
+    ++framesWatched_;
+    const bool resting = lastCentre_ && (*centre - *lastCentre_).Length() < kRestingDistance;
+    lastCentre_ = centre;
+    if (resting || framesWatched_ >= kMostFramesWatched) return centre;
+    return std::nullopt;
+}
+
+} // namespace app

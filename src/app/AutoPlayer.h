@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/DemoPlayer.h"
+#include "engine/Math.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class InputCollector;
+class Scene;
+} // namespace engine
+
+namespace app {
+
+// --autoplay: plays whole sessions as a person would. It presses start on the start screen, declines the
+// first-game prompt and presses restart on the game-over window, each once per showing (pointer down one
+// frame, up the next, on the control's centre once it has stopped moving), and lets the demo player steer
+// while a run plays with the HUD shown. Before a press, and while nothing is to be steered, every finger and
+// key is let go.
+class AutoPlayer {
+public:
+    // Once per frame, before the frame's input is filled.
+    void Play(const engine::Scene& scene, engine::InputCollector& input);
+
+private:
+    // The button to press now, or null when there is none.
+    const char* WantedButton(const engine::Scene& scene) const;
+    bool PressedWhileShown(const std::string& button) const;
+    static bool RunShown();
+    // Where to press `button`: its centre once it shows and has stopped moving; nothing yet otherwise.
+    std::optional<engine::Vec2> PressPoint(const engine::Scene& scene, const std::string& button);
+
+    DemoPlayer player_;
+    bool releaseDue_ = false;          // the press's release comes the frame after it
+    bool handsFree_ = false;           // the demo player has let go for a press
+    std::vector<std::string> pressed_; // buttons pressed that have shown ever since
+    std::string watched_;              // the button whose place is being watched
+    std::optional<engine::Vec2> lastCentre_;
+    int framesWatched_ = 0;
+};
+
+} // namespace app

@@ -1,0 +1,249 @@
+#include "app/Game.h"
+
+#include "engine/Log.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "game/GameManager.h"
+#include "pickups/Enemy.h"
+#include "platform/AssetPaths.h"
+#include "platform/DataDir.h"
+#include "platform/OpenAlAudio.h"
+#include "player/Player.h"
+#include "scene/DemoScene.h"
+#include "scene/GameConfig.h"
+#include "scene/GameScene.h"
+#include "ui/GUIManager.h"
+#include "ui/UIstartGameAni.h"
+#include "world/RandomBG.h"
+#include "world/TileGrid.h"
+
+#include <set>
+
+namespace app {
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// A headless run with neither --until nor a script plays this long.
+constexpr double kHeadlessDemoSeconds = 10;
+
+engine::KeyValueStore OpenStore(const Options& o) {
+    std::filesystem::path folder = o.dataDir ? *o.dataDir : platform::DefaultDataDir();
+    if (folder.empty()) {
+        engine::Log("store: no data folder on this system; keeping progress in memory only");
+        return engine::KeyValueStore::InMemory();
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        engine::Log("store: cannot create " + folder.string() + " (" + error.message() +
+                    "); keeping progress in memory only");
+        return engine::KeyValueStore::InMemory();
+    }
+    return engine::KeyValueStore(folder / "prefs.sqlite3");
+}
+
+template <class Sprites> void InsertAll(std::set<std::string>& into, const Sprites& sprites) {
+    into.insert(sprites.begin(), sprites.end());
+}
+
+// Loads every sprite the scene names once, shown or held for later, so a missing or broken file stops the
+// game before its first frame.
+void CheckSprites(const engine::Scene& scene, platform::SdlRenderBackend& backend) {
+    std::set<std::string> sprites;
+    scene.ForEachObject([&](engine::GameObject& o) {
+        for (const auto* r : o.GetComponents<engine::SpriteRenderer>())
+            sprites.insert(r->sprite);
+        for (const auto* i : o.GetComponents<engine::Image>())
+            sprites.insert(i->sprite);
+        if (const auto* tile = o.GetComponent<skyhop::TileGrid>()) InsertAll(sprites, tile->tileSpriteArray);
+        if (const auto* player = o.GetComponent<skyhop::Player>()) InsertAll(sprites, player->players);
+        if (const auto* enemy = o.GetComponent<skyhop::Enemy>()) InsertAll(sprites, enemy->enemySpriteArray);
+        if (const auto* picture = o.GetComponent<skyhop::UIstartGameAni>())
+            InsertAll(sprites, picture->players);
+        if (const auto* backgrounds = o.GetComponent<skyhop::RandomBG>()) {
+            InsertAll(sprites, backgrounds->BgSprites_normal);
+            InsertAll(sprites, backgrounds->BgSprites_special);
+        }
+    });
+    sprites.erase("");
+    for (const std::string& sprite : sprites)
+        backend.CheckSprite(sprite);
+}
+
+const char* StateName(skyhop::GameState state) {
+    switch (state) {
+    case skyhop::GameState::Pause:
+        return "Pause";
+    case skyhop::GameState::Over:
+        return "Over";
+    case skyhop::GameState::Game:
+        break;
+    }
+    return "Game";
+}
+
+// The run as the game sees it; the demo scene has no game and leaves the report's defaults.
+void ReportGame(const engine::Scene& scene, Report& report) {
+    const skyhop::GameManager* game = skyhop::GameManager::Instance();
+    if (game == nullptr) return;
+    report.state = StateName(game->GameState);
+    if (const skyhop::GUIManager* ui = game->UIManager) {
+        report.score = ui->thisScore;
+        report.best = ui->bestScore;
+        report.runCoins = ui->thisTimeCoinNumber;
+        report.coins = ui->CoinAllNumber();
+    }
+    if (const engine::GameObject* hero = game->player) {
+        const engine::Vec3 position = hero->transform().Position();
+        report.heroX = position.x;
+        report.heroY = position.y;
+        const auto* player = hero->GetComponent<skyhop::Player>();
+        report.heroAlive = hero->ActiveInHierarchy() && player != nullptr && !player->playerIsDead;
+    }
+    for (const char* window : scene::kWindowNames) {
+        bool shown = false;
+        scene.ForEachObject(
+            [&](engine::GameObject& o) { shown = shown || (o.Name() == window && o.ActiveInHierarchy()); });
+        if (shown) report.visibleWindows.emplace_back(window);
+    }
+}
+
+nlohmann::json StoreAsJson(const engine::KeyValueStore& store) {
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : store.AllEntries()) {
+        if (const int* number = std::get_if<int>(&value)) {
+            json[key] = *number;
+        } else {
+            json[key] = std::get<std::string>(value);
+        }
+    }
+    return json;
+}
+
+} // namespace
+
+scene::GameConfig LoadConfig(const Options& options) {
+    return scene::LoadGameConfig(options.configDir ? *options.configDir : platform::AssetRoot() / "config");
+}
+
+Game::AudioInstall::AudioInstall(engine::AudioBackend* backend) {
+    engine::AudioBackend::SetCurrent(backend);
+}
+
+Game::AudioInstall::~AudioInstall() {
+    engine::AudioBackend::SetCurrent(nullptr);
+}
+
+Game::Game(const Options& options, const scene::GameConfig* config, std::vector<ScriptCommand> script,
+           bool headless)
+    : options_(options), config_(config != nullptr ? std::optional(*config) : std::nullopt),
+      headless_(headless), platform_({headless, options.size ? static_cast<int>(options.size->x) : 0,
+                                      options.size ? static_cast<int>(options.size->y) : 0}),
+      backend_(platform_), audio_(platform::OpenAudio(headless)), audioInstall_(audio_.get()),
+      store_(OpenStore(options)) {
+    if (options.script) {
+        const engine::Vec2 scale = platform_.WindowToOutput(1000, 1000) / 1000.0f;
+        runner_.emplace(std::move(script), options.script->string(), scale.x);
+    }
+    scene_ = std::make_unique<engine::Scene>();
+    scene_->SetStore(&store_);
+    if (options.seed) scene_->random.Seed(*options.seed);
+    scene_->input.screenSize = platform_.OutputSize();
+    if (!config_) {
+        scene_->Load(scene::BuildDemoScene);
+    } else {
+        LoadGame();
+        if (options.autoplay) autoPlayer_.emplace();
+    }
+    CheckSprites(*scene_, backend_);
+    lastFrame_ = std::chrono::steady_clock::now();
+}
+
+// The scene goes first: its components still reach the store and the audio backend as they go.
+Game::~Game() {
+    scene_.reset();
+}
+
+void Game::Run() {
+    while (Frame()) {
+    }
+    if (options_.screenshotFile) Draw({options_.screenshotFile->string()});
+}
+
+bool Game::Frame() {
+    input_.BeginFrame();
+    const platform::FrameSignals signals = platform_.PumpEvents(input_);
+    if (signals.quit) return false;
+    ScriptRunner::Actions actions;
+    if (runner_) actions = runner_->Apply(seconds_, input_, *scene_);
+    if (autoPlayer_) autoPlayer_->Play(*scene_, input_);
+    input_.Fill(scene_->input);
+
+    const auto now = std::chrono::steady_clock::now();
+    const float real = std::chrono::duration<float>(now - lastFrame_).count();
+    lastFrame_ = now;
+    scene_->Step(headless_ ? kHeadlessFrame : real);
+    CountRuns();
+    platform_.SetTextInputActive(scene_->input.textInputActive);
+    platform_.SetScreenNeverSleeps(scene_->screenNeverSleeps);
+    ++frames_;
+    seconds_ += scene_->time.unscaledDeltaTime;
+
+    if (!headless_ || !actions.screenshots.empty()) Draw(actions.screenshots);
+    return !actions.quit && !TimeIsUp();
+}
+
+void Game::Draw(const std::vector<std::string>& screenshots) {
+    engine::RenderFrame(*scene_, backend_);
+    for (const std::string& file : screenshots)
+        backend_.SaveScreenshot(file);
+    backend_.Present();
+}
+
+Report Game::MakeReport() const {
+    Report report;
+    report.frames = frames_;
+    report.seconds = seconds_;
+    if (const engine::Camera* camera = engine::Camera::Main())
+        report.cameraY = camera->transform().Position().y;
+    report.store = StoreAsJson(store_);
+    ReportGame(*scene_, report);
+    report.runs = runsOfEarlierControllers_ + runsOfController_;
+    return report;
+}
+
+void Game::LoadGame() {
+    try {
+        scene_->Load([this](engine::Scene& s) { scene::BuildGameScene(s, *config_); });
+    } catch (const platform::AssetError&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        // A sound the scene names that cannot be loaded.
+        throw platform::AssetError(e.what());
+    }
+}
+
+void Game::CountRuns() {
+    const skyhop::GameManager* game = skyhop::GameManager::Instance();
+    const engine::ObjectHandle controller =
+        game != nullptr ? game->gameObject().Handle() : engine::ObjectHandle();
+    if (controller != controller_) {
+        runsOfEarlierControllers_ += runsOfController_;
+        runsOfController_ = 0;
+        controller_ = controller;
+    }
+    if (game != nullptr) runsOfController_ = game->RunsStarted();
+}
+
+bool Game::TimeIsUp() const {
+    if (options_.until) return seconds_ >= *options_.until;
+    if (!headless_) return false;
+    if (runner_) return runner_->Finished();
+    return seconds_ >= kHeadlessDemoSeconds;
+}
+
+} // namespace app

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/AutoPlayer.h"
+#include "app/Options.h"
+#include "app/Report.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "engine/input/InputCollector.h"
+#include "engine/scene/Handle.h"
+#include "engine/store/KeyValueStore.h"
+#include "platform/SdlPlatform.h"
+#include "platform/SdlRenderBackend.h"
+#include "scene/GameConfig.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AudioBackend;
+class Scene;
+} // namespace engine
+
+namespace app {
+
+// The scene set-up data the options name: --config, else the shipped assets/config. Throws
+// scene::ConfigError naming the file and the field.
+scene::GameConfig LoadConfig(const Options& options);
+
+// One launch of the program: the platform, the renderer, the audio, the store and the scene, with the
+// frame loop that feeds them scripted input and the --autoplay player.
+class Game {
+public:
+    // Opens the platform and the store and builds the scene (the engine's demo scene when config is null),
+    // then checks every sprite it names. Throws platform::AssetError or platform::PlatformError. The set-up
+    // data is kept: a home reload builds the scene from it again.
+    Game(const Options& options, const scene::GameConfig* config, std::vector<ScriptCommand> script,
+         bool headless);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Frames until a quit, --until or, headless, the end of the script; then the --screenshot.
+    void Run();
+    // One frame: events, script, autoplay, the scene's step, and drawing in a window or for a screenshot.
+    // False when the program should stop.
+    bool Frame();
+    // Draws the scene as it stands, saves these screenshots and shows the frame.
+    void Draw(const std::vector<std::string>& screenshots = {});
+    Report MakeReport() const;
+
+private:
+    // Makes the current audio backend the given one for as long as it lives.
+    struct AudioInstall {
+        explicit AudioInstall(engine::AudioBackend* backend);
+        ~AudioInstall();
+        AudioInstall(const AudioInstall&) = delete;
+        AudioInstall& operator=(const AudioInstall&) = delete;
+    };
+
+    void LoadGame();
+    void CountRuns();
+    bool TimeIsUp() const;
+
+    Options options_;
+    std::optional<scene::GameConfig> config_;
+    bool headless_;
+    platform::SdlPlatform platform_;
+    platform::SdlRenderBackend backend_;
+    std::unique_ptr<engine::AudioBackend> audio_;
+    AudioInstall audioInstall_;
+    engine::KeyValueStore store_;
+    std::unique_ptr<engine::Scene> scene_;
+    engine::InputCollector input_;
+    std::optional<ScriptRunner> runner_;
+    std::optional<AutoPlayer> autoPlayer_;
+    std::chrono::steady_clock::time_point lastFrame_;
+    long frames_ = 0;
+    double seconds_ = 0;
+    // Runs since launch: a home reload builds a new game controller that counts from 0 again.
+    engine::ObjectHandle controller_;
+    int runsOfEarlierControllers_ = 0;
+    int runsOfController_ = 0;
+};
+
+} // namespace app

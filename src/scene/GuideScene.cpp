@@ -1,0 +1,424 @@
+#include "scene/GuideScene.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "scene/GameScene.h"
+#include "scene/SpriteNames.h"
+#include "scene/Widgets.h"
+#include "ui/GuideWindow.h"
+#include "ui/MoveTipsWindow.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace scene {
+namespace {
+
+using engine::AnimationClip;
+using engine::AnimationTrack;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using namespace widgets;
+
+// The guide panel: a tall rounded panel, a little low so the HUD's counters stay clear; buttons in its top
+// right corner and along its bottom.
+constexpr Vec2 kGuideSize{1000, 1660};
+constexpr Vec2 kGuidePosition{0, -70};
+constexpr float kTitleY = 725;
+constexpr float kTitleFont = 80;
+constexpr Vec2 kClosePosition{395, 725};
+constexpr float kCloseDiameter = 130;
+constexpr float kPagerY = -725;
+constexpr float kPagerX = 370;
+constexpr float kPagerDiameter = 140;
+constexpr float kPageLabelFont = 60;
+constexpr Vec2 kBlockerSize{4000, 4000}; // beyond any screen's canvas
+const Color kClear{1, 1, 1, 0};
+
+constexpr float kHeadingFont = 60;
+constexpr float kCaptionFont = 46;
+constexpr float kNameFont = 44;
+const Color kAccent{0.16f, 0.45f, 0.8f, 1};
+const Color kWarning{0.8f, 0.2f, 0.16f, 1};
+
+// A card row: the picture on the left, the caption beside it.
+constexpr float kCardWidth = 900;
+constexpr float kPictureX = -300;
+constexpr float kCaptionX = 140;
+constexpr float kCaptionWidth = 600;
+
+// Tile pictures keep the 4:1 of a platform; the red spring is half as tall again.
+constexpr Vec2 kTileSize{220, 55};
+constexpr Vec2 kSpringTileSize{220, 82.5f};
+
+// The shop's prices by hero index; hero 0 comes free.
+constexpr std::array<int, 6> kHeroPrices{0, 16888, 7800, 6600, 8000, 5555};
+
+// Every hint: fades in, shows its motion, fades out at the end of its clip (its length is the display time).
+constexpr float kHintLength = 2.5f;
+constexpr float kFadeInEnd = 0.2f;
+constexpr float kFadeOutStart = 2.1f;
+constexpr Vec2 kHintSize{900, 460};
+constexpr float kHintBottom = 520;
+constexpr Vec2 kCaptionBackSize{760, 130};
+constexpr Vec2 kHintCaptionSize{740, 120};
+constexpr float kHintCaptionFont = 60;
+constexpr float kHintCaptionY = -165; // in the hint's box, centred 230 above its bottom
+constexpr Vec2 kHandSize{200, 200};
+// hand_pointer's fingertip seen from the picture's centre and from its bottom middle.
+constexpr Vec2 kFingertipFromCentre{-14, 86};
+constexpr Vec2 kFingertipFromBottom{-14, 186};
+
+engine::Image& Picture(engine::Scene& scene, GameObject& parent, const char* name, const std::string& sprite,
+                       Vec2 position, Vec2 size) {
+    return AddDecoration(scene, parent, name, sprite.c_str(), kCentre, position, size);
+}
+
+engine::Text& Caption(engine::Scene& scene, GameObject& parent, const char* name, const char* text,
+                      Vec2 position, Vec2 size, float fontSize = kCaptionFont) {
+    return AddLabel(scene, parent, name, text, kCentre, position, size, fontSize);
+}
+
+void Heading(engine::Scene& scene, GameObject& page, const char* text, float y) {
+    Caption(scene, page, "Heading", text, {0, y}, {kCardWidth, 90}, kHeadingFont).color = kAccent;
+}
+
+// A card with a left-aligned caption; the caller puts the picture at kPictureX.
+GameObject& Card(engine::Scene& scene, GameObject& page, const char* name, float y, float height,
+                 const char* caption) {
+    GameObject& card = Picture(scene, page, name, "guide_card", {0, y}, {kCardWidth, height}).gameObject();
+    Caption(scene, card, "Caption", caption, {kCaptionX, 0}, {kCaptionWidth, height - 20}).alignment =
+        engine::TextAlign::Left;
+    return card;
+}
+
+GameObject& AddPage(engine::Scene& scene, GameObject& panel, int number) {
+    const std::string name = "Page" + std::to_string(number);
+    return AddFullPanel(scene, panel, name.c_str());
+}
+
+void BuildPlayPage(engine::Scene& scene, GameObject& page) {
+    Heading(scene, page, "Bounce as high as you can!", 600);
+    Picture(scene, page, "Tile", sprites::kTileSprites[0], {0, 345}, {260, 65});
+    Picture(scene, page, "Hero", sprites::kHeroSprites[0], {0, 455}, {170, 170});
+    Caption(scene, page, "Jumping",
+            "Your hero jumps by itself on every platform. Steer left and right to land on the next one.",
+            {0, 225}, {kCardWidth, 150});
+    Heading(scene, page, "Three ways to steer", 100);
+
+    GameObject& tilt = Card(scene, page, "Tilt", -50, 190, "Tilt the phone left or right");
+    Picture(scene, tilt, "Phone", "phone_tilt", {kPictureX, 0}, {110, 165});
+    GameObject& slide = Card(scene, page, "Slide", -260, 190, "Slide a finger left or right");
+    Picture(scene, slide, "Track", "hint_slide_track", {kPictureX, 30}, {240, 32});
+    Picture(scene, slide, "Hand", "hand_pointer", {kPictureX + 6, -6}, {140, 140});
+    GameObject& tap =
+        Card(scene, page, "Tap", -470, 190, "Tap the left or right half, or press the arrow keys");
+    Picture(scene, tap, "Phone", "guide_tap_halves", {kPictureX, 0}, {110, 165});
+
+    Picture(scene, page, "SettingsIcon", "icon_settings", {-300, -618}, {80, 80});
+    Caption(scene, page, "Settings", "Choose one in Settings", {40, -618}, {560, 80}).alignment =
+        engine::TextAlign::Left;
+}
+
+void BuildPlatformPage(engine::Scene& scene, GameObject& page) {
+    struct Kind {
+        const char* name;
+        const char* caption;
+    };
+    constexpr std::array<Kind, 6> kKinds{{
+        {"Green", "Green: a safe bounce, every time"},
+        {"Brown", "Brown: cracks and falls, you can't stand on it"},
+        {"Yellow", "Yellow: bounces you once, then drops away"},
+        {"Red", "Red spring: launches you extra high"},
+        {"BlueSideways", "Blue: slides from side to side"},
+        {"BlueUpDown", "Blue: moves up and down"},
+    }};
+    constexpr std::size_t kSpring = 3;
+    constexpr float kFirstY = 440;
+    constexpr float kStep = 200;
+    constexpr float kHeight = 185;
+    Heading(scene, page, "Know your platforms", 600);
+    for (std::size_t i = 0; i < kKinds.size(); ++i) {
+        GameObject& card = Card(scene, page, kKinds[i].name, kFirstY - kStep * static_cast<float>(i), kHeight,
+                                kKinds[i].caption);
+        Picture(scene, card, "Tile", sprites::kTileSprites[i], {kPictureX, 0},
+                i == kSpring ? kSpringTileSize : kTileSize);
+    }
+}
+
+void BuildPickupPage(engine::Scene& scene, GameObject& page) {
+    Heading(scene, page, "Grab coins and power-ups", 600);
+    GameObject& coin = Card(scene, page, "Coin", 400, 250, "Coin: +1 coin and +2 points");
+    Picture(scene, coin, "Picture", "coin", {kPictureX, 0}, {150, 150});
+    GameObject& hat = Card(scene, page, "Hat", 120, 250, "Propeller hat: fly up for 2 seconds");
+    Picture(scene, hat, "Picture", "hat", {kPictureX, 0}, {180, 180});
+    GameObject& rocket =
+        Card(scene, page, "Rocket", -160, 250, "Rocket: blast up for 3 seconds, even faster");
+    Picture(scene, rocket, "Picture", "rocket", {kPictureX, 0}, {140, 210});
+    GameObject& flying =
+        Card(scene, page, "Flying", -440, 250, "While flying you pass enemies and pick nothing up");
+    Picture(scene, flying, "Hero", sprites::kHeroSprites[0], {kPictureX, -25}, {130, 130});
+    Picture(scene, flying, "Hat", "hat", {kPictureX, 60}, {90, 90});
+}
+
+void BuildEnemyPage(engine::Scene& scene, GameObject& page) {
+    struct Enemy {
+        const char* name;
+        std::size_t sprite;
+        float x;
+    };
+    constexpr std::array<Enemy, 4> kEnemies{{
+        {"Ladybug", 0, -330},
+        {"Bee", 1, -110},
+        {"Spider", 2, 110},
+        {"Owl", 3, 330},
+    }};
+    constexpr float kEnemyY = 370;
+    constexpr float kEnemySize = 150;
+    constexpr float kNameY = 260;
+    constexpr std::size_t kSpiderIndex = 2;
+    Heading(scene, page, "Watch out for enemies", 640);
+    for (const Enemy& enemy : kEnemies) {
+        if (enemy.sprite == kSpiderIndex) {
+            Picture(scene, page, "Web", "spider_web", {enemy.x, kEnemyY + 150}, {72, 150});
+        }
+        Picture(scene, page, enemy.name, sprites::kEnemySprites[enemy.sprite], {enemy.x, kEnemyY},
+                {kEnemySize, kEnemySize});
+        Caption(scene, page, "Name", enemy.name, {enemy.x, kNameY}, {220, 60}, kNameFont);
+    }
+
+    constexpr float kSmall = 95;
+    GameObject& stomp = Card(scene, page, "Stomp", 40, 235, "Land on top to stomp: +20 points, +5 coins");
+    Picture(scene, stomp, "Hero", sprites::kHeroSprites[0], {kPictureX, 52}, {kSmall, kSmall});
+    Picture(scene, stomp, "Enemy", sprites::kEnemySprites[0], {kPictureX, -50}, {kSmall, kSmall});
+    Picture(scene, stomp, "Arrow", "guide_arrow_down", {kPictureX + 95, 0}, {54, 72});
+
+    GameObject& hit = Card(scene, page, "Hit", -215, 235, "Touch one while rising and the run is over");
+    hit.GetComponentInChildren<engine::Text>()->color = kWarning;
+    Picture(scene, hit, "Enemy", sprites::kEnemySprites[1], {kPictureX, 50}, {kSmall, kSmall});
+    Picture(scene, hit, "Hero", sprites::kHeroSprites[0], {kPictureX, -50}, {kSmall, kSmall});
+    Picture(scene, hit, "Arrow", "guide_arrow_up", {kPictureX + 95, 0}, {54, 72});
+    Picture(scene, hit, "Cross", "guide_cross", {kPictureX - 95, 0}, {70, 70});
+
+    GameObject& fall = Card(scene, page, "Fall", -470, 235, "Fall below the screen and the run is over");
+    fall.GetComponentInChildren<engine::Text>()->color = kWarning;
+    Picture(scene, fall, "Screen", "guide_fall", {kPictureX, -10}, {210, 140});
+    Picture(scene, fall, "Hero", sprites::kHeroSprites[0], {kPictureX, 28}, {64, 64});
+}
+
+void BuildShopPage(engine::Scene& scene, GameObject& page) {
+    constexpr std::size_t kColumns = 3;
+    constexpr float kColumnStep = 300;
+    constexpr float kFirstRowY = 430;
+    constexpr float kRowStep = 250;
+    constexpr float kPriceBelow = 100;
+    constexpr float kCoinOffset = 85; // the coin left of the price
+    constexpr float kPriceShift = 40; // the price's box, starting just right of the coin
+    Heading(scene, page, "New heroes and daily gifts", 600);
+    for (std::size_t i = 0; i < sprites::kHeroSprites.size(); ++i) {
+        const float x = kColumnStep * (static_cast<float>(i % kColumns) - 1);
+        const float y = kFirstRowY - kRowStep * static_cast<float>(i / kColumns);
+        Picture(scene, page, "Hero", sprites::kHeroSprites[i], {x, y}, {150, 150});
+        if (kHeroPrices[i] == 0) {
+            Caption(scene, page, "Price", "Free", {x, y - kPriceBelow}, {260, 60}, kNameFont);
+            continue;
+        }
+        Picture(scene, page, "Coin", "icon_coin", {x - kCoinOffset, y - kPriceBelow}, {50, 50});
+        Caption(scene, page, "Price", std::to_string(kHeroPrices[i]).c_str(),
+                {x + kPriceShift, y - kPriceBelow}, {200, 60}, kNameFont)
+            .alignment = engine::TextAlign::Left;
+    }
+    GameObject& shop =
+        Card(scene, page, "Shop", -120, 260,
+             "Buy heroes with coins in the Shop. Each has its own jump, gravity, speed and coin luck.");
+    Picture(scene, shop, "Icon", "icon_shop", {kPictureX, 0}, {130, 130});
+    GameObject& signIn = Card(scene, page, "SignIn", -410, 260,
+                              "Sign in every day for free coins: 100 on day 1, up to 500 on day 7");
+    Picture(scene, signIn, "Icon", "icon_signin", {kPictureX, 0}, {130, 130});
+}
+
+// Colour keys of one picture or label: transparent, shown, then transparent again at the clip's end.
+AnimationTrack Fade(const char* path, Color colour, float fadeInEnd = kFadeInEnd) {
+    Color clear = colour;
+    clear.a = 0;
+    return AnimationTrack::Colour(
+        path, {{0, clear}, {fadeInEnd, colour}, {kFadeOutStart, colour}, {kHintLength, clear}});
+}
+
+// A soft highlight that lights up while the hand taps it.
+AnimationTrack Glow(const char* path, float press, float release) {
+    constexpr float kRamp = 0.1f;
+    return AnimationTrack::Colour(
+        path, {{press - kRamp, kClear}, {press, kWhite}, {release, kWhite}, {release + 2 * kRamp, kClear}});
+}
+
+engine::Animation& AddHintAnimation(GameObject& hint, std::vector<AnimationTrack> tracks) {
+    auto& animation = hint.AddComponent<engine::Animation>();
+    animation.playAutomatically = true;
+    AnimationClip clip;
+    clip.name = hint.Name();
+    clip.length = kHintLength;
+    clip.tracks = std::move(tracks);
+    animation.clips.push_back(std::move(clip));
+    hint.SetActive(false);
+    return animation;
+}
+
+// Children 0 and 1: the caption's dark pill and the caption.
+void AddHintCaption(engine::Scene& scene, GameObject& hint, const char* text, Vec2 anchor, Vec2 position) {
+    AddDecoration(scene, hint, "CaptionBack", "toast_bg", anchor, position, kCaptionBackSize);
+    AddLabel(scene, hint, "Caption", text, anchor, position, kHintCaptionSize, kHintCaptionFont).color =
+        kWhite;
+}
+
+GameObject& AddHintBox(engine::Scene& scene, GameObject& window, const char* name) {
+    return AddPanel(scene, window, name, kBottom, {0, kHintBottom}, kHintSize);
+}
+
+engine::Animation& BuildSlidingHint(engine::Scene& scene, GameObject& window) {
+    constexpr float kTrackY = 120;
+    constexpr float kReach = 220; // the fingertip's travel either side of the middle
+    GameObject& hint = AddHintBox(scene, window, "Sliding");
+    AddHintCaption(scene, hint, "Slide to move", kCentre, {0, kHintCaptionY});
+    AddDecoration(scene, hint, "Track", "hint_slide_track", kCentre, {0, kTrackY}, {600, 80});
+    const Vec2 handAt{-kFingertipFromCentre.x, kTrackY - kFingertipFromCentre.y};
+    AddDecoration(scene, hint, "Hand", "hand_pointer", kCentre, handAt, kHandSize);
+    const auto hand = [&](float fingertipX) { return Vec3{handAt.x + fingertipX, handAt.y, 0}; };
+    return AddHintAnimation(hint, {
+                                      Fade("0", kWhite),
+                                      Fade("1", kWhite),
+                                      Fade("2", kWhite),
+                                      Fade("3", kWhite),
+                                      AnimationTrack::LocalPosition("3", {{0, hand(0)},
+                                                                          {0.5f, hand(kReach)},
+                                                                          {1.1f, hand(-kReach)},
+                                                                          {1.7f, hand(kReach)},
+                                                                          {2.1f, hand(0)}}),
+                                  });
+}
+
+engine::Animation& BuildShakeHint(engine::Scene& scene, GameObject& window) {
+    constexpr float kTilt = 20; // degrees either way
+    GameObject& hint = AddHintBox(scene, window, "Shake");
+    AddHintCaption(scene, hint, "Tilt your phone", kCentre, {0, kHintCaptionY});
+    AddDecoration(scene, hint, "Arrows", "hint_tilt_arrows", kCentre, {0, 140}, {500, 200});
+    AddDecoration(scene, hint, "Phone", "phone_tilt", kCentre, {0, 90}, {160, 240});
+    return AddHintAnimation(
+        hint,
+        {
+            Fade("0", kWhite),
+            Fade("1", kWhite),
+            Fade("2", kWhite),
+            Fade("3", kWhite),
+            AnimationTrack::LocalRotation(
+                "3", {{0, 0}, {0.35f, kTilt}, {0.85f, -kTilt}, {1.35f, kTilt}, {1.85f, -kTilt}, {2.1f, 0}}),
+        });
+}
+
+// Full screen, so each highlight covers half of it; the hand and caption sit where the other hints do.
+engine::Animation& BuildClickHint(engine::Scene& scene, GameObject& window) {
+    constexpr float kGlowInset = 16;
+    constexpr float kHalfCentreX = 270; // of the reference width
+    constexpr float kTapY = 860;        // the fingertip's height above the bottom when it presses
+    constexpr float kLift = 40;
+    constexpr float kPressScale = 0.88f;
+    constexpr float kLeftPress = 0.45f, kLeftRelease = 0.75f, kRightPress = 1.35f, kRightRelease = 1.65f;
+    GameObject& hint = AddFullPanel(scene, window, "Click");
+    for (const bool left : {true, false}) {
+        engine::Image& glow = AddDecoration(scene, hint, left ? "LeftGlow" : "RightGlow", "hint_half_glow",
+                                            kCentre, {0, 0}, {0, 0});
+        glow.color.a = 0;
+        auto& rect = *glow.gameObject().GetComponent<engine::RectTransform>();
+        rect.anchorMin = {left ? 0.0f : 0.5f, 0};
+        rect.anchorMax = {left ? 0.5f : 1.0f, 1};
+        rect.sizeDelta = {-2 * kGlowInset, -2 * kGlowInset};
+    }
+    const float captionCentre = kHintBottom + kHintSize.y / 2 + kHintCaptionY;
+    AddHintCaption(scene, hint, "Tap left or right", kBottom, {0, captionCentre - kCaptionBackSize.y / 2});
+    const Vec3 leftDown{-kHalfCentreX - kFingertipFromBottom.x, kTapY - kFingertipFromBottom.y, 0};
+    const Vec3 rightDown{kHalfCentreX - kFingertipFromBottom.x, leftDown.y, 0};
+    const Vec3 leftUp{leftDown.x, leftDown.y + kLift, 0};
+    const Vec3 rightUp{rightDown.x, rightDown.y + kLift, 0};
+    AddDecoration(scene, hint, "Hand", "hand_pointer", kBottom, leftUp.xy(), kHandSize);
+    const Vec3 rest{1, 1, 1};
+    const Vec3 pressed{kPressScale, kPressScale, 1};
+    return AddHintAnimation(hint, {
+                                      Glow("0", kLeftPress, kLeftRelease),
+                                      Glow("1", kRightPress, kRightRelease),
+                                      Fade("2", kWhite),
+                                      Fade("3", kWhite),
+                                      Fade("4", kWhite),
+                                      AnimationTrack::LocalPosition("4", {{0.25f, leftUp},
+                                                                          {kLeftPress, leftDown},
+                                                                          {kLeftRelease, leftDown},
+                                                                          {0.95f, leftUp},
+                                                                          {1.15f, rightUp},
+                                                                          {kRightPress, rightDown},
+                                                                          {kRightRelease, rightDown},
+                                                                          {1.85f, rightUp}}),
+                                      AnimationTrack::LocalScale("4", {{0.25f, rest},
+                                                                       {kLeftPress, pressed},
+                                                                       {kLeftRelease, pressed},
+                                                                       {0.95f, rest},
+                                                                       {1.15f, rest},
+                                                                       {kRightPress, pressed},
+                                                                       {kRightRelease, pressed},
+                                                                       {1.85f, rest}}),
+                                  });
+}
+
+} // namespace
+
+skyhop::GuideWindow& BuildGuideWindow(engine::Scene& scene, engine::GameObject& canvas) {
+    // Anchored at the centre with its pivot there, so the pop-up animation scales and spins it in place.
+    engine::Image& panel =
+        AddImage(scene, canvas, kGuideWindowName, "panel", kCentre, kGuidePosition, kGuideSize);
+    GameObject& object = panel.gameObject();
+    auto& window = object.AddComponent<skyhop::GuideWindow>();
+    // Unseen, it takes the presses around the panel: the buttons behind stay out of reach while it is read.
+    AddPanel(scene, object, "PressBlocker", kCentre, {0, 0}, kBlockerSize)
+        .AddComponent<engine::Image>()
+        .color = kClear;
+    AddLabel(scene, object, "Title", "Guide", kCentre, {0, kTitleY}, {600, 120}, kTitleFont).color = kAccent;
+
+    const std::array builders{BuildPlayPage, BuildPlatformPage, BuildPickupPage, BuildEnemyPage,
+                              BuildShopPage};
+    for (std::size_t i = 0; i < builders.size(); ++i) {
+        GameObject& page = AddPage(scene, object, static_cast<int>(i) + 1);
+        builders[i](scene, page);
+        window.allObj.push_back(&page);
+    }
+
+    window.pageString =
+        &AddLabel(scene, object, "PageString", "Page:1/5", kCentre, {0, kPagerY}, {400, 110}, kPageLabelFont);
+    window.leftPage = &AddIconButton(scene, object, "Btn_Left", "icon_arrow_left", kCentre,
+                                     {-kPagerX, kPagerY}, kPagerDiameter);
+    window.leftPage->onClick.Subscribe([&window] { window.Btn_Left(); });
+    window.rightPage = &AddIconButton(scene, object, "Btn_Right", "icon_arrow_right", kCentre,
+                                      {kPagerX, kPagerY}, kPagerDiameter);
+    window.rightPage->onClick.Subscribe([&window] { window.Btn_Right(); });
+    AddIconButton(scene, object, "Btn_CloseSelf", "icon_close", kCentre, kClosePosition, kCloseDiameter)
+        .onClick.Subscribe([&window] { window.Btn_CloseSelf(); });
+
+    object.SetActive(false);
+    return window;
+}
+
+skyhop::MoveTipsWindow& BuildMoveTipsWindow(engine::Scene& scene, engine::GameObject& canvas) {
+    GameObject& object = AddFullPanel(scene, canvas, kMoveTipsWindowName);
+    auto& window = object.AddComponent<skyhop::MoveTipsWindow>();
+    window.sliding = &BuildSlidingHint(scene, object);
+    window.shake = &BuildShakeHint(scene, object);
+    window.click = &BuildClickHint(scene, object);
+    object.SetActive(false);
+    return window;
+}
+
+} // namespace scene

@@ -1,0 +1,80 @@
+#include "ui/GameStartWindow.h"
+
+#include "audio/AudioManager.h"
+#include "engine/anim/Animation.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
+#include "ui/GUIManager.h"
+#include "ui/GuideWindow.h"
+
+namespace skyhop {
+namespace {
+
+constexpr int kClickClip = 0;
+
+void PlayClick() {
+    AudioManager::Instance()->PlayAudio(kClickClip, true);
+}
+
+// Shows a window that may not be built yet and pops it up.
+void OpenPopUp(engine::GameObject* window) {
+    PlayClick();
+    if (window == nullptr) return;
+    window->SetActive(true);
+    GUIManager::Instance()->UniversalWindowAniOpen(*window);
+}
+
+} // namespace
+
+void GameStartWindow::Awake() {
+    startAniClose = gameObject().Child(0)->GetComponent<engine::Animation>();
+    startUpAni = gameObject().Child(1)->GetComponent<engine::Animation>();
+}
+
+void GameStartWindow::Start() {
+    playerAni->Play();
+    guideBtn->SetActive(GUIManager::Instance()->IsFirstOpenGame != 0);
+}
+
+void GameStartWindow::OpenGameStartMainInfo() {
+    MainUI->SetActive(true);
+    auto* rect = MainUI->GetComponent<engine::RectTransform>();
+    const GUIManager& ui = *GUIManager::Instance();
+    scene()
+        .Tweens()
+        .To(
+            MainUI->Handle(), [rect] { return rect->anchoredPosition.x; },
+            [rect](float x) { rect->anchoredPosition.x = x; }, 0, ui.windowAniTime)
+        .From(-ui.width);
+}
+
+void GameStartWindow::Btn_StartGame() {
+    // A second press while the screen closes would start the run again.
+    if (startAniClose->IsPlaying()) return;
+    startAniClose->Play();
+    startUpAni->Play();
+    GameManager::Instance()->RestartGame(startAniClose->ClipLength({}));
+}
+
+void GameStartWindow::Btn_OpenGuide() {
+    OpenPopUp(&GUIManager::Instance()->GuideWindow->gameObject());
+}
+
+void GameStartWindow::Btn_OpenSettingWindow() {
+    OpenPopUp(SettingWindow);
+}
+
+void GameStartWindow::Btn_OpenRewardWindow() {
+    OpenPopUp(RewardWindow);
+}
+
+void GameStartWindow::Btn_OpenShopWindow() {
+    PlayClick();
+    if (ShopWindow == nullptr) return;
+    MainUI->SetActive(false);
+    ShopWindow->SetActive(true);
+}
+
+} // namespace skyhop

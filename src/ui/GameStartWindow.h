@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Animation;
+class GameObject;
+} // namespace engine
+
+namespace skyhop {
+
+// The screen the game opens on: start a run, open the guide, the settings, the daily sign-in and the shop.
+// Child 0 carries the closing animation (its length is a run's start delay), child 1 the one played with it.
+class GameStartWindow : public engine::Component {
+public:
+    engine::Animation* startAniClose = nullptr;  // taken from child 0 when the screen is created
+    engine::Animation* startUpAni = nullptr;     // taken from child 1 when the screen is created
+    engine::Animation* playerAni = nullptr;      // the hero's idle animation
+    engine::GameObject* SettingWindow = nullptr; // null until the settings window is built
+    engine::GameObject* RewardWindow = nullptr;  // null until the daily sign-in is built
+    engine::GameObject* MainUI = nullptr;
+    engine::GameObject* ShopWindow = nullptr; // null until the shop is built
+    engine::GameObject* guideBtn = nullptr;
+
+    void Awake() override;
+    void Start() override;
+
+    void OpenGameStartMainInfo();
+    void Btn_StartGame();
+    void Btn_OpenGuide();
+    void Btn_OpenSettingWindow();
+    void Btn_OpenRewardWindow();
+    void Btn_OpenShopWindow();
+};
+
+} // namespace skyhop

@@ -1,0 +1,230 @@
+#include "audio/AudioManager.h"
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "scene/GuideScene.h"
+#include "ui/GuideWindow.h"
+#include "ui/MoveTipsWindow.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace skyhop;
+
+namespace {
+
+void ForEachBelow(engine::GameObject& root, const std::function<void(engine::GameObject&)>& visit) {
+    for (engine::GameObject* child : root.Children()) {
+        visit(*child);
+        ForEachBelow(*child, visit);
+    }
+}
+
+std::vector<engine::Graphic*> GraphicsBelow(engine::GameObject& root) {
+    std::vector<engine::Graphic*> found;
+    ForEachBelow(root, [&found](engine::GameObject& o) {
+        for (engine::Graphic* g : o.GetComponents<engine::Graphic>())
+            found.push_back(g);
+    });
+    return found;
+}
+
+engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name) {
+    engine::GameObject* found = nullptr;
+    ForEachBelow(root, [&](engine::GameObject& o) {
+        if (found == nullptr && o.Name() == name) found = &o;
+    });
+    return found;
+}
+
+// The two windows on a canvas over a corner button, with the sound player the pager's clicks go through.
+class GuideSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene.Load([this](engine::Scene& s) {
+            s.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+            engine::GameObject& canvas = s.CreateObject("Canvas");
+            canvas.AddComponent<engine::Canvas>();
+            engine::GameObject& behind = s.CreateObject("Behind", &canvas);
+            behind.AddComponent<engine::RectTransform>().AnchorAt({0, 1}, {20, -20}, {120, 120});
+            behind.AddComponent<engine::Image>();
+            behind.AddComponent<engine::Button>().onClick.Subscribe([this] { ++behindClicks; });
+            engine::GameObject& audio = s.CreateObject("AudioManager");
+            audio.AddComponent<engine::AudioSource>();
+            audio.AddComponent<AudioManager>();
+            guide = &scene::BuildGuideWindow(s, canvas);
+            tips = &scene::BuildMoveTipsWindow(s, canvas);
+        });
+        scene.Step(kFrame);
+    }
+
+    // A press and release on the corner button, in screen pixels of the reference screen.
+    void TapTheCorner() {
+        scene.input.pointerPosition = {kCorner.x, kCorner.y};
+        scene.input.pointerHeld = scene.input.pointerPressed = true;
+        Frame();
+        scene.input.pointerHeld = false;
+        scene.input.pointerReleased = true;
+        Frame();
+    }
+    void Frame() {
+        scene.Step(kFrame);
+        scene.input.BeginFrame();
+    }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr engine::Vec2 kCorner{80, 1840};
+    engine::Scene scene;
+    int behindClicks = 0;
+    GuideWindow* guide = nullptr;
+    MoveTipsWindow* tips = nullptr;
+};
+
+TEST_F(GuideSceneTest, GuideIsAHiddenCentredPanelWhosePagerTurnsItsFivePages) {
+    engine::GameObject& window = guide->gameObject();
+    EXPECT_EQ(window.Name(), "GuideWindow");
+    EXPECT_FALSE(window.ActiveSelf());
+    const auto* rect = window.GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->pivot, (engine::Vec2{0.5f, 0.5f})) << "the pop-up animation turns it about its centre";
+
+    ASSERT_EQ(guide->allObj.size(), static_cast<std::size_t>(GuideWindow::kPageCount));
+    for (std::size_t i = 0; i < guide->allObj.size(); ++i) {
+        EXPECT_EQ(guide->allObj[i]->Name(), "Page" + std::to_string(i + 1));
+        EXPECT_EQ(guide->allObj[i]->Parent(), &window);
+    }
+    ASSERT_NE(guide->pageString, nullptr);
+    EXPECT_EQ(guide->pageString->gameObject().Name(), "PageString");
+    ASSERT_NE(guide->leftPage, nullptr);
+    ASSERT_NE(guide->rightPage, nullptr);
+    EXPECT_EQ(guide->leftPage->gameObject().Name(), "Btn_Left");
+    EXPECT_EQ(guide->rightPage->gameObject().Name(), "Btn_Right");
+    engine::GameObject* close = FindBelow(window, "Btn_CloseSelf");
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(close->GetComponent<engine::Button>(), nullptr);
+    EXPECT_TRUE(close->GetComponent<engine::Button>()->onClick.HasSubscribers());
+
+    window.SetActive(true);
+    for (int i = 0; i < GuideWindow::kPageCount - 1; ++i)
+        guide->rightPage->onClick.Invoke();
+    EXPECT_EQ(guide->Page(), GuideWindow::kPageCount - 1);
+    EXPECT_TRUE(guide->allObj.back()->ActiveSelf());
+    guide->leftPage->onClick.Invoke();
+    EXPECT_EQ(guide->Page(), GuideWindow::kPageCount - 2);
+}
+
+TEST_F(GuideSceneTest, EveryPageShowsDrawnPicturesAndLegibleCaptions) {
+    constexpr float kSmallestFont = 44;
+    const std::filesystem::path sprites =
+        std::filesystem::path(SKYHOP_SOURCE_CONFIG).parent_path() / "sprites";
+    for (engine::GameObject* page : guide->allObj) {
+        int pictures = 0;
+        int captions = 0;
+        for (engine::Graphic* graphic : GraphicsBelow(*page)) {
+            if (const auto* text = dynamic_cast<engine::Text*>(graphic)) {
+                ++captions;
+                EXPECT_GE(text->fontSize, kSmallestFont) << page->Name() << ": " << text->text;
+            } else if (const auto* image = dynamic_cast<engine::Image*>(graphic)) {
+                ++pictures;
+                EXPECT_TRUE(std::filesystem::exists(sprites / (image->sprite + ".svg")))
+                    << page->Name() << " names a sprite that is not drawn: " << image->sprite;
+            }
+        }
+        EXPECT_GE(pictures, 3) << page->Name();
+        EXPECT_GE(captions, 3) << page->Name();
+    }
+}
+
+TEST_F(GuideSceneTest, HintWindowCoversTheScreenAndLetsEveryPressThrough) {
+    engine::GameObject& window = tips->gameObject();
+    EXPECT_EQ(window.Name(), "MoveTipsWindow");
+    EXPECT_FALSE(window.ActiveSelf());
+    const auto* rect = window.GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->anchorMin, (engine::Vec2{0, 0}));
+    EXPECT_EQ(rect->anchorMax, (engine::Vec2{1, 1}));
+    for (const engine::Graphic* graphic : GraphicsBelow(window))
+        EXPECT_FALSE(graphic->raycastTarget) << graphic->gameObject().Path();
+}
+
+TEST_F(GuideSceneTest, PressesBesideTheGuidePanelStopThereButPassThroughTheHints) {
+    TapTheCorner();
+    ASSERT_EQ(behindClicks, 1);
+    guide->gameObject().SetActive(true);
+    TapTheCorner();
+    EXPECT_EQ(behindClicks, 1) << "the guide is read before anything behind it is used";
+    guide->gameObject().SetActive(false);
+    tips->gameObject().SetActive(true);
+    tips->click->gameObject().SetActive(true);
+    TapTheCorner();
+    EXPECT_EQ(behindClicks, 2) << "the hint lies over the game without taking its presses";
+}
+
+TEST_F(GuideSceneTest, EachHintPlaysOneClipByItselfMovesAndFadesOutAtItsEnd) {
+    struct Case {
+        const char* name;
+        engine::Animation* hint;
+    };
+    const std::vector<Case> cases{{"Sliding", tips->sliding}, {"Shake", tips->shake}, {"Click", tips->click}};
+    tips->gameObject().SetActive(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.hint, nullptr);
+        engine::GameObject& hint = c.hint->gameObject();
+        EXPECT_EQ(hint.Name(), c.name);
+        EXPECT_EQ(hint.Parent(), &tips->gameObject());
+        EXPECT_FALSE(hint.ActiveSelf());
+        ASSERT_EQ(c.hint->clips.size(), 1u);
+        const engine::AnimationClip& clip = c.hint->clips.front();
+        EXPECT_TRUE(c.hint->playAutomatically);
+        EXPECT_FALSE(clip.loop);
+        EXPECT_GT(clip.length, 1.0f) << "its length is the time the hint is shown";
+
+        hint.SetActive(true);
+        EXPECT_TRUE(c.hint->IsPlaying()) << "showing the hint starts its clip";
+        const auto* caption = hint.GetComponentInChildren<engine::Text>();
+        ASSERT_NE(caption, nullptr);
+
+        // Some picture moves, turns or grows while the clip plays.
+        struct Pose {
+            engine::Vec2 position;
+            float rotation;
+            engine::Vec3 scale;
+        };
+        const auto poses = [&hint] {
+            std::vector<Pose> all;
+            ForEachBelow(hint, [&all](engine::GameObject& o) {
+                all.push_back({o.GetComponent<engine::RectTransform>()->anchoredPosition,
+                               o.transform().LocalRotation(), o.transform().LocalScale()});
+            });
+            return all;
+        };
+        clip.Apply(hint, clip.length * 0.25f);
+        const std::vector<Pose> early = poses();
+        EXPECT_EQ(caption->color.a, 1.0f) << "the caption shows while the hint plays";
+        clip.Apply(hint, clip.length * 0.5f);
+        const std::vector<Pose> later = poses();
+        bool moved = false;
+        for (std::size_t i = 0; i < early.size(); ++i) {
+            moved = moved || early[i].position != later[i].position ||
+                    early[i].rotation != later[i].rotation || early[i].scale != later[i].scale;
+        }
+        EXPECT_TRUE(moved);
+
+        clip.Apply(hint, clip.length);
+        for (const engine::Graphic* graphic : GraphicsBelow(hint))
+            EXPECT_EQ(graphic->color.a, 0.0f) << graphic->gameObject().Path() << " is still seen at the end";
+        hint.SetActive(false);
+    }
+}
+
+} // namespace
