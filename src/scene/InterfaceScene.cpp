@@ -130,11 +130,13 @@ GameObject& BuildTitleBlock(engine::Scene& scene, GameObject& window) {
 GameObject& BuildHeroSpot(engine::Scene& scene, GameObject& mainUI, skyhop::UIstartGameAni*& picture) {
     GameObject& spot = AddPanel(scene, mainUI, "HeroSpot", kCentre, {0, -110}, {480, 480});
     AddDecoration(scene, spot, "Shadow", "shadow", kBottom, {0, 10}, {300, 60});
+    // A tap on the hero makes it squeak its bounce.
     engine::Image& hero =
-        AddDecoration(scene, spot, "Hero", kHeroSprites.front().c_str(), kBottom, {0, kHeroFloor}, kHeroSize);
+        AddImage(scene, spot, "SoundPlay", kHeroSprites.front().c_str(), kBottom, {0, kHeroFloor}, kHeroSize);
     picture = &hero.gameObject().AddComponent<skyhop::UIstartGameAni>();
     picture->_image = &hero;
     picture->players = kHeroSprites;
+    hero.gameObject().AddComponent<engine::Button>().onClick.Subscribe([picture] { picture->SoundPlay(); });
 
     const float up = kHeroFloor + kHeroJump;
     auto& idle = spot.AddComponent<engine::Animation>();
