@@ -1,6 +1,7 @@
 #include "pickups/Coin.h"
 
 #include "audio/AudioManager.h"
+#include "audio/Clips.h"
 #include "engine/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
@@ -14,7 +15,6 @@
 namespace skyhop {
 namespace {
 
-constexpr int kCoinClip = 4;
 constexpr int kCoinValue = 1;
 constexpr int kCoinScore = 2;
 
@@ -22,7 +22,7 @@ constexpr int kCoinScore = 2;
 
 void Coin::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!other.gameObject().CompareTag("Player")) return;
-    AudioManager::Instance()->PlayAudio(kCoinClip, false);
+    AudioManager::Instance()->PlayAudio(clips::kCoin, false);
     GUIManager& ui = *GUIManager::Instance();
     ui.thisTimeCoinNumber = SaturatingAdd(ui.thisTimeCoinNumber, kCoinValue);
     ui.GameWindow->RefreshCoinUI(ui.thisTimeCoinNumber);

@@ -1,6 +1,7 @@
 #include "pickups/Enemy.h"
 
 #include "audio/AudioManager.h"
+#include "audio/Clips.h"
 #include "engine/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -38,10 +39,6 @@ constexpr float kOwlEdgeShare = 0.75f;
 constexpr float kOwlSpeed = 3;
 constexpr float kWebHeight = 2.5f;
 
-constexpr int kDeathClipFirst = 5;
-constexpr int kDeathClipEnd = 9;
-constexpr int kStompClipFirst = 9;
-constexpr int kStompClipEnd = 12;
 constexpr int kStompScore = 20;
 constexpr int kStompCoins = 5;
 constexpr float kStompBounce = 0.7f;
@@ -107,11 +104,11 @@ void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     Player& hero = *other.gameObject().GetComponent<Player>();
     if (hero.Body().Velocity().y > 0) {
-        AudioManager::Instance()->PlayAudio(random().Range(kDeathClipFirst, kDeathClipEnd), false);
+        AudioManager::Instance()->PlayAudio(random().Range(clips::kDeathFirst, clips::kDeathEnd), false);
         hero.PlayerDeadMethod();
         return;
     }
-    AudioManager::Instance()->PlayAudio(random().Range(kStompClipFirst, kStompClipEnd), false);
+    AudioManager::Instance()->PlayAudio(random().Range(clips::kStompFirst, clips::kStompEnd), false);
     GUIManager& ui = *GUIManager::Instance();
     ui.GameWindow->RefreshScoreUI(kStompScore);
     ui.thisTimeCoinNumber = SaturatingAdd(ui.thisTimeCoinNumber, kStompCoins);

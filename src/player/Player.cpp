@@ -1,6 +1,7 @@
 #include "player/Player.h"
 
 #include "audio/AudioManager.h"
+#include "audio/Clips.h"
 #include "engine/Log.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Collider2D.h"
@@ -27,8 +28,6 @@ constexpr int kRocketChild = 1;
 constexpr float kHatCameraMultiplier = 0.8f;
 constexpr float kRocketCameraMultiplier = 0.5f;
 constexpr float kRisingSpeedBoost = 0.01f; // extra flight speed per unit of upward speed at pick-up
-constexpr int kFirstFlightClip = 12;
-constexpr int kLastFlightClip = 16;
 constexpr float kDeadExtraGravity = 2;
 
 constexpr float kTiltSpeed = 12;
@@ -112,7 +111,7 @@ void Player::Fly(float time, float speed, int childIndex) {
     if (v > 0) factor = 1 + kRisingSpeedBoost * v;
     flySpeed = factor * speed;
     engine::Log("向上力为 " + engine::FormatFloat(factor));
-    AudioManager::Instance()->PlayAudio(random().Range(kFirstFlightClip, kLastFlightClip + 1), false);
+    AudioManager::Instance()->PlayAudio(random().Range(clips::kFlightFirst, clips::kFlightEnd), false);
     rigidbody_->SetVelocity({0, 0});
     collider_->SetEnabled(false);
     engine::GameObject& shown = *gameObject().Child(childIndex);

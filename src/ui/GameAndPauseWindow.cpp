@@ -1,6 +1,5 @@
 #include "ui/GameAndPauseWindow.h"
 
-#include "audio/AudioManager.h"
 #include "engine/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
@@ -8,21 +7,13 @@
 #include "game/GameManager.h"
 #include "game/Saturating.h"
 #include "game/StoredKeys.h"
+#include "ui/Click.h"
 #include "ui/GUIManager.h"
 #include "ui/GuideWindow.h"
 
 #include <string>
 
 namespace skyhop {
-namespace {
-
-constexpr int kClickClip = 0;
-
-void PlayClick() {
-    AudioManager::Instance()->PlayAudio(kClickClip, true);
-}
-
-} // namespace
 
 void GameAndPauseWindow::OnEnable() {
     PlayClick();
@@ -30,8 +21,7 @@ void GameAndPauseWindow::OnEnable() {
 }
 
 void GameAndPauseWindow::OnDisable() {
-    // The sound manager may already be gone when the scene is torn down.
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(kClickClip, true);
+    PlayClick();
 }
 
 void GameAndPauseWindow::Update() {

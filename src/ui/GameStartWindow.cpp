@@ -1,22 +1,16 @@
 #include "ui/GameStartWindow.h"
 
-#include "audio/AudioManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
+#include "ui/Click.h"
 #include "ui/GUIManager.h"
 #include "ui/GuideWindow.h"
 
 namespace skyhop {
 namespace {
-
-constexpr int kClickClip = 0;
-
-void PlayClick() {
-    AudioManager::Instance()->PlayAudio(kClickClip, true);
-}
 
 // Shows a window that may not be built yet and pops it up.
 void OpenPopUp(engine::GameObject* window) {

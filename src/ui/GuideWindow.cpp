@@ -1,11 +1,11 @@
 #include "ui/GuideWindow.h"
 
-#include "audio/AudioManager.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/Click.h"
 #include "ui/GUIManager.h"
 #include "ui/GameAndPauseWindow.h"
 
@@ -14,12 +14,7 @@
 namespace skyhop {
 namespace {
 
-constexpr int kClickClip = 0;
 constexpr int kLastPage = GuideWindow::kPageCount - 1;
-
-void PlayClick() {
-    AudioManager::Instance()->PlayAudio(kClickClip, true);
-}
 
 } // namespace
 

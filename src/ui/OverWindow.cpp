@@ -1,6 +1,5 @@
 #include "ui/OverWindow.h"
 
-#include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "ui/Click.h"
 #include "ui/GUIManager.h"
 #include "ui/GameAndPauseWindow.h"
 
@@ -15,9 +15,6 @@
 
 namespace skyhop {
 namespace {
-
-constexpr int kGameOverClip = 3;
-constexpr int kClickClip = 0;
 
 // Slides a child's anchored height from `from` to `to`.
 void SlideChild(engine::GameObject& window, int child, float from, float to, float duration) {
@@ -33,14 +30,14 @@ void SlideChild(engine::GameObject& window, int child, float from, float to, flo
 } // namespace
 
 void OverWindow::OnEnable() {
-    AudioManager::Instance()->PlayAudio(kGameOverClip, true);
+    AudioManager::Instance()->PlayAudio(clips::kUiGameOver, true);
     const float height = GUIManager::Instance()->height;
     SlideChild(gameObject(), 0, -height, 0, aniTime);
     SlideChild(gameObject(), 1, -posY, posY, aniTime);
 }
 
 void OverWindow::OnDisable() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(kClickClip, true);
+    PlayClick();
 }
 
 void OverWindow::RefreshScoreUI() {

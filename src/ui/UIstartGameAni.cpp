@@ -1,16 +1,12 @@
 #include "ui/UIstartGameAni.h"
 
 #include "audio/AudioManager.h"
+#include "audio/Clips.h"
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
 #include "player/DataManger.h"
 
 namespace skyhop {
-namespace {
-
-constexpr int kBounceClip = 0;
-
-} // namespace
 
 void UIstartGameAni::SwitchPlayerAni() {
     const int index = GameManager::Instance()->DataManger->playerIndex;
@@ -20,7 +16,7 @@ void UIstartGameAni::SwitchPlayerAni() {
 }
 
 void UIstartGameAni::SoundPlay() {
-    AudioManager::Instance()->PlayAudio(kBounceClip, false);
+    AudioManager::Instance()->PlayAudio(clips::kBounce, false);
 }
 
 } // namespace skyhop

@@ -1,6 +1,7 @@
 #include "world/Platform.h"
 
 #include "audio/AudioManager.h"
+#include "audio/Clips.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
 #include "player/Player.h"
@@ -8,14 +9,13 @@
 namespace skyhop {
 namespace {
 
-constexpr int kBounceClip = 0;
 constexpr float kBounce = 1;
 
 } // namespace
 
 void Platform::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!other.gameObject().CompareTag("Player")) return;
-    AudioManager::Instance()->PlayAudio(kBounceClip, false);
+    AudioManager::Instance()->PlayAudio(clips::kBounce, false);
     other.gameObject().GetComponent<Player>()->Jump(kBounce);
 }
 

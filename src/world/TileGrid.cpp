@@ -1,6 +1,7 @@
 #include "world/TileGrid.h"
 
 #include "audio/AudioManager.h"
+#include "audio/Clips.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -13,11 +14,6 @@ namespace {
 
 constexpr int kEffectChild = 0;
 constexpr float kSpringPictureStretch = 1.5f; // the spring rises half the platform's height above it
-
-constexpr int kBounceClip = 0;
-constexpr int kSuperBounceClip = 1;
-constexpr int kBreakClip = 2;
-constexpr int kOnceJumpClip = 3;
 
 constexpr float kBounce = 1;
 constexpr float kSuperBounce = 1.25f;
@@ -78,20 +74,20 @@ void TileGrid::OnTriggerEnter2D(engine::Collider2D& other) {
     case TileType::NormalGreen:
     case TileType::HorizontalmoveBlue:
     case TileType::VerticalmoveBlue:
-        PlayClip(kBounceClip);
+        PlayClip(clips::kBounce);
         hero.Jump(kBounce);
         break;
     case TileType::BrokenBrown:
-        PlayClip(kBreakClip);
+        PlayClip(clips::kBreak);
         rigidbody_->SetGravityScale(kBrokenFallGravity);
         break;
     case TileType::OncejumpYellow:
-        PlayClip(kOnceJumpClip);
+        PlayClip(clips::kOnceJump);
         hero.Jump(kBounce);
         rigidbody_->SetGravityScale(kOnceJumpFallGravity);
         break;
     case TileType::SuperjumpRed:
-        PlayClip(kSuperBounceClip);
+        PlayClip(clips::kSuperBounce);
         hero.Jump(kSuperBounce);
         gameObject().Child(kEffectChild)->SetActive(true);
         break;

@@ -1,0 +1,22 @@
+#pragma once
+
+// The two clip tables of the sound-effect manager, by index: play events (PlayAudio(n, false)) and
+// interface events (PlayAudio(n, true)). Ranges are half-open: first included, end excluded.
+namespace skyhop::clips {
+
+inline constexpr int kBounce = 0;
+inline constexpr int kSuperBounce = 1;
+inline constexpr int kBreak = 2;
+inline constexpr int kOnceJump = 3;
+inline constexpr int kCoin = 4;
+inline constexpr int kDeathFirst = 5;
+inline constexpr int kDeathEnd = 9;
+inline constexpr int kStompFirst = 9;
+inline constexpr int kStompEnd = 12;
+inline constexpr int kFlightFirst = 12;
+inline constexpr int kFlightEnd = 17;
+
+inline constexpr int kUiClick = 0;
+inline constexpr int kUiGameOver = 3;
+
+} // namespace skyhop::clips
