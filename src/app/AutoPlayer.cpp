@@ -21,13 +21,6 @@ constexpr float kRestingDistance = 0.5f;
 // A control that never rests (a looping animation) is pressed after this many frames.
 constexpr int kMostFramesWatched = 60;
 
-bool Shows(const engine::Scene& scene, const std::string& name) {
-    bool shown = false;
-    scene.ForEachObject(
-        [&](engine::GameObject& o) { shown = shown || (o.Name() == name && o.ActiveInHierarchy()); });
-    return shown;
-}
-
 } // namespace
 
 void AutoPlayer::Play(const engine::Scene& scene, engine::InputCollector& input) {
@@ -36,7 +29,7 @@ void AutoPlayer::Play(const engine::Scene& scene, engine::InputCollector& input)
         releaseDue_ = false;
         return;
     }
-    std::erase_if(pressed_, [&scene](const std::string& button) { return !Shows(scene, button); });
+    std::erase_if(pressed_, [&scene](const std::string& button) { return !IsShown(scene, button); });
     if (const char* button = WantedButton(scene)) {
         if (!handsFree_) {
             // Let go a frame before the press, so the pointer goes down afresh on the button.
@@ -70,7 +63,7 @@ const char* AutoPlayer::WantedButton(const engine::Scene& scene) const {
          {scene::kGuideNoButtonName, scene::kRestartButtonName, scene::kStartButtonName}) {
         // Start only before this scene's first run (a launch, a home reload): a script may have started it.
         if (std::string_view(button) == scene::kStartButtonName && game->RunsStarted() > 0) continue;
-        if (!PressedWhileShown(button) && Shows(scene, button)) return button;
+        if (!PressedWhileShown(button) && IsShown(scene, button)) return button;
     }
     return nullptr;
 }

@@ -105,10 +105,7 @@ void ReportGame(const engine::Scene& scene, Report& report) {
         report.heroAlive = hero->ActiveInHierarchy() && player != nullptr && !player->playerIsDead;
     }
     for (const char* window : scene::kWindowNames) {
-        bool shown = false;
-        scene.ForEachObject(
-            [&](engine::GameObject& o) { shown = shown || (o.Name() == window && o.ActiveInHierarchy()); });
-        if (shown) report.visibleWindows.emplace_back(window);
+        if (IsShown(scene, window)) report.visibleWindows.emplace_back(window);
     }
 }
 

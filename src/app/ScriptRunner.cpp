@@ -54,6 +54,13 @@ const engine::GameObject& FindVisibleObject(const engine::Scene& scene, const st
                              " visible objects: " + List(visible));
 }
 
+bool IsShown(const engine::Scene& scene, std::string_view name) {
+    bool shown = false;
+    scene.ForEachObject(
+        [&](engine::GameObject& o) { shown = shown || (o.Name() == name && o.ActiveInHierarchy()); });
+    return shown;
+}
+
 engine::Vec2 ScreenCentreOf(const engine::GameObject& object, const engine::Scene& scene) {
     const engine::Vec2 screen = scene.input.screenSize;
     const auto* rect = object.GetComponent<engine::RectTransform>();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -50,6 +51,9 @@ private:
 // The one visible object whose name is NAME or whose path ends with "/NAME"; throws std::runtime_error
 // listing the candidates otherwise.
 const engine::GameObject& FindVisibleObject(const engine::Scene& scene, const std::string& name);
+
+// Whether an object named exactly NAME shows (it and every parent active).
+bool IsShown(const engine::Scene& scene, std::string_view name);
 
 // Where an object shows on the screen: output pixels from the top left.
 engine::Vec2 ScreenCentreOf(const engine::GameObject& object, const engine::Scene& scene);
