@@ -1,4 +1,5 @@
 #include "TestInterface.h"
+#include "TestScene.h"
 #include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
 #include "engine/Log.h"
@@ -44,6 +45,10 @@ using namespace skyhop;
 
 namespace {
 
+using game_test::AddTemplate;
+using game_test::ClipNumber;
+using game_test::CollectLog;
+
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kJumpForce = 10;
 constexpr float kHeroSize = 1.2f;
@@ -57,17 +62,6 @@ constexpr engine::Vec3 kGeneratorPos{0.5f, 3, 0.25f};
 constexpr engine::Vec3 kEnemyPos{0, 4, 0};
 
 const std::vector<std::string> kEnemySprites{"ladybug", "bee", "spider", "owl", "owl_blink"};
-
-engine::GameObject& AddTemplate(engine::Scene& scene, const char* name, const char* tag) {
-    engine::GameObject& o = scene.CreateObject(name);
-    o.SetTag(tag);
-    o.SetActive(false);
-    return o;
-}
-
-void CollectLog(std::string_view line, void* context) {
-    static_cast<std::vector<std::string>*>(context)->emplace_back(line);
-}
 
 void ExpectAt(const engine::GameObject& object, engine::Vec3 expected) {
     constexpr float kEps = 1e-4f;
@@ -86,10 +80,6 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 constexpr auto kCaseName = [](const auto& info) { return std::string(info.param.name); };
-
-std::string ClipNumber(int n) {
-    return "game" + std::to_string(n);
-}
 
 // A run in play: the game controller with its managers and windows, the generator with the item spawner,
 // the pool, one platform, the hero (resting in the air, no gravity) and the pickup templates.
@@ -112,16 +102,7 @@ protected:
     void Build(engine::Scene& s) {
         s.CreateObject("Camera").AddComponent<engine::Camera>();
         auto& data = s.CreateObject("DataManger").AddComponent<DataManger>();
-        engine::GameObject& audioObject = s.CreateObject("AudioManager");
-        audioObject.AddComponent<engine::AudioSource>();
-        auto& audio = audioObject.AddComponent<AudioManager>();
-        for (int i = 0; i < 17; ++i)
-            audio.gameClips.push_back({ClipNumber(i)});
-        for (int i = 0; i < 6; ++i)
-            audio.uiClips.push_back({"ui" + std::to_string(i)});
-        engine::GameObject& musicObject = s.CreateObject("MusicManager");
-        musicObject.AddComponent<engine::AudioSource>();
-        auto& music = musicObject.AddComponent<MusicManager>();
+        const game_test::SoundManagers sound = game_test::BuildSoundManagers(s);
         BuildInterface(s);
         s.CreateObject("PoolManager").AddComponent<PoolManager>();
 
@@ -136,13 +117,7 @@ protected:
         BuildTile(s);
         BuildHero(s);
 
-        auto& game = s.CreateObject("GameManager").AddComponent<GameManager>();
-        game.objectManager = &objects;
-        game.UIManager = ui;
-        game.MusicManager = &music;
-        game.AudioManager = &audio;
-        game.DataManger = &data;
-        game.RecycleObj = &s.CreateObject("RecycleObj");
+        game_test::AddGameManager(s, *ui, sound, data, objects, s.CreateObject("RecycleObj"));
     }
 
     void BuildInterface(engine::Scene& s) {
@@ -196,18 +171,8 @@ protected:
     }
 
     void BuildHero(engine::Scene& s) {
-        engine::GameObject& o = s.CreateObject("Player");
-        o.SetTag("Player");
-        o.AddComponent<engine::Rigidbody2D>();
-        o.AddComponent<engine::BoxCollider2D>().SetSize({kHeroSize, kHeroSize});
-        o.AddComponent<engine::SpriteRenderer>();
-        hero = &o.AddComponent<Player>();
-        hero->players = {"fox", "cat", "dinosaur", "rabbit", "penguin", "ghost"};
-        s.CreateObject("HatShown", &o).SetActive(false);
-        engine::GameObject& rocket = s.CreateObject("RocketShown", &o);
-        rocket.AddComponent<engine::Animation>();
-        rocket.SetActive(false);
-        hero->Dizzy = &s.CreateObject("Dizzy", &o).AddComponent<engine::Animation>();
+        hero =
+            &game_test::BuildTestHero(s, kHeroSize, {"fox", "cat", "dinosaur", "rabbit", "penguin", "ghost"});
     }
 
     // An enemy as the generator places one: from the pool, then Init.

@@ -1,4 +1,5 @@
 #include "TestInterface.h"
+#include "TestScene.h"
 #include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
 #include "engine/Log.h"
@@ -39,6 +40,8 @@ using namespace skyhop;
 
 namespace {
 
+using game_test::CollectLog;
+
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = engine::Time::kFixedDeltaTime;
 constexpr float kEps = 1e-4f;
@@ -55,10 +58,6 @@ const std::array<std::string, kHeroCount> kPictures{"fox", "cat", "dinosaur", "r
 HeroStats StatsOf(int hero) {
     const auto h = static_cast<float>(hero);
     return {1 + 0.1f * h, 10 + h, 5 + 5 * h, 8 + h};
-}
-
-void CollectLog(std::string_view line, void* context) {
-    static_cast<std::vector<std::string>*>(context)->emplace_back(line);
 }
 
 engine::Touch Finger(int id, engine::TouchPhase phase, engine::Vec2 position, engine::Vec2 delta = {}) {
@@ -98,25 +97,14 @@ protected:
         for (int hero = 0; hero < kHeroCount; ++hero)
             *records[static_cast<std::size_t>(hero)] = StatsOf(hero);
 
-        engine::GameObject& audioObject = s.CreateObject("AudioManager");
-        audioObject.AddComponent<engine::AudioSource>();
-        auto& audio = audioObject.AddComponent<AudioManager>();
-        for (int i = 0; i < 17; ++i)
-            audio.gameClips.push_back({"game" + std::to_string(i)});
-        engine::GameObject& musicObject = s.CreateObject("MusicManager");
-        musicObject.AddComponent<engine::AudioSource>();
-        auto& music = musicObject.AddComponent<MusicManager>();
+        const game_test::SoundManagers sound = game_test::BuildSoundManagers(s);
         BuildInterface(s);
         BuildHero(s);
         BuildTouchAreas(s);
 
-        game = &s.CreateObject("GameManager").AddComponent<GameManager>();
-        game->objectManager = &s.CreateObject("ObjectManager").AddComponent<ObjectManager>();
-        game->UIManager = ui;
-        game->MusicManager = &music;
-        game->AudioManager = &audio;
-        game->DataManger = data;
-        game->RecycleObj = &s.CreateObject("RecycleObj");
+        game = &game_test::AddGameManager(s, *ui, sound, *data,
+                                          s.CreateObject("ObjectManager").AddComponent<ObjectManager>(),
+                                          s.CreateObject("RecycleObj"));
     }
 
     void BuildInterface(engine::Scene& s) {
@@ -125,21 +113,7 @@ protected:
         ui = built.ui;
     }
 
-    void BuildHero(engine::Scene& s) {
-        engine::GameObject& o = s.CreateObject("Player");
-        o.SetTag("Player");
-        o.AddComponent<engine::Rigidbody2D>();
-        o.AddComponent<engine::BoxCollider2D>().SetSize({kHeroSize, kHeroSize});
-        o.AddComponent<engine::SpriteRenderer>();
-        hero = &o.AddComponent<Player>();
-        std::copy(kPictures.begin(), kPictures.end(), hero->players.begin());
-        s.CreateObject("Hat", &o).SetActive(false);
-        engine::GameObject& rocket = s.CreateObject("Rocket", &o);
-        rocket.AddComponent<engine::Animation>().clips.push_back({"flame", 1, true, {}});
-        rocket.SetActive(false);
-        hero->Dizzy = &s.CreateObject("Dizzy", &o).AddComponent<engine::Animation>();
-        hero->Dizzy->clips.push_back({"stars", 1, true, {}});
-    }
+    void BuildHero(engine::Scene& s) { hero = &game_test::BuildTestHero(s, kHeroSize, kPictures); }
 
     static void AddArea(engine::Scene& s, const char* tag, engine::Vec3 at, engine::Vec2 size) {
         engine::GameObject& o = s.CreateObject(tag);

@@ -1,4 +1,5 @@
 #include "TestInterface.h"
+#include "TestScene.h"
 #include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
 #include "engine/Log.h"
@@ -33,13 +34,11 @@ using namespace skyhop;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr const char* kClick = "ui_click";
-constexpr const char* kNotEnoughCoins = "Hello, you don’t have enough gold coins!";
+using game_test::CollectLog;
 
-void CollectLog(std::string_view line, void* context) {
-    static_cast<std::vector<std::string>*>(context)->emplace_back(line);
-}
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr const char* kClick = "ui0"; // the interface click's clip in the test scenes
+constexpr const char* kNotEnoughCoins = "Hello, you don’t have enough gold coins!";
 
 // The game controller with the sound managers and the whole interface, started as the game starts: the
 // stored values loaded and the start screen up. A run's start is what the controller does once the start
@@ -69,19 +68,14 @@ protected:
     void Build(engine::Scene& s) {
         s.CreateObject("Camera").AddComponent<engine::Camera>();
         auto& data = s.CreateObject("DataManger").AddComponent<DataManger>();
-        engine::GameObject& audioObject = s.CreateObject("AudioManager");
-        audioObject.AddComponent<engine::AudioSource>();
-        audio = &audioObject.AddComponent<AudioManager>();
-        audio->uiClips = {{kClick}, {"ui_select"}, {"ui_buy"}, {"ui_gameover"}};
-        engine::GameObject& musicObject = s.CreateObject("MusicManager");
-        musicObject.AddComponent<engine::AudioSource>();
-        auto& music = musicObject.AddComponent<MusicManager>();
+        const game_test::SoundManagers sound = game_test::BuildSoundManagers(s);
+        audio = sound.audio;
         // Created before the interface, so the stored values are loaded before the start screen starts.
         game = &s.CreateObject("GameManager").AddComponent<GameManager>();
         built = game_test::BuildTestInterface(s);
         ui = built.ui;
         game->UIManager = ui;
-        game->MusicManager = &music;
+        game->MusicManager = sound.music;
         game->AudioManager = audio;
         game->DataManger = &data;
         game->RecycleObj = &s.CreateObject("RecycleObj");

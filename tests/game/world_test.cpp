@@ -1,4 +1,5 @@
 #include "TestInterface.h"
+#include "TestScene.h"
 #include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
 #include "engine/Log.h"
@@ -48,6 +49,10 @@
 using namespace skyhop;
 
 namespace {
+
+using game_test::AddTemplate;
+using game_test::ClipNumber;
+using game_test::CollectLog;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kEps = 1e-3f;
@@ -117,21 +122,6 @@ TileData_SO Table(const Weights& w) {
 
 const Weights kOnlyNormal{1, 0, 0, 0, 0, 0};
 
-engine::GameObject& AddTemplate(engine::Scene& scene, const char* name, const char* tag) {
-    engine::GameObject& o = scene.CreateObject(name);
-    o.SetTag(tag);
-    o.SetActive(false);
-    return o;
-}
-
-void CollectLog(std::string_view line, void* context) {
-    static_cast<std::vector<std::string>*>(context)->emplace_back(line);
-}
-
-std::string ClipNumber(int n) {
-    return "game" + std::to_string(n);
-}
-
 // One placement of the column: its kind, its height and the rise to the next platform.
 struct Placement {
     TileType kind;
@@ -155,16 +145,7 @@ protected:
     void Build(engine::Scene& s) {
         s.CreateObject("Camera").AddComponent<engine::Camera>();
         data = &s.CreateObject("DataManger").AddComponent<DataManger>();
-        engine::GameObject& audioObject = s.CreateObject("AudioManager");
-        audioObject.AddComponent<engine::AudioSource>();
-        auto& audio = audioObject.AddComponent<AudioManager>();
-        for (int i = 0; i < 17; ++i)
-            audio.gameClips.push_back({ClipNumber(i)});
-        for (int i = 0; i < 6; ++i)
-            audio.uiClips.push_back({"ui" + std::to_string(i)});
-        engine::GameObject& musicObject = s.CreateObject("MusicManager");
-        musicObject.AddComponent<engine::AudioSource>();
-        auto& music = musicObject.AddComponent<MusicManager>();
+        const game_test::SoundManagers sound = game_test::BuildSoundManagers(s);
         BuildInterface(s);
         pool = &s.CreateObject("PoolManager").AddComponent<PoolManager>();
 
@@ -194,13 +175,7 @@ protected:
         recycler = &recyclerObject;
         BuildHero(s);
 
-        auto& game = s.CreateObject("GameManager").AddComponent<GameManager>();
-        game.objectManager = objects;
-        game.UIManager = ui;
-        game.MusicManager = &music;
-        game.AudioManager = &audio;
-        game.DataManger = data;
-        game.RecycleObj = recycler;
+        game_test::AddGameManager(s, *ui, sound, *data, *objects, *recycler);
     }
 
     void BuildInterface(engine::Scene& s) {
@@ -251,19 +226,9 @@ protected:
     }
 
     void BuildHero(engine::Scene& s) {
-        engine::GameObject& o = s.CreateObject("Player");
-        o.SetTag("Player");
-        o.AddComponent<engine::Rigidbody2D>();
-        o.AddComponent<engine::BoxCollider2D>().SetSize({kHeroSize, kHeroSize});
-        o.AddComponent<engine::SpriteRenderer>();
-        hero = &o.AddComponent<Player>();
-        hero->players = {"hero_fox",    "hero_luckycat", "hero_dinosaur",
-                         "hero_rabbit", "hero_penguin",  "hero_ghost"};
-        s.CreateObject("HatShown", &o).SetActive(false);
-        engine::GameObject& rocket = s.CreateObject("RocketShown", &o);
-        rocket.AddComponent<engine::Animation>();
-        rocket.SetActive(false);
-        hero->Dizzy = &s.CreateObject("Dizzy", &o).AddComponent<engine::Animation>();
+        hero = &game_test::BuildTestHero(
+            s, kHeroSize,
+            {"hero_fox", "hero_luckycat", "hero_dinosaur", "hero_rabbit", "hero_penguin", "hero_ghost"});
     }
 
     // The hero in play at `at`, moving vertically at vy, floating (no gravity).

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "audio/AudioManager.h"
+#include "audio/MusicManager.h"
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
+#include "game/GameManager.h"
+#include "player/Player.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The pieces that the game tests' small scenes share: the sound managers, the hero, the controller's wiring.
+namespace game_test {
+
+inline constexpr int kGameClipCount = 17;
+inline constexpr int kUiClipCount = 6;
+
+// A log sink that keeps the lines in a std::vector<std::string>.
+inline void CollectLog(std::string_view line, void* context) {
+    static_cast<std::vector<std::string>*>(context)->emplace_back(line);
+}
+
+// The name of game clip n in the test scenes.
+inline std::string ClipNumber(int n) {
+    return "game" + std::to_string(n);
+}
+
+// A root object kept inactive, for copies.
+inline engine::GameObject& AddTemplate(engine::Scene& scene, const char* name, const char* tag) {
+    engine::GameObject& o = scene.CreateObject(name);
+    o.SetTag(tag);
+    o.SetActive(false);
+    return o;
+}
+
+struct SoundManagers {
+    skyhop::AudioManager* audio = nullptr;
+    skyhop::MusicManager* music = nullptr;
+};
+
+// Game clips "game0".."game16" and interface clips "ui0".."ui5".
+inline SoundManagers BuildSoundManagers(engine::Scene& s) {
+    SoundManagers built;
+    engine::GameObject& audioObject = s.CreateObject("AudioManager");
+    audioObject.AddComponent<engine::AudioSource>();
+    built.audio = &audioObject.AddComponent<skyhop::AudioManager>();
+    for (int i = 0; i < kGameClipCount; ++i)
+        built.audio->gameClips.push_back({ClipNumber(i)});
+    for (int i = 0; i < kUiClipCount; ++i)
+        built.audio->uiClips.push_back({"ui" + std::to_string(i)});
+    engine::GameObject& musicObject = s.CreateObject("MusicManager");
+    musicObject.AddComponent<engine::AudioSource>();
+    built.music = &musicObject.AddComponent<skyhop::MusicManager>();
+    return built;
+}
+
+// The hero: a body, a square box, a picture; child 0 the worn hat, child 1 the worn rocket with its flame,
+// child 2 the dizzy stars.
+inline skyhop::Player& BuildTestHero(engine::Scene& s, float size,
+                                     const std::array<std::string, 6>& pictures) {
+    engine::GameObject& o = s.CreateObject("Player");
+    o.SetTag("Player");
+    o.AddComponent<engine::Rigidbody2D>();
+    o.AddComponent<engine::BoxCollider2D>().SetSize({size, size});
+    o.AddComponent<engine::SpriteRenderer>();
+    auto& hero = o.AddComponent<skyhop::Player>();
+    hero.players = pictures;
+    s.CreateObject("HatShown", &o).SetActive(false);
+    engine::GameObject& rocket = s.CreateObject("RocketShown", &o);
+    rocket.AddComponent<engine::Animation>().clips.push_back({"flame", 1, true, {}});
+    rocket.SetActive(false);
+    hero.Dizzy = &s.CreateObject("Dizzy", &o).AddComponent<engine::Animation>();
+    hero.Dizzy->clips.push_back({"stars", 1, true, {}});
+    return hero;
+}
+
+// The game controller wired to what it drives.
+inline skyhop::GameManager& AddGameManager(engine::Scene& s, skyhop::GUIManager& ui,
+                                           const SoundManagers& sound, skyhop::DataManger& data,
+                                           skyhop::ObjectManager& objects, engine::GameObject& recycler) {
+    auto& game = s.CreateObject("GameManager").AddComponent<skyhop::GameManager>();
+    game.objectManager = &objects;
+    game.UIManager = &ui;
+    game.MusicManager = sound.music;
+    game.AudioManager = sound.audio;
+    game.DataManger = &data;
+    game.RecycleObj = &recycler;
+    return game;
+}
+
+} // namespace game_test
