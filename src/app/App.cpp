@@ -59,6 +59,9 @@ int RunApp(const std::vector<std::string>& args) {
     } catch (const scene::ConfigError& e) {
         std::cerr << "skyhop: " << e.what() << '\n';
         return kExitBadInput;
+    } catch (const platform::AssetError& e) { // no assets folder to read the set-up from
+        std::cerr << "skyhop: " << e.what() << '\n';
+        return kExitBadInput;
     }
 
     bool headless = options.headless;

@@ -57,6 +57,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     auto* logOption = cli.add_option("--log", logFile, "also write the log to this file");
     auto* reportOption = cli.add_option("--report", reportFile, "write a JSON report at exit");
     auto* shotOption = cli.add_option("--screenshot", screenshotFile, "save the screen as PNG at exit");
+    cli.set_version_flag("--version", std::string("skyhop ") + SKYHOP_VERSION, "print the version and exit");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

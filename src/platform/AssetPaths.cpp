@@ -2,21 +2,63 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
+namespace {
+
+struct Place {
+    std::filesystem::path folder; // empty when it is not given
+    std::string what;
+};
+
+std::filesystem::path ExecutableFolder() {
+    char* base = SDL_GetBasePath();
+    std::filesystem::path folder = base != nullptr ? std::filesystem::path(base) : std::filesystem::path();
+    SDL_free(base);
+    return folder;
+}
+
+std::vector<Place> PlacesToLook() {
+    const std::filesystem::path executable = ExecutableFolder();
+    const char* overridden = std::getenv("SKYHOP_ASSETS");
+    const bool given = overridden != nullptr && *overridden != '\0';
+    return {
+        {(executable / SKYHOP_INSTALLED_ASSETS).lexically_normal(), "installed beside the program"},
+        {given ? std::filesystem::path(overridden) : std::filesystem::path(), "$SKYHOP_ASSETS"},
+        {executable / "assets", "the build folder"},
+    };
+}
+
+std::string Looked(const std::vector<Place>& places) {
+    std::string text;
+    for (const Place& place : places) {
+        if (!text.empty()) text += ", ";
+        text += place.folder.empty() ? place.what + " (not set)"
+                                     : place.folder.string() + " (" + place.what + ")";
+    }
+    return text;
+}
+
+} // namespace
 
 std::filesystem::path AssetRoot() {
-    if (const char* overridden = std::getenv("SKYHOP_ASSETS"); overridden != nullptr && *overridden != '\0') {
-        return overridden;
+    const std::vector<Place> places = PlacesToLook();
+    for (const Place& place : places) {
+        std::error_code ignored;
+        if (!place.folder.empty() && std::filesystem::is_directory(place.folder, ignored))
+            return place.folder;
     }
-    char* base = SDL_GetBasePath();
-    std::filesystem::path root = base != nullptr ? std::filesystem::path(base) / "assets" : "assets";
-    SDL_free(base);
-    return root;
+    throw AssetError("no assets folder: looked in " + Looked(places) +
+                     "; reinstall the game or set SKYHOP_ASSETS to its assets folder");
 }
 
 std::filesystem::path AssetFile(const std::string& folder, const std::string& file) {
     return AssetRoot() / folder / file;
+}
+
+std::filesystem::path SystemFont() {
+    return SKYHOP_FONT;
 }
 
 } // namespace platform

@@ -9,6 +9,8 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -95,8 +97,12 @@ SdlRenderBackend::LibrarySession::~LibrarySession() {
     TTF_Quit();
 }
 
-SdlRenderBackend::SdlRenderBackend(SdlPlatform& platform)
-    : renderer_(platform.Renderer()), fontFile_(AssetFile("fonts", "DejaVuSans.ttf")) {
+SdlRenderBackend::SdlRenderBackend(SdlPlatform& platform, std::filesystem::path fontFile)
+    : renderer_(platform.Renderer()), fontFile_(std::move(fontFile)) {
+    // Said at start-up, not at the first text drawn, which a headless run may never reach.
+    if (!std::ifstream(fontFile_))
+        throw AssetError("cannot read the font " + fontFile_.string() +
+                         ": install it with 'apt install fonts-dejavu-core'");
     white_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
     const Uint32 white = 0xFFFFFFFF;
     if (!white_ || SDL_UpdateTexture(white_.get(), nullptr, &white, sizeof white) != 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/RenderBackend.h"
+#include "platform/AssetPaths.h"
 #include "platform/SdlHandles.h"
 
 #include <filesystem>
@@ -18,7 +19,8 @@ class SdlPlatform;
 // Must be destroyed before the platform that owns the renderer.
 class SdlRenderBackend : public engine::RenderBackend {
 public:
-    explicit SdlRenderBackend(SdlPlatform& platform);
+    // Throws AssetError when the font file cannot be read.
+    explicit SdlRenderBackend(SdlPlatform& platform, std::filesystem::path fontFile = SystemFont());
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;

@@ -61,6 +61,14 @@ TEST(Options, HelpExitsWithZero) {
     ASSERT_TRUE(r.exitCode);
     EXPECT_EQ(*r.exitCode, 0);
     EXPECT_NE(r.message.find("--headless"), std::string::npos);
+    EXPECT_NE(r.message.find("--version"), std::string::npos);
+}
+
+TEST(Options, VersionPrintsTheProjectsVersionAndExitsWithZero) {
+    const auto r = app::ParseOptions({"--version"});
+    ASSERT_TRUE(r.exitCode);
+    EXPECT_EQ(*r.exitCode, 0);
+    EXPECT_EQ(r.message, "skyhop " SKYHOP_VERSION "\n");
 }
 
 } // namespace

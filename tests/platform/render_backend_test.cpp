@@ -83,8 +83,6 @@ protected:
         root = fs::temp_directory_path() / (std::string("skyhop_platform_") + test->name());
         fs::remove_all(root);
         fs::create_directories(root / "sprites");
-        fs::create_directories(root / "fonts");
-        fs::copy_file(SKYHOP_TEST_FONT, root / "fonts" / "DejaVuSans.ttf");
         WriteSprite("halves", kHalvesSvg);
         WriteSprite("white", kWhiteSvg);
         if (const char* old = std::getenv("SKYHOP_ASSETS")) savedAssets = old;
@@ -211,13 +209,17 @@ TEST_F(RenderBackendTest, MissingOrBrokenAssetsThrowNamingTheFile) {
         EXPECT_THROW(backend->DrawSprite(name, {0, 0, 10, 10}, 0, false, false, kWhite), AssetError);
     }
     EXPECT_NO_THROW(backend->CheckSprite("halves"));
+}
 
-    fs::remove(root / "fonts" / "DejaVuSans.ttf");
+TEST_F(RenderBackendTest, MissingFontStopsAtStartNamingTheFileAndItsPackage) {
+    const fs::path font = root / "DejaVuSans.ttf";
     try {
-        backend->DrawText("Hi", 20, {0, 0, 100, 40}, 0, TextAlign::Center, kWhite);
+        SdlRenderBackend second(*platform, font);
         ADD_FAILURE() << "no error";
     } catch (const AssetError& e) {
-        EXPECT_NE(std::string(e.what()).find("DejaVuSans.ttf: cannot load: "), std::string::npos) << e.what();
+        const std::string message = e.what();
+        EXPECT_NE(message.find(font.string()), std::string::npos) << message;
+        EXPECT_NE(message.find("fonts-dejavu-core"), std::string::npos) << message;
     }
 }
 
