@@ -55,6 +55,11 @@ float AlignedX(const engine::PixelRect& box, float width, engine::TextAlign alig
     return box.x + (box.w - width) / 2;
 }
 
+// The whole font size text is drawn and measured at.
+int FontPixels(float pixelSize) {
+    return std::min(static_cast<int>(std::lround(pixelSize)), kMaxFontPixels);
+}
+
 std::vector<char> ReadFile(const std::filesystem::path& file) {
     size_t size = 0;
     void* data = SDL_LoadFile(file.string().c_str(), &size);
@@ -140,7 +145,7 @@ void SdlRenderBackend::FillRect(const engine::PixelRect& dst, float rotationDegr
 
 void SdlRenderBackend::DrawText(const std::string& text, float pixelSize, const engine::PixelRect& box,
                                 float rotationDegrees, engine::TextAlign align, engine::Color color) {
-    const int size = std::min(static_cast<int>(std::lround(pixelSize)), kMaxFontPixels);
+    const int size = FontPixels(pixelSize);
     if (text.empty() || size < 1 || color.a <= 0) return;
     const int wrapWidth = std::max(0, static_cast<int>(box.w));
     CachedTexture& rendered = TextTexture(text, size, wrapWidth, align);
@@ -150,6 +155,14 @@ void SdlRenderBackend::DrawText(const std::string& text, float pixelSize, const 
     const engine::PixelRect dst{AlignedX(box, width, align), box.y + (box.h - height) / 2, width, height};
     Copy(*rendered.texture, dst, rotationDegrees, {box.x + box.w / 2, box.y + box.h / 2}, SDL_FLIP_NONE,
          color);
+}
+
+engine::Vec2 SdlRenderBackend::MeasureText(const std::string& text, float pixelSize) {
+    const int size = FontPixels(pixelSize);
+    int w = 0;
+    int h = 0;
+    if (text.empty() || size < 1 || TTF_SizeUTF8(&Font(size), text.c_str(), &w, &h) != 0) return {};
+    return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 void SdlRenderBackend::PushClip(const engine::PixelRect& rect) {

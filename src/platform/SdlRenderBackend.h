@@ -32,6 +32,7 @@ public:
     void FillRect(const engine::PixelRect& dst, float rotationDegrees, engine::Color color) override;
     void DrawText(const std::string& text, float pixelSize, const engine::PixelRect& box,
                   float rotationDegrees, engine::TextAlign align, engine::Color color) override;
+    engine::Vec2 MeasureText(const std::string& text, float pixelSize) override;
     void PushClip(const engine::PixelRect& rect) override;
     void PopClip() override;
     void Present() override;

@@ -246,12 +246,12 @@ skyhop::GameAndPauseWindow& BuildHud(engine::Scene& scene, GameObject& canvas) {
 
     GameObject& coins = AddCounterPill(scene, object, "CoinBar", kTopLeft, {30, -30}, kCounterSize);
     AddDecoration(scene, coins, "CoinIcon", "icon_coin", {0, 0.5f}, {15, 0}, {100, 100});
-    hud.coinNumberTxt = &AddLabel(scene, coins, "CoinNumber", "0", {1, 0.5f}, {-24, 0}, {190, 100}, 72);
+    hud.coinNumberTxt = &AddNumberLabel(scene, coins, "CoinNumber", {1, 0.5f}, {-24, 0}, {190, 100}, 72);
     hud.coinNumberTxt->alignment = engine::TextAlign::Left;
     hud.coinNumberTxt->color = kWhite;
 
     GameObject& score = AddCounterPill(scene, object, "ScoreBar", kTop, {0, -25}, {320, 130});
-    hud.scoreTxt = &AddLabel(scene, score, "Score", "0", kCentre, {0, 0}, {300, 120}, 96);
+    hud.scoreTxt = &AddNumberLabel(scene, score, "Score", kCentre, {0, 0}, {300, 120}, 96);
     hud.scoreTxt->color = kWhite;
 
     AddIconButton(scene, object, "Btn_PauseGame", "icon_pause", kTopRight, {-40, -30}, kCornerButton)
@@ -272,14 +272,15 @@ skyhop::OverWindow& BuildOverWindow(engine::Scene& scene, GameObject& canvas, co
 
     GameObject& panel = AddImage(scene, object, "Panel", "panel", kCentre, {0, 0}, {900, 1200}).gameObject();
     constexpr Vec2 kRow{700, 110};
-    AddLabel(scene, panel, "ScoreTitle", "Score", kCentre, {0, 400}, kRow, 60);
-    window.thisScore = &AddLabel(scene, panel, "Score", "0", kCentre, {0, 290}, kRow, 130);
-    AddLabel(scene, panel, "BestTitle", "Best", kCentre, {0, 150}, kRow, 60);
-    window.bestScore = &AddLabel(scene, panel, "Best", "0", kCentre, {0, 60}, kRow, 84);
-    GameObject& coins = AddPanel(scene, panel, "RunCoinsRow", kCentre, {0, -80}, {700, 110});
-    AddDecoration(scene, coins, "CoinIcon", "icon_coin", kCentre, {-110, 0}, {96, 96});
-    window.thisCoinNumber = &AddLabel(scene, coins, "RunCoins", "0", kCentre, {90, 0}, {280, 110}, 84);
-    window.thisCoinNumber->alignment = engine::TextAlign::Left;
+    AddLabel(scene, panel, "ScoreTitle", "Score", kCentre, {0, 420}, kRow, 60);
+    window.thisScore = &AddNumberLabel(scene, panel, "Score", kCentre, {0, 295}, {700, 160}, 130);
+    AddLabel(scene, panel, "BestTitle", "Best", kCentre, {0, 165}, kRow, 60);
+    window.bestScore = &AddNumberLabel(scene, panel, "Best", kCentre, {0, 70}, kRow, 84);
+    // The run's coins in the same column as the score and the best, the coin beside their title.
+    GameObject& coinsTitle =
+        AddLabel(scene, panel, "CoinsTitle", "Coins", kCentre, {0, -30}, kRow, 60).gameObject();
+    AddDecoration(scene, coinsTitle, "CoinIcon", "icon_coin", kCentre, {-140, 0}, {76, 76});
+    window.thisCoinNumber = &AddNumberLabel(scene, panel, "RunCoins", kCentre, {0, -125}, {700, 100}, 84);
     window.refreshUIObjs.push_back(panel.GetComponent<engine::RectTransform>());
     AddButton(scene, panel, kRestartButtonName, "button_green", "Again", {0, -300})
         .onClick.Subscribe([&window] { window.Btn_RestartGame(); });
@@ -300,7 +301,7 @@ skyhop::CoinWindow& BuildCoinWindow(engine::Scene& scene, GameObject& canvas) {
     auto& window = object.AddComponent<skyhop::CoinWindow>();
     GameObject& counter = AddCounterPill(scene, object, "Counter", kCentre, {0, 0}, kCounterSize);
     AddDecoration(scene, counter, "Icon", "icon_coin", {0, 0.5f}, {15, 0}, {100, 100});
-    window.coinNumber = &AddLabel(scene, counter, "Balance", "0", {1, 0.5f}, {-28, 0}, {200, 100}, 64);
+    window.coinNumber = &AddNumberLabel(scene, counter, "Balance", {1, 0.5f}, {-28, 0}, {200, 100}, 64);
     window.coinNumber->alignment = engine::TextAlign::Right;
     window.coinNumber->color = kWhite;
     return window;

@@ -51,6 +51,13 @@ engine::Text& AddLabel(engine::Scene& scene, engine::GameObject& parent, const c
     return label;
 }
 
+engine::Text& AddNumberLabel(engine::Scene& scene, engine::GameObject& parent, const char* name,
+                             engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, float fontSize) {
+    engine::Text& label = AddLabel(scene, parent, name, "0", anchor, position, size, fontSize);
+    label.shrinkToFit = true;
+    return label;
+}
+
 engine::Button& AddButton(engine::Scene& scene, engine::GameObject& parent, const char* name,
                           const char* sprite, const char* text, engine::Vec2 position, engine::Vec2 size) {
     engine::Image& image = AddImage(scene, parent, name, sprite, kCentre, position, size);

@@ -35,6 +35,9 @@ engine::Image& AddDecoration(engine::Scene& scene, engine::GameObject& parent, c
                              engine::Vec2 size);
 engine::Text& AddLabel(engine::Scene& scene, engine::GameObject& parent, const char* name, const char* text,
                        engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, float fontSize);
+// A number that may grow: it stays on one line and shrinks to fit its box.
+engine::Text& AddNumberLabel(engine::Scene& scene, engine::GameObject& parent, const char* name,
+                             engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, float fontSize);
 // A large button with a white caption, anchored at the centre of its parent.
 engine::Button& AddButton(engine::Scene& scene, engine::GameObject& parent, const char* name,
                           const char* sprite, const char* text, engine::Vec2 position,

@@ -2,8 +2,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/scene/Scene.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slide.h"
 #include "game/GameManager.h"
 #include "ui/Click.h"
 #include "ui/GUIManager.h"
@@ -34,14 +34,9 @@ void GameStartWindow::Start() {
 
 void GameStartWindow::OpenGameStartMainInfo() {
     MainUI->SetActive(true);
-    auto* rect = MainUI->GetComponent<engine::RectTransform>();
-    const GUIManager& ui = *GUIManager::Instance();
-    scene()
-        .Tweens()
-        .To(
-            MainUI->Handle(), [rect] { return rect->anchoredPosition.x; },
-            [rect](float x) { rect->anchoredPosition.x = x; }, 0, ui.windowAniTime)
-        .From(-ui.width);
+    // From wholly beyond the left edge, whatever the screen's size.
+    engine::SlideIn(*MainUI->GetComponent<engine::RectTransform>(), {0, 0}, engine::ScreenEdge::Left,
+                    GUIManager::Instance()->windowAniTime);
 }
 
 void GameStartWindow::Btn_StartGame() {

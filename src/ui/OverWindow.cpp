@@ -2,9 +2,9 @@
 
 #include "audio/MusicManager.h"
 #include "engine/scene/Scene.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slide.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "ui/Click.h"
@@ -16,24 +16,19 @@
 namespace skyhop {
 namespace {
 
-// Slides a child's anchored height from `from` to `to`.
-void SlideChild(engine::GameObject& window, int child, float from, float to, float duration) {
-    auto* rect = window.Child(child)->GetComponent<engine::RectTransform>();
-    window.scene()
-        .Tweens()
-        .To(
-            rect->gameObject().Handle(), [rect] { return rect->anchoredPosition.y; },
-            [rect](float y) { rect->anchoredPosition.y = y; }, to, duration)
-        .From(from);
+engine::RectTransform& ChildRect(engine::GameObject& window, int child) {
+    return *window.Child(child)->GetComponent<engine::RectTransform>();
 }
 
 } // namespace
 
 void OverWindow::OnEnable() {
     AudioManager::Instance()->PlayAudio(clips::kUiGameOver, true);
-    const float height = GUIManager::Instance()->height;
-    SlideChild(gameObject(), 0, -height, 0, aniTime);
-    SlideChild(gameObject(), 1, -posY, posY, aniTime);
+    // Both rise from wholly below the screen, whatever its size.
+    engine::RectTransform& panel = ChildRect(gameObject(), 0);
+    engine::RectTransform& title = ChildRect(gameObject(), 1);
+    engine::SlideIn(panel, {panel.anchoredPosition.x, 0}, engine::ScreenEdge::Bottom, aniTime);
+    engine::SlideIn(title, {title.anchoredPosition.x, posY}, engine::ScreenEdge::Bottom, aniTime);
 }
 
 void OverWindow::OnDisable() {
@@ -54,9 +49,10 @@ void OverWindow::Btn_RestartGame() {
     if (GameManager::Instance()->GameState != GameState::Over) return;
     MusicManager::Instance()->Init();
     GameManager::Instance()->RestartGame(aniTime);
-    const float height = GUIManager::Instance()->height;
-    SlideChild(gameObject(), 0, 0, -height, aniTime);
-    SlideChild(gameObject(), 1, 0, -posY, aniTime);
+    engine::RectTransform& panel = ChildRect(gameObject(), 0);
+    engine::RectTransform& title = ChildRect(gameObject(), 1);
+    engine::SlideOut(panel, {panel.anchoredPosition.x, 0}, engine::ScreenEdge::Bottom, aniTime);
+    engine::SlideOut(title, {title.anchoredPosition.x, posY}, engine::ScreenEdge::Bottom, aniTime);
     GUIManager::Instance()->GameWindow->gameObject().SetActive(false);
 }
 

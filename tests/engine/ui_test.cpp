@@ -1,3 +1,4 @@
+#include "engine/render/NullRenderBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slide.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -511,3 +513,116 @@ TEST_F(UiTest, GridPlacesActiveChildrenInCellsAndFitsItsWidth) {
 }
 
 } // namespace
+
+// ---- slides from off screen ----
+
+// The element's box in canvas space, as laid out.
+Rect CanvasBox(const RectTransform& rect) {
+    const Rect& local = rect.LocalRect();
+    const Vec2 low = rect.LocalToCanvas(local.min);
+    const Vec2 high = rect.LocalToCanvas(local.Max());
+    return {low, high - low};
+}
+
+struct SlideScreen {
+    const char* name;
+    Vec2 size;
+};
+
+void PrintTo(const SlideScreen& screen, std::ostream* out) {
+    *out << screen.name;
+}
+
+class SlideTest : public ::testing::TestWithParam<SlideScreen> {
+protected:
+    void SetUp() override {
+        scene.input.screenSize = GetParam().size;
+        scene.Load([&](Scene& s) { canvas = &s.CreateObject("Canvas").AddComponent<Canvas>(); });
+    }
+
+    Scene scene;
+    Canvas* canvas = nullptr;
+};
+
+// A panel taller than a third of the screen, a centred one inside a half-scaled parent, and a full-screen
+// block: each starts its slide just beyond the edge it comes from and ends where it rests.
+TEST_P(SlideTest, EverySlideStartsWhollyBeyondItsEdgeAndEndsAtRest) {
+    GameObject& panel = scene.CreateObject("Panel", &canvas->gameObject());
+    panel.AddComponent<RectTransform>().AnchorAt({0.5f, 0.5f}, {0, 0}, {900, 1200});
+    GameObject& frame = scene.CreateObject("Frame", &canvas->gameObject());
+    frame.AddComponent<RectTransform>().StretchToParent();
+    frame.transform().SetLocalScale({0.5f, 0.5f, 1});
+    GameObject& small = scene.CreateObject("Small", &frame);
+    small.AddComponent<RectTransform>().AnchorAt({0.5f, 0.5f}, {100, 300}, {400, 200});
+    GameObject& block = scene.CreateObject("Block", &canvas->gameObject());
+    block.AddComponent<RectTransform>().StretchToParent();
+
+    const ScreenEdge edges[] = {ScreenEdge::Left, ScreenEdge::Right, ScreenEdge::Top, ScreenEdge::Bottom};
+    const char* edgeNames[] = {"left", "right", "top", "bottom"};
+    for (GameObject* object : {&panel, &small, &block}) {
+        auto& rect = *object->GetComponent<RectTransform>();
+        const Vec2 rest = rect.anchoredPosition;
+        for (int e = 0; e < 4; ++e) {
+            SCOPED_TRACE(object->Name() + " from the " + edgeNames[e]);
+            rect.anchoredPosition = {-7000, 5000}; // wherever an earlier slide left it
+            SlideIn(rect, rest, edges[e], 0.5f);
+            canvas->UpdateLayout();
+            const Rect box = CanvasBox(rect);
+            const Vec2 size = canvas->Size();
+            constexpr float kTouch = 0.01f;
+            switch (edges[e]) {
+            case ScreenEdge::Left:
+                EXPECT_NEAR(box.Max().x, 0, kTouch);
+                break;
+            case ScreenEdge::Right:
+                EXPECT_NEAR(box.min.x, size.x, kTouch);
+                break;
+            case ScreenEdge::Top:
+                EXPECT_NEAR(box.min.y, size.y, kTouch);
+                break;
+            case ScreenEdge::Bottom:
+                EXPECT_NEAR(box.Max().y, 0, kTouch);
+                break;
+            }
+            for (int i = 0; i < 40; ++i)
+                scene.Step(kFrame);
+            EXPECT_EQ(rect.anchoredPosition, rest);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SlideTest,
+                         testing::Values(SlideScreen{"Small540x960", {540, 960}},
+                                         SlideScreen{"Reference1080x1920", {1080, 1920}},
+                                         SlideScreen{"Tablet1536x2048", {1536, 2048}}),
+                         [](const testing::TestParamInfo<SlideScreen>& info) { return info.param.name; });
+
+// ---- labels that shrink to fit ----
+
+TEST(FitPixelSize, TheWidestNumberShrinksToItsBoxAndAShortOneKeepsItsSize) {
+    NullRenderBackend backend;
+    const Vec2 box{190, 100};
+    EXPECT_EQ(FitPixelSize(backend, "12", 72, box), 72);
+    const float fitted = FitPixelSize(backend, "2147483647", 72, box);
+    EXPECT_LT(fitted, 72);
+    EXPECT_LE(backend.MeasureText("2147483647", fitted).x, box.x);
+    EXPECT_GT(backend.MeasureText("2147483647", fitted + 1).x, box.x) << "no smaller than it must be";
+    EXPECT_EQ(FitPixelSize(backend, "2147483647", 72, {0, 0}), 1) << "a box of nothing";
+}
+
+TEST_F(UiTest, AShrinkingLabelIsDrawnOnOneLineInsideItsBox) {
+    NullRenderBackend backend(kScreen);
+    GameObject& o = AddElement("Balance", {540, 960}, {200, 100}).gameObject();
+    auto& label = o.AddComponent<Text>();
+    label.fontSize = 64;
+    label.text = "2147483647";
+    for (const bool shrink : {false, true}) {
+        label.shrinkToFit = shrink;
+        backend.calls.clear();
+        canvas->Draw(backend);
+        ASSERT_EQ(backend.calls.size(), 1u);
+        const NullRenderBackend::Call& drawn = backend.calls[0];
+        const bool fits = backend.MeasureText(drawn.what, drawn.pixelSize).x <= drawn.dst.w;
+        EXPECT_EQ(fits, shrink) << (shrink ? "shrunk" : "as set");
+    }
+}

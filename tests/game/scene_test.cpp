@@ -6,10 +6,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "pickups/Enemy.h"
@@ -45,7 +48,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The whole game scene on null backends and an in-memory store, with the shipped set-up.
 class GameSceneTest : public ::testing::Test {
 protected:
-    GameSceneTest() {
+    explicit GameSceneTest(engine::Vec2 screen = {1080, 1920}) {
+        scene.input.screenSize = screen;
         scene.SetStore(&store);
         scene.Load([this](engine::Scene& s) { scene::BuildGameScene(s, config); });
     }
@@ -359,5 +363,101 @@ TEST_F(GameSceneTest, ReturningHomeBuildsTheSceneAgain) {
     EXPECT_TRUE(Named(scene::kStartButtonName).ActiveInHierarchy());
     EXPECT_FALSE(GameManager::Instance()->player->ActiveSelf());
 }
+
+// ---- the windows at every supported screen size ----
+
+struct Screen {
+    const char* name;
+    engine::Vec2 size;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
+
+// The element's bounding box in canvas space, as laid out.
+engine::Rect CanvasBox(const engine::RectTransform& rect) {
+    const engine::Rect& local = rect.LocalRect();
+    const engine::Vec2 low = rect.LocalToCanvas(local.min);
+    const engine::Vec2 high = rect.LocalToCanvas(local.Max());
+    return {low, high - low};
+}
+
+class ScreenSizeTest : public GameSceneTest, public testing::WithParamInterface<Screen> {
+protected:
+    ScreenSizeTest() : GameSceneTest(GetParam().size) {}
+
+    engine::Canvas& TheCanvas() { return *Named("Canvas").GetComponent<engine::Canvas>(); }
+    engine::Rect BoxOf(engine::GameObject& object) {
+        TheCanvas().UpdateLayout();
+        return CanvasBox(*object.GetComponent<engine::RectTransform>());
+    }
+};
+
+TEST_P(ScreenSizeTest, EverySlideStartsWhollyOffScreen) {
+    Frames(2);
+    GUIManager& ui = *GameManager::Instance()->UIManager;
+    constexpr float kTouch = 0.01f;
+
+    engine::GameObject& over = ui.OverWindow->gameObject();
+    GameManager::Instance()->GameState = GameState::Over;
+    over.SetActive(true);
+    for (int child : {0, 1})
+        EXPECT_LE(BoxOf(*over.Child(child)).Max().y, kTouch)
+            << "game-over child " << child << " rises from below";
+    Frames(FramesOf(ui.OverWindow->aniTime) + 1);
+    EXPECT_NEAR(over.Child(0)->GetComponent<engine::RectTransform>()->anchoredPosition.y, 0, 1e-3);
+    EXPECT_NEAR(over.Child(1)->GetComponent<engine::RectTransform>()->anchoredPosition.y, ui.OverWindow->posY,
+                1e-3);
+    ui.OverWindow->Btn_RestartGame();
+    Frames(FramesOf(ui.OverWindow->aniTime) + 1);
+    for (int child : {0, 1})
+        EXPECT_LE(BoxOf(*over.Child(child)).Max().y, kTouch)
+            << "game-over child " << child << " drops out of view";
+
+    ui.StartWindow->OpenGameStartMainInfo();
+    EXPECT_LE(BoxOf(*ui.StartWindow->MainUI).Max().x, kTouch)
+        << "the start screen's main block comes from the left";
+}
+
+// The largest number a counter can hold, in every counter at once.
+TEST_P(ScreenSizeTest, TheWidestNumberFitsEveryCounter) {
+    Frames(2);
+    GUIManager& ui = *GameManager::Instance()->UIManager;
+    const std::vector<engine::Text*> counters = {ui.GameWindow->coinNumberTxt,  ui.GameWindow->scoreTxt,
+                                                 ui.OverWindow->thisScore,      ui.OverWindow->bestScore,
+                                                 ui.OverWindow->thisCoinNumber, ui.CoinWindow->coinNumber};
+    for (engine::GameObject* window :
+         {&ui.GameWindow->gameObject(), &ui.OverWindow->gameObject(), &ui.CoinWindow->gameObject()})
+        window->SetActive(true);
+    Frames(FramesOf(ui.OverWindow->aniTime) + 1);
+    constexpr const char* kWidest = "2147483647";
+    for (engine::Text* counter : counters)
+        counter->text = kWidest;
+
+    engine::NullRenderBackend backend(GetParam().size);
+    TheCanvas().Draw(backend);
+    const engine::UIView view{backend, TheCanvas().ScaleFactor(), GetParam().size.y};
+    for (engine::Text* counter : counters) {
+        SCOPED_TRACE(counter->gameObject().Parent()->Name() + "/" + counter->gameObject().Name());
+        const engine::PixelRect box = view.ToPixels(*counter->Rect());
+        const auto drawn = std::find_if(backend.calls.begin(), backend.calls.end(), [&](const auto& call) {
+            return call.what == kWidest && call.dst.x == box.x && call.dst.y == box.y;
+        });
+        ASSERT_NE(drawn, backend.calls.end());
+        const engine::Vec2 measured = backend.MeasureText(kWidest, drawn->pixelSize);
+        EXPECT_LE(measured.x, drawn->dst.w);
+        EXPECT_LE(measured.y, drawn->dst.h);
+        if (drawn->pixelSize < counter->fontSize * view.scale) {
+            EXPECT_GT(measured.x, drawn->dst.w * 0.8f) << "no smaller than it must be";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenSizeTest,
+                         testing::Values(Screen{"Small540x960", {540, 960}},
+                                         Screen{"Reference1080x1920", {1080, 1920}},
+                                         Screen{"Tablet1536x2048", {1536, 2048}}),
+                         [](const testing::TestParamInfo<Screen>& info) { return info.param.name; });
 
 } // namespace

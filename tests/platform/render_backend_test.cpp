@@ -1,3 +1,4 @@
+#include "engine/ui/Text.h"
 #include "platform/AssetPaths.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderBackend.h"
@@ -192,6 +193,29 @@ TEST_F(RenderBackendTest, TextIsDrawnInsideItsBoxOnTheAlignedSide) {
         EXPECT_FALSE(inkIn(0, kWidth, 0, 100)) << "vertically centred in the box";
         EXPECT_FALSE(inkIn(0, kWidth, 160, kHeight));
     }
+}
+
+TEST_F(RenderBackendTest, TheWidestNumberShrunkToFitStaysOnOneLineInsideItsBox) {
+    const PixelRect box{5, 100, 190, 100};
+    const std::string widest = "2147483647";
+    const float size = engine::FitPixelSize(*backend, widest, 72, {box.w, box.h});
+    EXPECT_LT(size, 72);
+    EXPECT_GT(size, 20) << "shrunk no more than it must be";
+    backend->DrawText(widest, size, box, 0, TextAlign::Left, kWhite);
+    const Image image = Shot();
+    ASSERT_TRUE(image.Loaded());
+    int left = kWidth;
+    int right = -1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (Near(image.At(x, y), kWhite)) {
+                EXPECT_TRUE(y >= 100 && y < 200)
+                    << "ink below or above the box: one line, at " << x << "," << y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_GE(left, 5);
+    EXPECT_LT(right, 195);
 }
 
 TEST_F(RenderBackendTest, MissingOrBrokenAssetsThrowNamingTheFile) {

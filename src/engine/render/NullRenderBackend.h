@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderBackend.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,12 @@ public:
         float rotation = 0;
         bool flipX = false;
         Color color;
+        float pixelSize = 0; // of text
     };
+
+    // Near DejaVu Sans' digits: each character about 0.64 of the size wide, lines 1.17 of it high.
+    static constexpr float kCharWidth = 0.64f;
+    static constexpr float kLineHeight = 1.17f;
 
     explicit NullRenderBackend(Vec2 size = {1080, 1920}) : size_(size) {}
 
@@ -30,9 +36,14 @@ public:
     void FillRect(const PixelRect& dst, float rotation, Color color) override {
         calls.push_back({Call::Kind::Rect, {}, dst, rotation, false, color});
     }
-    void DrawText(const std::string& text, float, const PixelRect& box, float rotation, TextAlign,
+    void DrawText(const std::string& text, float pixelSize, const PixelRect& box, float rotation, TextAlign,
                   Color color) override {
-        calls.push_back({Call::Kind::Text, text, box, rotation, false, color});
+        calls.push_back({Call::Kind::Text, text, box, rotation, false, color, pixelSize});
+    }
+    Vec2 MeasureText(const std::string& text, float pixelSize) override {
+        const auto characters = static_cast<float>(std::count_if(
+            text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        return {characters * kCharWidth * pixelSize, kLineHeight * pixelSize};
     }
     void PushClip(const PixelRect&) override { ++clipDepth; }
     void PopClip() override { --clipDepth; }
