@@ -324,9 +324,11 @@ private:
 
     static float Room(const Situation& s, const Seen& e) { return s.heroHalf.x + e.body.half.x + kDodgeRoom; }
 
+    // Clamped before the conversion: a band that is not finite must not become an int.
     static int Steps(const Band& band) {
-        return std::clamp(static_cast<int>(std::ceil((band.leave - band.enter) / kSampleStep)), 1,
-                          kMaxSamples);
+        const float steps = std::ceil((band.leave - band.enter) / kSampleStep);
+        if (!(steps >= 1)) return 1;
+        return steps < kMaxSamples ? static_cast<int>(steps) : kMaxSamples;
     }
 
     // Where the hazard may be sideways after t seconds. Once it has been seen turning at both ends, its
