@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace scene {
 namespace {
@@ -24,7 +27,36 @@ constexpr float kWorldGravity = 9.81f;
 constexpr float kBrokenRowShortening = 0.35f;
 // A row holds at most three BrokenBrown (the generator replaces the fourth): one full gap, two shortened.
 constexpr int kShortenedGapsInRow = 2;
-constexpr float kMaxPercent = 100;
+// A set-up file is a few hundred bytes; anything far larger is not one.
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+
+// The range of a number: wide enough for any tuning, narrow enough that the physics stays finite (the speeds
+// stay within what the physics moves in one step, and no jump is computed from a gravity near 0).
+struct Bounds {
+    float least;
+    float most;
+    bool leastAllowed = true; // false: the number must be above `least`
+    const char* kind = "";    // what the number is, said before the range
+
+    bool Holds(float value) const { return (leastAllowed ? value >= least : value > least) && value <= most; }
+    std::string Describe() const {
+        const std::string low = engine::FormatFloat(least);
+        const std::string high = engine::FormatFloat(most);
+        return std::string(kind) +
+               (leastAllowed ? "from " + low + " to " + high : "above " + low + " and at most " + high);
+    }
+};
+
+constexpr Bounds kWeight{0, 10000};
+constexpr Bounds kGap{0, 100}; // world units between two platforms
+constexpr Bounds kMoverSpeed{0, 50, false};
+constexpr Bounds kMoverTravel{0, 100};
+constexpr Bounds kGravity{0.1f, 20}; // gravity scale of the hero's body
+constexpr Bounds kJumpForce{0, 100, false};
+constexpr Bounds kMoveSpeed{0, 50, false};
+constexpr Bounds kChance{0, 100, true, "a chance "};
+constexpr Bounds kAnimationTime{0, 10, false}; // seconds
+constexpr Bounds kTitleHeight{-960, 960};      // reference pixels from the screen's centre
 
 constexpr const char* kTileFile = "tile_data.json";
 constexpr const char* kHeroFile = "heroes.json";
@@ -54,30 +86,31 @@ constexpr std::array<KindFields, 6> kKinds{{
      true},
 }};
 
-// The movers' settings: speeds must be positive, travel distances not negative.
+// The movers' settings.
 struct MoverField {
     const char* name;
     float TileData_SO::*value;
-    bool isSpeed;
+    Bounds bounds;
 };
 
 constexpr std::array<MoverField, 4> kMovers{{
-    {"Homove_Speed", &TileData_SO::Homove_Speed, true},
-    {"Homove_MoveDistance", &TileData_SO::Homove_MoveDistance, false},
-    {"Vemove_Speed", &TileData_SO::Vemove_Speed, true},
-    {"Vemove_MoveDistance", &TileData_SO::Vemove_MoveDistance, false},
+    {"Homove_Speed", &TileData_SO::Homove_Speed, kMoverSpeed},
+    {"Homove_MoveDistance", &TileData_SO::Homove_MoveDistance, kMoverTravel},
+    {"Vemove_Speed", &TileData_SO::Vemove_Speed, kMoverSpeed},
+    {"Vemove_MoveDistance", &TileData_SO::Vemove_MoveDistance, kMoverTravel},
 }};
 
 struct HeroField {
     const char* name;
     float HeroStats::*value;
+    Bounds bounds;
 };
 
 constexpr std::array<HeroField, 4> kHeroFields{{
-    {"Gravity", &HeroStats::Gravity},
-    {"JumpForce", &HeroStats::JumpForce},
-    {"CoinProbability", &HeroStats::CoinProbability},
-    {"MoveSpeed", &HeroStats::MoveSpeed},
+    {"Gravity", &HeroStats::Gravity, kGravity},
+    {"JumpForce", &HeroStats::JumpForce, kJumpForce},
+    {"CoinProbability", &HeroStats::CoinProbability, kChance},
+    {"MoveSpeed", &HeroStats::MoveSpeed, kMoveSpeed},
 }};
 
 std::string WeightName(const KindFields& kind) {
@@ -123,33 +156,139 @@ public:
     }
     std::filesystem::path File(const char* file) const { return folder_ / file; }
 
-    void AtLeast(const char* file, const std::string& field, float value, float least) const {
-        if (value < least)
-            Fail(file, field,
-                 "must be at least " + engine::FormatFloat(least) + ", got " + engine::FormatFloat(value));
-    }
-    void Positive(const char* file, const std::string& field, float value) const {
-        if (value <= 0) Fail(file, field, "must be above 0, got " + engine::FormatFloat(value));
-    }
-    void Percent(const char* file, const std::string& field, float value) const {
-        if (value < 0 || value > kMaxPercent)
-            Fail(file, field, "must be a chance from 0 to 100, got " + engine::FormatFloat(value));
+    void Within(const char* file, const std::string& field, float value, const Bounds& bounds) const {
+        if (!bounds.Holds(value))
+            Fail(file, field, "must be " + bounds.Describe() + ", got " + engine::FormatFloat(value));
     }
 
 private:
     std::filesystem::path folder_;
 };
 
+// Where a set-up file stopped parsing: its line and column, the field being read and what went wrong. The
+// parser itself only knows a byte offset, so a second pass over the text follows the fields.
+class ParseErrorLocator : public nlohmann::json_sax<Json> {
+public:
+    struct Where {
+        std::size_t line = 1;
+        std::size_t column = 1;
+        std::string field;
+        std::string problem;
+    };
+
+    static Where Locate(const std::string& text) {
+        ParseErrorLocator locator(text);
+        Json::sax_parse(text, &locator);
+        return locator.where_;
+    }
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool key(string_t& key) override {
+        levels_.back().key = key;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) override {
+        const std::size_t end = std::min(position, text_.size());
+        const std::size_t lineStart = text_.rfind('\n', end == 0 ? 0 : end - 1);
+        where_.line = 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + end, '\n'));
+        where_.column = end - (lineStart == std::string::npos ? 0 : lineStart + 1);
+        where_.field = Path();
+        where_.problem = error.id == kNumberOverflow ? "the number " + token + " is out of range"
+                                                     : "not valid JSON: " + Reason(error.what());
+        return false;
+    }
+
+private:
+    // nlohmann's id of a number too large for a double.
+    static constexpr int kNumberOverflow = 406;
+
+    struct Level {
+        bool array = false;
+        std::string key;
+        std::size_t index = 0;
+    };
+
+    explicit ParseErrorLocator(const std::string& text) : text_(text) {}
+
+    bool Value() {
+        if (!levels_.empty() && levels_.back().array) ++levels_.back().index;
+        return true;
+    }
+    bool Open(bool array) {
+        levels_.push_back({array, {}, 0});
+        return true;
+    }
+    bool Close() {
+        levels_.pop_back();
+        return Value();
+    }
+    std::string Path() const {
+        std::string path;
+        for (const Level& level : levels_) {
+            if (level.array) {
+                path += "[" + std::to_string(level.index) + "]";
+            } else if (!level.key.empty()) {
+                path = Join(path, level.key);
+            }
+        }
+        return path;
+    }
+    // The library's message without its own prefix and position: "syntax error while parsing ...".
+    static std::string Reason(const std::string& message) {
+        const auto at = message.find(": ", message.find("column"));
+        return at == std::string::npos ? message : message.substr(at + 2);
+    }
+
+    const std::string& text_;
+    std::vector<Level> levels_;
+    Where where_;
+};
+
+// The whole text of a set-up file; only a regular file is read (a folder or a pipe in its place is refused).
+std::string ReadText(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status)) throw ConfigError(file.string() + ": cannot be read: no such file");
+    if (std::filesystem::is_directory(status))
+        throw ConfigError(file.string() + ": cannot be read: it is a folder, not a file");
+    if (!std::filesystem::is_regular_file(status))
+        throw ConfigError(file.string() + ": cannot be read: not a regular file");
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > kMaxFileBytes) {
+        throw ConfigError(
+            file.string() + ": cannot be read: " +
+            (error ? error.message() : "larger than " + std::to_string(kMaxFileBytes) + " bytes"));
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
+        throw ConfigError(file.string() + ": cannot be read");
+    return text;
+}
+
 // A parsed set-up file and typed reads of its fields.
 class JsonFile {
 public:
     JsonFile(const Problems& problems, const char* name) : problems_(problems), name_(name) {
-        std::ifstream in(problems.File(name), std::ios::binary);
-        if (!in) throw ConfigError(problems.File(name).string() + ": cannot be read");
-        try {
-            root_ = Json::parse(in);
-        } catch (const Json::parse_error& e) {
-            throw ConfigError(problems.File(name).string() + ": not valid JSON: " + e.what());
+        const std::filesystem::path file = problems.File(name);
+        const std::string text = ReadText(file);
+        root_ = Json::parse(text, nullptr, false);
+        if (root_.is_discarded()) {
+            const ParseErrorLocator::Where where = ParseErrorLocator::Locate(text);
+            throw ConfigError(file.string() + ":" + std::to_string(where.line) + ":" +
+                              std::to_string(where.column) + ": " +
+                              (where.field.empty() ? "" : where.field + ": ") + where.problem);
         }
         if (!root_.is_object()) Fail("", "the file must hold a JSON object, got " + TypeOf(root_));
     }
@@ -169,17 +308,20 @@ public:
     float Number(const Json& object, const std::string& path, const std::string& key) const {
         const Json& value = Field(object, path, key);
         if (!value.is_number()) Fail(Join(path, key), "must be a number, got " + TypeOf(value));
-        const float number = value.get<float>();
-        if (!std::isfinite(number)) Fail(Join(path, key), "is too large");
-        return number;
+        // Read wide first: a double beyond the float range has no float value.
+        const double number = value.get<double>();
+        if (!(std::abs(number) <= std::numeric_limits<float>::max()))
+            Fail(Join(path, key), "is too large, got " + value.dump());
+        return static_cast<float>(number);
     }
     int Whole(const Json& object, const std::string& path, const std::string& key) const {
         const Json& value = Field(object, path, key);
         if (!value.is_number_integer()) Fail(Join(path, key), "must be a whole number, got " + Shown(value));
-        const auto number = value.get<long long>();
+        // Compared as a double: an unsigned number beyond the signed range would wrap as a long long.
+        const double number = value.get<double>();
         if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-            Fail(Join(path, key), "is too large");
-        return static_cast<int>(number);
+            Fail(Join(path, key), "is too large, got " + value.dump());
+        return static_cast<int>(value.get<long long>());
     }
     std::vector<std::string> Names(const Json& object, const std::string& path,
                                    const std::string& key) const {
@@ -282,8 +424,9 @@ void CheckTiles(const Problems& problems, const TileData_SO& tiles) {
         const float weight = tiles.*kind.weight;
         const float gapMin = tiles.*kind.gapMin;
         const float gapMax = tiles.*kind.gapMax;
-        problems.AtLeast(kTileFile, WeightName(kind), weight, 0);
-        problems.AtLeast(kTileFile, GapMinName(kind), gapMin, 0);
+        problems.Within(kTileFile, WeightName(kind), weight, kWeight);
+        problems.Within(kTileFile, GapMinName(kind), gapMin, kGap);
+        problems.Within(kTileFile, GapMaxName(kind), gapMax, kGap);
         if (gapMin > gapMax) {
             problems.Fail(kTileFile, GapMinName(kind),
                           engine::FormatFloat(gapMin) + " is above " + GapMaxName(kind) + " " +
@@ -298,32 +441,26 @@ void CheckTiles(const Problems& problems, const TileData_SO& tiles) {
         problems.Fail(kTileFile, "the _Weights of the kinds that bounce",
                       "are all 0: a column of BrokenBrown alone gives the hero nothing to jump from");
     }
-    for (const MoverField& mover : kMovers) {
-        if (mover.isSpeed) {
-            problems.Positive(kTileFile, mover.name, tiles.*mover.value);
-        } else {
-            problems.AtLeast(kTileFile, mover.name, tiles.*mover.value, 0);
-        }
-    }
+    for (const MoverField& mover : kMovers)
+        problems.Within(kTileFile, mover.name, tiles.*mover.value, mover.bounds);
 }
 
 void CheckHeroes(const Problems& problems, const skyhop::InitializationGame& heroes) {
     for (int index = 0; index < skyhop::kHeroCount; ++index) {
         const std::string& name = HeroNames()[static_cast<std::size_t>(index)];
-        const HeroStats& hero = HeroAt(heroes, index);
-        problems.Positive(kHeroFile, name + ".Gravity", hero.Gravity);
-        problems.Positive(kHeroFile, name + ".JumpForce", hero.JumpForce);
-        problems.Percent(kHeroFile, name + ".CoinProbability", hero.CoinProbability);
-        problems.Positive(kHeroFile, name + ".MoveSpeed", hero.MoveSpeed);
+        for (const HeroField& field : kHeroFields)
+            problems.Within(kHeroFile, name + "." + field.name, HeroAt(heroes, index).*field.value,
+                            field.bounds);
     }
 }
 
 void CheckGame(const Problems& problems, const GameConfig& config) {
-    problems.Percent(kGameFile, "hatSpawnProbability", config.hatSpawnProbability);
-    problems.Percent(kGameFile, "rocketSpawnProbability", config.rocketSpawnProbability);
-    problems.Positive(kGameFile, "gameOverAniTime", config.gameOverAniTime);
-    problems.Positive(kGameFile, "OverWindow.aniTime", config.overWindowAniTime);
-    problems.Positive(kGameFile, "windowAniTime", config.windowAniTime);
+    problems.Within(kGameFile, "hatSpawnProbability", config.hatSpawnProbability, kChance);
+    problems.Within(kGameFile, "rocketSpawnProbability", config.rocketSpawnProbability, kChance);
+    problems.Within(kGameFile, "gameOverAniTime", config.gameOverAniTime, kAnimationTime);
+    problems.Within(kGameFile, "OverWindow.aniTime", config.overWindowAniTime, kAnimationTime);
+    problems.Within(kGameFile, "OverWindow.posY", config.overWindowPosY, kTitleHeight);
+    problems.Within(kGameFile, "windowAniTime", config.windowAniTime, kAnimationTime);
     if (config.PlayerAmount < 1 || config.PlayerAmount > skyhop::kHeroCount) {
         problems.Fail(kGameFile, "PlayerAmount",
                       "must be a number of heroes from 1 to " + std::to_string(skyhop::kHeroCount) +
@@ -392,6 +529,10 @@ const std::vector<std::string>& HeroNames() {
 }
 
 GameConfig LoadGameConfig(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        throw ConfigError(folder.string() +
+                          ": not a folder of set-up files (tile_data.json, heroes.json, game.json)");
     const Problems problems(folder);
     GameConfig config;
     config.tileData = ReadTiles(problems);

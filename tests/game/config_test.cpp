@@ -64,6 +64,18 @@ public:
     void Set(const std::string& file, const std::function<void(json&)>& edit) { Edit(file, edit); }
     void Text(const std::string& file, const std::string& text) { WriteText(file, text); }
     void Remove(const std::string& file) { std::filesystem::remove(Folder() / file); }
+    void ReplaceByFolder(const std::string& file) {
+        Remove(file);
+        std::filesystem::create_directory(Folder() / file);
+    }
+    // Replaces text in a shipped file: for what a JSON writer cannot write.
+    void Replace(const std::string& file, const std::string& from, const std::string& to) {
+        std::ifstream in(Folder() / file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        WriteText(file, text.replace(at, from.size(), to));
+    }
 };
 
 TEST_P(BrokenConfigs, StopWithOneMessageNamingTheFileTheFieldAndTheProblem) {
@@ -74,7 +86,7 @@ TEST_P(BrokenConfigs, StopWithOneMessageNamingTheFileTheFieldAndTheProblem) {
         FAIL() << "loaded a broken set-up";
     } catch (const scene::ConfigError& e) {
         const std::string message = e.what();
-        EXPECT_NE(message.find((Folder() / c.file).string() + ": "), std::string::npos) << message;
+        EXPECT_EQ(message.rfind((Folder() / c.file).string() + ":", 0), 0u) << message;
         EXPECT_NE(message.find(c.field), std::string::npos) << message;
         EXPECT_NE(message.find(c.problem), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << "one line: " << message;
@@ -116,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "from 1 to 6, got 7"},
         BrokenConfig{"NegativeWeight", "tile_data.json",
                      [](auto& f) { SetTiles(f, [](json& j) { j["broken_Weights"] = -1; }); },
-                     "broken_Weights", "must be at least 0, got -1"},
+                     "broken_Weights", "must be from 0 to 10000, got -1"},
         BrokenConfig{
             "NoWeightAtAll", "tile_data.json",
             [](auto& f) {
@@ -142,10 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "LuckyCat.CoinProbability", "chance from 0 to 100, got 101"},
         BrokenConfig{"NoGravity", "heroes.json",
                      [](auto& f) { SetHeroes(f, [](json& j) { j["Ghost"]["Gravity"] = 0; }); },
-                     "Ghost.Gravity", "must be above 0, got 0"},
+                     "Ghost.Gravity", "must be from 0.1 to 20, got 0"},
         BrokenConfig{"NoJump", "heroes.json",
                      [](auto& f) { SetHeroes(f, [](json& j) { j["Fox"]["JumpForce"] = -3; }); },
-                     "Fox.JumpForce", "must be above 0, got -3"},
+                     "Fox.JumpForce", "must be above 0 and at most 100, got -3"},
         BrokenConfig{"BackwardsSpeed", "heroes.json",
                      [](auto& f) { SetHeroes(f, [](json& j) { j["Penguin"]["MoveSpeed"] = -2; }); },
                      "Penguin.MoveSpeed", "must be above 0"},
@@ -167,8 +179,45 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenConfig{"MissingFile", "game.json", [](auto& f) { f.Remove("game.json"); }, "",
                      "cannot be read"},
         BrokenConfig{"NotJson", "tile_data.json",
-                     [](auto& f) { f.Text("tile_data.json", "{\"normal_Weights\": "); }, "",
-                     "not valid JSON"},
+                     [](auto& f) { f.Text("tile_data.json", "{\"normal_Weights\": "); }, "tile_data.json:1:19: normal_Weights: ",
+                     "not valid JSON: syntax error while parsing value"},
+        BrokenConfig{"FolderInPlaceOfFile", "heroes.json",
+                     [](auto& f) { f.ReplaceByFolder("heroes.json"); },
+                     "", "it is a folder, not a file"},
+        // Numbers beyond a double, beyond a float, or too large or too small for the physics to stay finite.
+        BrokenConfig{"BeyondADouble", "tile_data.json",
+                     [](auto& f) { f.Replace("tile_data.json", "\"normal_BornPosMax\": 2.8", "\"normal_BornPosMax\": 1e400"); },
+                     "tile_data.json:4:", "normal_BornPosMax: the number 1e400 is out of range"},
+        BrokenConfig{"BeyondADoubleInAHero", "heroes.json",
+                     [](auto& f) { f.Replace("heroes.json", "\"JumpForce\": 24.5", "\"JumpForce\": -1e999"); },
+                     "heroes.json:4:", "Dinosaur.JumpForce: the number -1e999 is out of range"},
+        BrokenConfig{"BeyondADoubleInAList", "game.json",
+                     [](auto& f) { f.Replace("game.json", "\"bg_special_2\"", "1e400"); },
+                     "game.json:9:", "BgSprites_special[1]: the number 1e400 is out of range"},
+        BrokenConfig{"BeyondAFloat", "tile_data.json",
+                     [](auto& f) { SetTiles(f, [](json& j) { j["Homove_Speed"] = 1e39; }); }, "Homove_Speed",
+                     "is too large, got 1e+39"},
+        BrokenConfig{"HugeJump", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j["Rabbit"]["JumpForce"] = 3e38; }); },
+                     "Rabbit.JumpForce", "must be above 0 and at most 100, got 3e+38"},
+        BrokenConfig{"GravityNearZero", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j["Ghost"]["Gravity"] = 1e-45; }); },
+                     "Ghost.Gravity", "must be from 0.1 to 20"},
+        BrokenConfig{"HugeWeight", "tile_data.json",
+                     [](auto& f) { SetTiles(f, [](json& j) { j["normal_Weights"] = 1e30; }); },
+                     "normal_Weights", "must be from 0 to 10000"},
+        BrokenConfig{"GapBeyondRange", "tile_data.json",
+                     [](auto& f) { SetTiles(f, [](json& j) { j["Vemove_BornPosMax"] = 1e6; }); },
+                     "Vemove_BornPosMax", "must be from 0 to 100"},
+        BrokenConfig{"TitleOffScreen", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["OverWindow"]["posY"] = 5000; }); },
+                     "OverWindow.posY", "must be from -960 to 960, got 5000"},
+        BrokenConfig{"EndlessAnimation", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["windowAniTime"] = 1e9; }); }, "windowAniTime",
+                     "must be above 0 and at most 10"},
+        BrokenConfig{"HeroCountBeyondAnyInteger", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["PlayerAmount"] = 18446744073709551615ull; }); },
+                     "PlayerAmount", "is too large, got 18446744073709551615"},
         // The climb: a gap that no hero's jump clears, a row of three BrokenBrown whose gaps are each within
         // reach but not together, a vertical mover carried out of reach, and a column of BrokenBrown alone.
         BrokenConfig{"GapOutOfReach", "heroes.json",
