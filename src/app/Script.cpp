@@ -1,14 +1,37 @@
 #include "app/Script.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace app {
 namespace {
 
 using Kind = ScriptCommand::Kind;
+
+// A script plays at most a day of frame time: beyond that a time is a typing slip, and it would keep a
+// headless run going for ever.
+constexpr double kMaxTime = 24 * 60 * 60;
+// Window pixels, as large as any screen; beyond that a coordinate is a slip.
+constexpr double kMaxPixel = 100000;
+// An accelerometer's full range, in g.
+constexpr double kMaxTilt = 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The shortest text that reads back as the same number, whole numbers in full: 1.5, 2, 100000, 1e+300.
+std::string Shown(double value) {
+    constexpr double kLargestInFull = 1e15;
+    const bool whole = std::abs(value) < kLargestInFull && value == std::floor(value);
+    std::array<char, 32> text{};
+    const auto end =
+        whole ? std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed)
+              : std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), end.ptr);
+}
 
 class LineReader {
 public:
@@ -20,12 +43,19 @@ public:
         return word;
     }
 
-    double Number(const char* what) { return Parse<double>(what); }
+    // A finite number from least to most; "inf", "nan" and anything out of range are refused.
+    double Number(const char* what, double least, double most) {
+        const double value = Parse<double>(what);
+        if (!(value >= least && value <= most))
+            Fail(std::string(what) + " must be from " + Shown(least) + " to " + Shown(most) + ", not " +
+                 Shown(value));
+        return value;
+    }
     int Integer(const char* what) { return Parse<int>(what); }
 
     engine::Vec2 Point() {
-        const double x = Number("x");
-        const double y = Number("y");
+        const double x = Number("x", 0, kMaxPixel);
+        const double y = Number("y", 0, kMaxPixel);
         return {static_cast<float>(x), static_cast<float>(y)};
     }
 
@@ -128,7 +158,7 @@ ScriptCommand ReadCommand(LineReader& reader, double at, int line) {
         ReadFocus(reader, c);
     } else if (command == "tilt") {
         c.kind = Kind::Tilt;
-        c.value = static_cast<float>(reader.Number("tilt reading"));
+        c.value = static_cast<float>(reader.Number("tilt reading", -kMaxTilt, kMaxTilt));
     } else if (command == "text") {
         c.kind = Kind::Text;
         c.text = reader.Rest("text");
@@ -153,9 +183,11 @@ std::string StripComment(const std::string& line) {
 
 } // namespace
 
-std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& fileName) {
+std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string& fileName) {
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     std::vector<ScriptCommand> commands;
-    std::istringstream lines(text);
+    std::istringstream lines{std::string(text)};
     std::string line;
     double lastTime = 0;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -163,9 +195,9 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
         if (content.find_first_not_of(" \t\r") == std::string::npos) continue;
         LineReader reader(content, fileName + ":" + std::to_string(number));
         if (reader.Word("'at'") != "at") reader.Fail("a command line starts with 'at T'");
-        const double at = reader.Number("time");
-        if (at < 0) reader.Fail("time must not be negative");
-        if (at < lastTime) reader.Fail("time goes back from " + std::to_string(lastTime));
+        const double at = reader.Number("time", 0, kMaxTime);
+        if (at < lastTime)
+            reader.Fail("time " + Shown(at) + " is before the previous line's " + Shown(lastTime));
         lastTime = at;
         commands.push_back(ReadCommand(reader, at, number));
     }
@@ -173,6 +205,9 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
 }
 
 std::vector<ScriptCommand> LoadScript(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw ScriptError(file.string() + ": is a folder, not a script");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ScriptError(file.string() + ": cannot open the script");
     std::ostringstream text;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -46,8 +47,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads a whole script. Times must never decrease; "#" starts a comment.
-std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& fileName);
+// Reads a whole script. Times and coordinates are finite and in range, times never decrease; "#" starts a
+// comment; a UTF-8 byte-order mark at the start is skipped.
+std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string& fileName);
 std::vector<ScriptCommand> LoadScript(const std::filesystem::path& file);
 
 } // namespace app

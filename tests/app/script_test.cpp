@@ -74,26 +74,50 @@ TEST_P(ScriptErrors, NameTheFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptErrors,
-    ::testing::Values(BadLine{"tap Btn", "bad.txt:1: a command line starts with 'at T'"},
-                      BadLine{"\n\nat x tap Btn", "bad.txt:3: bad time 'x'"},
-                      BadLine{"at 1 tap A\nat 0.5 tap B", "bad.txt:2: time goes back"},
-                      BadLine{"at 1 jump", "bad.txt:1: unknown command 'jump'"},
-                      BadLine{"at 1 tap", "bad.txt:1: missing object name"},
-                      BadLine{"at 1 pointer down 10", "bad.txt:1: missing y"},
-                      BadLine{"at 1 pointer press 1 2", "bad.txt:1: pointer action must be"},
-                      BadLine{"at 1 touch down one 1 2", "bad.txt:1: bad finger id 'one'"},
-                      BadLine{"at 1 key down up", "bad.txt:1: key must be left, right or escape"},
-                      BadLine{"at 1 key up escape", "bad.txt:1: escape has no up"},
-                      BadLine{"at 1 key down escape twice", "bad.txt:1: unexpected 'twice'"},
-                      BadLine{"at 1 focus", "bad.txt:1: missing focus change"},
-                      BadLine{"at 1 focus gained", "bad.txt:1: focus change must be lost"},
-                      BadLine{"at 1 tilt", "bad.txt:1: missing tilt reading"},
-                      BadLine{"at 1 quit now", "bad.txt:1: unexpected 'now'"},
-                      BadLine{"at -1 quit", "bad.txt:1: time must not be negative"},
-                      BadLine{"at 1 screenshot", "bad.txt:1: missing file"}));
+    ::testing::Values(
+        BadLine{"tap Btn", "bad.txt:1: a command line starts with 'at T'"},
+        BadLine{"\n\nat x tap Btn", "bad.txt:3: bad time 'x'"},
+        BadLine{"at 2 tap A\n# comment\nat 1.5 tap B", "bad.txt:3: time 1.5 is before the previous line's 2"},
+        BadLine{"at 1 jump", "bad.txt:1: unknown command 'jump'"},
+        BadLine{"at 1 tap", "bad.txt:1: missing object name"},
+        BadLine{"at 1 pointer down 10", "bad.txt:1: missing y"},
+        BadLine{"at 1 pointer press 1 2", "bad.txt:1: pointer action must be"},
+        BadLine{"at 1 touch down one 1 2", "bad.txt:1: bad finger id 'one'"},
+        BadLine{"at 1 key down up", "bad.txt:1: key must be left, right or escape"},
+        BadLine{"at 1 key up escape", "bad.txt:1: escape has no up"},
+        BadLine{"at 1 key down escape twice", "bad.txt:1: unexpected 'twice'"},
+        BadLine{"at 1 focus", "bad.txt:1: missing focus change"},
+        BadLine{"at 1 focus gained", "bad.txt:1: focus change must be lost"},
+        BadLine{"at 1 tilt", "bad.txt:1: missing tilt reading"},
+        BadLine{"at 1 quit now", "bad.txt:1: unexpected 'now'"},
+        BadLine{"at -1 quit", "bad.txt:1: time must be from 0 to 86400, not -1"},
+        // Times, coordinates and readings that would hang the game or make a position NaN.
+        BadLine{"at 1e300 quit", "bad.txt:1: time must be from 0 to 86400, not 1e+300"},
+        BadLine{"at inf quit", "bad.txt:1: time must be from 0 to 86400, not inf"},
+        BadLine{"at nan quit", "bad.txt:1: time must be from 0 to 86400, not nan"},
+        BadLine{"at 1e400 quit", "bad.txt:1: bad time '1e400'"},
+        BadLine{"at 1 pointer down nan 5", "bad.txt:1: x must be from 0 to 100000, not nan"},
+        BadLine{"at 1 pointer move 5 -inf", "bad.txt:1: y must be from 0 to 100000, not -inf"},
+        BadLine{"at 1 touch down 2 1e9 5", "bad.txt:1: x must be from 0 to 100000, not 1000000000"},
+        BadLine{"at 1 tilt nan", "bad.txt:1: tilt reading must be from -16 to 16, not nan"},
+        BadLine{"at 1 screenshot", "bad.txt:1: missing file"}));
+
+TEST(ScriptParse, SkipsAByteOrderMark) {
+    const auto c = ParseScript("\xEF\xBB\xBF"
+                               "at 1 quit\n",
+                               "bom.txt");
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].kind, Kind::Quit);
+    EXPECT_THROW(ParseScript("at 1 quit\n\xEF\xBB\xBF"
+                             "at 2 quit\n",
+                             "bom.txt"),
+                 ScriptError)
+        << "only at the start of the file";
+}
 
 TEST(ScriptParse, MissingFileIsAnError) {
     EXPECT_THROW(app::LoadScript("/nonexistent/script.txt"), ScriptError);
+    EXPECT_THROW(app::LoadScript(std::filesystem::temp_directory_path()), ScriptError) << "a folder";
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+#include "Run.h"
+
+#include <gtest/gtest.h>
+
+using e2e::RunSkyhop;
+using e2e::TempDir;
+
+namespace {
+
+std::vector<std::string> Headless(const TempDir& dir, std::vector<std::string> extra) {
+    std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+// A number beyond a double used to end the game with an uncaught exception (exit 134).
+TEST(BadInput, ConfigNumberBeyondADoubleStopsNamingFileLineAndField) {
+    TempDir dir;
+    std::filesystem::copy(SKYHOP_BUILD_ASSETS "/config", dir / "config");
+    std::string heroes = e2e::ReadFile(dir / "config" / "heroes.json");
+    const std::string from = "\"MoveSpeed\": 11";
+    heroes.replace(heroes.find(from), from.size(), "\"MoveSpeed\": 1e400");
+    e2e::WriteFile(dir / "config" / "heroes.json", heroes);
+    const auto result = RunSkyhop(Headless(dir, {"--until", "1", "--config", (dir / "config").string()}));
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find("heroes.json:6:"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Penguin.MoveSpeed: the number 1e400 is out of range"), std::string::npos)
+        << result.output;
+}
+
+struct BadScript {
+    const char* name;
+    const char* script;
+    const char* message;
+};
+
+class BadScripts : public ::testing::TestWithParam<BadScript> {};
+
+// A time beyond reach used to keep the game running for ever, a NaN coordinate to make the hero's position
+// NaN.
+TEST_P(BadScripts, StopBeforeTheFirstFrameNamingTheLine) {
+    TempDir dir;
+    e2e::WriteFile(dir / "script.txt", GetParam().script);
+    const auto result = RunSkyhop(Headless(dir, {"--script", (dir / "script.txt").string()}));
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find(GetParam().message), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, BadScripts,
+    ::testing::Values(BadScript{"TimeBeyondReach", "at 1e300 quit\n", "script.txt:1: time must be from 0 to"},
+                      BadScript{"InfiniteTime", "at 0 quit\nat inf quit\n",
+                                "script.txt:2: time must be from 0 to"},
+                      BadScript{"NanCoordinate", "at 0.5 pointer down nan 100\n",
+                                "script.txt:1: x must be from 0 to 100000, not nan"},
+                      BadScript{"TimeGoingBack", "at 2 quit\nat 1.5 quit\n",
+                                "script.txt:2: time 1.5 is before the previous line's 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BadInput, ScriptStartingWithAByteOrderMarkRuns) {
+    TempDir dir;
+    e2e::WriteFile(dir / "script.txt", "\xEF\xBB\xBF# saved by an editor that marks UTF-8\nat 0.2 quit\n");
+    const auto result = RunSkyhop(Headless(dir, {"--script", (dir / "script.txt").string()}));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+} // namespace
