@@ -33,11 +33,13 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-RunResult RunSkyhop(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& environment, const std::filesystem::path& workingDir) {
     std::string command;
+    if (!workingDir.empty()) command += "cd " + Quote(workingDir.string()) + " && ";
     for (const std::string& assignment : environment)
         command += assignment + " ";
-    command += Quote(SKYHOP_BINARY);
+    command += Quote(program.string());
     for (const std::string& arg : args)
         command.append(" ").append(Quote(arg));
     command += " 2>&1";
@@ -50,6 +52,10 @@ RunResult RunSkyhop(const std::vector<std::string>& args, const std::vector<std:
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+RunResult RunSkyhop(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+    return RunProgram(SKYHOP_BINARY, args, environment);
 }
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {

@@ -26,7 +26,13 @@ struct RunResult {
     std::string output; // standard output and error together
 };
 
-// Runs the skyhop binary with these arguments (and extra environment assignments), waiting for it to end.
+// Runs a program with these arguments (and extra environment assignments), waiting for it to end; in the
+// folder workingDir when one is given.
+RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& environment = {},
+                     const std::filesystem::path& workingDir = {});
+
+// Runs the built skyhop binary, as RunProgram does.
 RunResult RunSkyhop(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 
 void WriteFile(const std::filesystem::path& file, const std::string& text);
