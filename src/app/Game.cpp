@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -32,16 +33,12 @@ constexpr double kHeadlessDemoSeconds = 10;
 
 engine::KeyValueStore OpenStore(const Options& o) {
     std::filesystem::path folder = o.dataDir ? *o.dataDir : platform::DefaultDataDir();
-    if (folder.empty()) {
-        engine::Log("store: no data folder on this system; keeping progress in memory only");
-        return engine::KeyValueStore::InMemory();
-    }
+    if (folder.empty()) return engine::KeyValueStore::InMemory("no data folder on this system");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        engine::Log("store: cannot create " + folder.string() + " (" + error.message() +
-                    "); keeping progress in memory only");
-        return engine::KeyValueStore::InMemory();
+        return engine::KeyValueStore::InMemory("cannot create " + folder.string() + " (" + error.message() +
+                                               ")");
     }
     return engine::KeyValueStore(folder / "prefs.sqlite3");
 }
@@ -109,13 +106,16 @@ void ReportGame(const engine::Scene& scene, Report& report) {
     }
 }
 
+// What the file holds, which is what the next launch reads: a value the game holds but could not save is not
+// in it. Keys and texts that are not UTF-8 are escaped, as JSON must be.
 nlohmann::json StoreAsJson(const engine::KeyValueStore& store) {
     nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : store.AllEntries()) {
-        if (const int* number = std::get_if<int>(&value)) {
-            json[key] = *number;
+    for (const auto& [key, value] : store.FileContents().value_or(engine::KeyValueStore::FileEntries{})) {
+        nlohmann::json& slot = json[engine::EscapeInvalidUtf8(key)];
+        if (const std::string* text = std::get_if<std::string>(&value)) {
+            slot = engine::EscapeInvalidUtf8(*text);
         } else {
-            json[key] = std::get<std::string>(value);
+            std::visit([&slot](auto number) { slot = number; }, value);
         }
     }
     return json;

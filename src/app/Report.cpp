@@ -25,7 +25,9 @@ nlohmann::json Report::ToJson() const {
 
 bool WriteReport(const Report& report, const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::trunc);
-    out << report.ToJson().dump(2) << '\n';
+    // Texts are made valid UTF-8 before they get here; replacing stray bytes keeps the report from ever
+    // throwing.
+    out << report.ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.close();
     if (!out) {
         engine::Log("report: cannot write " + file.string());

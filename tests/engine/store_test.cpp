@@ -1,7 +1,10 @@
+#include "../support/ReadOnlyPath.h"
+#include "FullDisk.h"
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SetAside.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -10,15 +13,19 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
+using testing_support::FullDisk;
+using testing_support::ReadOnlyPath;
 using Rows = std::map<std::string, std::string>;
 
 namespace {
@@ -74,12 +81,25 @@ void MakeDatabase(const fs::path& file, const std::string& sql) {
 constexpr const char* kPrefsTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT";
 
-// Tests run as root, where mode bits stop no write. A second connection holding the file's write lock makes
-// the store's writes fail for root too, as a read-only folder or a full disk would.
-Connection LockForWriting(const fs::path& file) {
+// Another program holding the file so that nobody else may even read it.
+Connection LockEntirely(const fs::path& file) {
     Connection blocker = OpenDirectly(file);
-    Execute(blocker.get(), "BEGIN IMMEDIATE");
+    Execute(blocker.get(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                           "INSERT OR REPLACE INTO prefs VALUES ('held', 1)");
     return blocker;
+}
+
+// The page of the file that holds the named table's or index's root.
+long RootPage(const fs::path& file, const std::string& name) {
+    return std::stol(Query(OpenDirectly(file).get(),
+                           "SELECT name, rootpage FROM sqlite_schema WHERE name = '" + name + "'")
+                         .at(name));
+}
+
+void Overwrite(const fs::path& file, long offset, const std::string& bytes) {
+    std::fstream(file, std::ios::in | std::ios::out | std::ios::binary)
+        .seekp(offset)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadBytes(const fs::path& file) {
@@ -290,13 +310,12 @@ TEST_F(StoreTest, ABatchLeftByAnExceptionChangesNeitherTheFileNorTheValues) {
 TEST_F(StoreTest, ABatchThatCannotBeCommittedWritesNothingUntilTheNextWriteSucceeds) {
     KeyValueStore store(file);
     store.SetInt("CoinNumber", 500);
-    Connection blocker = LockForWriting(file);
     {
+        FullDisk full;
         KeyValueStore::Batch purchase(store);
         store.SetInt("CoinNumber", 300);
         store.SetInt("PlayerHaveState1", 1);
     }
-    blocker.reset();
     EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:500"}}));
 
     store.SetInt("PlayerIndex", 1);
@@ -307,61 +326,209 @@ TEST_F(StoreTest, ABatchThatCannotBeCommittedWritesNothingUntilTheNextWriteSucce
 
 // Failures
 
-TEST_F(StoreTest, AFailingWriteIsLoggedOnceUntilAWriteSucceeds) {
+// A full disk is a failing write, not a broken store: the file stays, the values stay in memory.
+TEST_F(StoreTest, AWriteThatFailsForLackOfSpaceIsLoggedOnceAndRetriedWithTheNextWrite) {
     KeyValueStore store(file);
     store.SetInt("CoinNumber", 500);
     store.SetInt("BestScore", 80);
-
-    Connection blocker = LockForWriting(file);
-    store.SetInt("CoinNumber", 300);
-    store.DeleteAll();
-    store.SetString("PlayerHaveState", "110000");
-    store.SetInt("CoinNumber", 250);
-    std::vector<std::string> log = TakeLog();
+    std::vector<std::string> log;
+    {
+        FullDisk full;
+        store.SetInt("CoinNumber", 300);
+        store.DeleteAll();
+        store.SetString("PlayerHaveState", "110000");
+        store.SetInt("CoinNumber", 250);
+        log = TakeLog();
+        EXPECT_EQ(FileRows(file), (Rows{{"BestScore", "integer:80"}, {"CoinNumber", "integer:500"}}));
+        EXPECT_EQ(KeyValueStore(file).AllEntries().size(), 2u) << "a launch meanwhile reads the last save";
+    }
     ASSERT_EQ(log.size(), 1u);
     EXPECT_TRUE(Mentions(log[0], file)) << log[0];
+    EXPECT_NE(log[0].find("full"), std::string::npos) << log[0];
     EXPECT_EQ(store.GetInt("CoinNumber"), 250);
     EXPECT_FALSE(store.HasKey("BestScore"));
+    EXPECT_TRUE(AsideFiles(folder).empty());
 
-    blocker.reset();
     store.SetInt("FirstGame", 1);
     EXPECT_TRUE(TakeLog().empty());
     EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:250"},
                                     {"FirstGame", "integer:1"},
                                     {"PlayerHaveState", "text:110000"}}));
 
-    blocker = LockForWriting(file);
+    FullDisk fullAgain;
     store.SetInt("FirstGame", 0);
     store.SetInt("FirstGame", 1);
     EXPECT_EQ(TakeLog().size(), 1u);
 }
 
-TEST_F(StoreTest, ABrokenFileIsSetAsideWithOneLogLineAndAFreshStoreTakesItsPlace) {
+TEST_F(StoreTest, AStoreOpenedOnAFullDiskKeepsItsFileAndItsValues) {
+    MakeDatabase(file, std::string(kPrefsTable) + "; PRAGMA journal_mode=WAL; "
+                                                  "INSERT INTO prefs VALUES ('CoinNumber', 700)");
+    {
+        FullDisk full;
+        KeyValueStore store(file);
+        EXPECT_EQ(store.GetInt("CoinNumber"), 700);
+        EXPECT_TRUE(TakeLog().empty()) << "reading needs no space";
+        store.SetInt("CoinNumber", 720);
+        EXPECT_EQ(TakeLog().size(), 1u);
+    }
+    EXPECT_TRUE(AsideFiles(folder).empty());
+    EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:700"}}));
+}
+
+TEST_F(StoreTest, AFreshStoreThatCannotBeCreatedForLackOfSpaceIsCreatedByTheFirstWriteThatFits) {
+    std::optional<KeyValueStore> store;
+    {
+        FullDisk full;
+        store.emplace(file);
+        store->SetInt("FirstGame", 1);
+    }
+    EXPECT_EQ(TakeLog().size(), 1u);
+    EXPECT_TRUE(store->SavesToFile());
+    store->SetInt("CoinNumber", 503);
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:503"}, {"FirstGame", "integer:1"}}));
+    EXPECT_TRUE(AsideFiles(folder).empty());
+}
+
+TEST_F(StoreTest, AStoreAnotherProgramHoldsIsWaitedFor) {
+    MakeDatabase(file, std::string(kPrefsTable) + "; INSERT INTO prefs VALUES ('CoinNumber', 700)");
+    Connection blocker = LockEntirely(file);
+    std::thread release([&blocker] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Execute(blocker.get(), "ROLLBACK");
+        blocker.reset();
+    });
+    KeyValueStore store(file);
+    release.join();
+    EXPECT_EQ(store.AllEntries(), (KeyValueStore::Entries{{"CoinNumber", 700}}));
+    EXPECT_TRUE(TakeLog().empty());
+    store.SetInt("CoinNumber", 710);
+    EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:710"}}));
+}
+
+TEST_F(StoreTest, AStoreHeldLongerThanTheWaitIsLeftAloneAndTheGameGoesOnInMemory) {
+    MakeDatabase(file, std::string(kPrefsTable) + "; INSERT INTO prefs VALUES ('CoinNumber', 700)");
+    Connection blocker = LockEntirely(file);
+    KeyValueStore store(file);
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(Mentions(log[0], file)) << log[0];
+    EXPECT_NE(log[0].find("in use by another program"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("keeping progress in memory only"), std::string::npos) << log[0];
+    EXPECT_FALSE(store.SavesToFile());
+    store.SetInt("CoinNumber", 720);
+    EXPECT_EQ(store.GetInt("CoinNumber"), 720);
+
+    Execute(blocker.get(), "ROLLBACK");
+    blocker.reset();
+    EXPECT_TRUE(AsideFiles(folder).empty());
+    EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:700"}}));
+}
+
+// Two copies of the game launched at the same moment on a folder without a store.
+TEST_F(StoreTest, TwoStoresOpeningOneFreshFileAtOnceBothUseIt) {
+    constexpr int kLaunches = 20;
+    for (int launch = 0; launch < kLaunches; ++launch) {
+        const fs::path fresh = folder / ("launch" + std::to_string(launch));
+        auto play = [&fresh](const char* key) {
+            KeyValueStore store(fresh);
+            store.SetInt(key, 1);
+        };
+        std::thread first(play, "first");
+        std::thread second(play, "second");
+        first.join();
+        second.join();
+        EXPECT_EQ(FileRows(fresh), (Rows{{"first", "integer:1"}, {"second", "integer:1"}})) << launch;
+    }
+    for (const std::string& line : TakeLog())
+        ADD_FAILURE() << line;
+}
+
+TEST_F(StoreTest, AStoreThatCannotBeWrittenIsReadAndItsValuesUsed) {
+    struct Case {
+        const char* what;
+        bool folderReadOnly;
+    };
+    for (const Case c : {Case{"read-only folder", true}, Case{"read-only file", false}}) {
+        SCOPED_TRACE(c.what);
+        const fs::path caseFolder = folder / c.what;
+        fs::create_directory(caseFolder);
+        const fs::path caseFile = caseFolder / "prefs.sqlite3";
+        KeyValueStore(caseFile).SetInt("CoinNumber", 1234);
+        const std::string before = ReadBytes(caseFile);
+        TakeLog();
+
+        const ReadOnlyPath readOnly(c.folderReadOnly ? caseFolder : caseFile);
+        if (!readOnly.Applied()) GTEST_SKIP() << "nothing here makes a path refuse root's writes";
+        KeyValueStore store(caseFile);
+        std::vector<std::string> log = TakeLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_TRUE(Mentions(log[0], caseFile)) << log[0];
+        EXPECT_NE(log[0].find("progress will not be saved"), std::string::npos) << log[0];
+        EXPECT_EQ(store.GetInt("CoinNumber"), 1234);
+        EXPECT_FALSE(store.SavesToFile());
+
+        store.SetInt("CoinNumber", 1300);
+        EXPECT_EQ(store.GetInt("CoinNumber"), 1300);
+        EXPECT_TRUE(TakeLog().empty()) << "the open said it all";
+        EXPECT_EQ(store.FileContents(), (KeyValueStore::FileEntries{{"CoinNumber", std::int64_t{1234}}}));
+        EXPECT_TRUE(ReadBytes(caseFile) == before);
+        EXPECT_TRUE(AsideFiles(caseFolder).empty());
+    }
+}
+
+TEST_F(StoreTest, AReadOnlyFolderWithoutAStoreKeepsProgressInMemory) {
+    const ReadOnlyPath readOnly(folder);
+    if (!readOnly.Applied()) GTEST_SKIP() << "nothing here makes a path refuse root's writes";
+    KeyValueStore store(file);
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("keeping progress in memory only"), std::string::npos) << log[0];
+    store.SetInt("CoinNumber", 520);
+    EXPECT_EQ(store.GetInt("CoinNumber"), 520);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(StoreTest, ABrokenFileIsSetAsideWithOneLogLineAndAFreshStoreHoldsWhatCouldStillBeRead) {
     struct BrokenFile {
         const char* what;
         void (*make)(const fs::path& file);
+        KeyValueStore::Entries survivors;
     };
     const BrokenFile brokenFiles[] = {
-        {"garbage bytes", [](const fs::path& f) { WriteBytes(f, kGarbage); }},
+        {"garbage bytes", [](const fs::path& f) { WriteBytes(f, kGarbage); }, {}},
+        // SQLite itself would take so short a file for an empty store and write over it.
+        {"one garbage byte", [](const fs::path& f) { WriteBytes(f, "x"); }, {}},
         {"a prefs table that is not strict",
          [](const fs::path& f) {
              MakeDatabase(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL);"
                              "INSERT INTO prefs VALUES ('CoinNumber', 900)");
-         }},
+         },
+         {{"CoinNumber", 900}}},
         {"a prefs table with an integer value column",
          [](const fs::path& f) {
              MakeDatabase(
                  f, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT");
-         }},
+         },
+         {}},
         {"another program's database",
-         [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
+         [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE scores (name TEXT, points INTEGER)"); },
+         {}},
         {"a store whose table page is overwritten",
          [](const fs::path& f) {
              MakeDatabase(f, std::string(kPrefsTable) + "; INSERT INTO prefs VALUES ('CoinNumber', 900)");
-             std::fstream(f, std::ios::in | std::ios::out | std::ios::binary)
-                 .seekp(4096)
-                 .write(kGarbage.data(), 100);
-         }},
+             Overwrite(f, (RootPage(f, "prefs") - 1) * 4096, kGarbage.substr(0, 100));
+         },
+         {}},
+        // Used as it is, such a store takes a second "BestScore" row beside the first at the next write.
+        {"a store whose key index page is overwritten",
+         [](const fs::path& f) {
+             MakeDatabase(f, std::string(kPrefsTable) + "; INSERT INTO prefs VALUES ('CoinNumber', 900), "
+                                                        "('BestScore', 42), ('PlayerHaveState', '110000')");
+             Overwrite(f, (RootPage(f, "sqlite_autoindex_prefs_1") - 1) * 4096, kGarbage.substr(0, 100));
+         },
+         {{"BestScore", 42}, {"CoinNumber", 900}, {"PlayerHaveState", std::string("110000")}}},
     };
     for (const BrokenFile& broken : brokenFiles) {
         SCOPED_TRACE(broken.what);
@@ -380,9 +547,11 @@ TEST_F(StoreTest, ABrokenFileIsSetAsideWithOneLogLineAndAFreshStoreTakesItsPlace
         EXPECT_TRUE(Mentions(log[0], brokenFile) && Mentions(log[0], aside[0])) << log[0];
 
         EXPECT_TRUE(store.SavesToFile());
-        EXPECT_TRUE(store.AllEntries().empty());
-        store.SetInt("CoinNumber", 5);
-        EXPECT_EQ(FileRows(brokenFile), (Rows{{"CoinNumber", "integer:5"}}));
+        EXPECT_EQ(store.AllEntries(), broken.survivors);
+        EXPECT_EQ(KeyValueStore(brokenFile).AllEntries(), broken.survivors) << "the fresh file holds them";
+        store.SetInt("BestScore", 5);
+        EXPECT_EQ(FileRows(brokenFile).at("BestScore"), "integer:5");
+        EXPECT_TRUE(TakeLog().empty());
     }
 }
 
@@ -417,7 +586,7 @@ TEST_F(StoreTest, WhenNoFileCanBeUsedTheStoreKeepsItsValuesInMemoryAndTouchesNot
         std::vector<std::string> log = TakeLog();
         ASSERT_EQ(log.size(), 1u);
         EXPECT_TRUE(Mentions(log[0], path)) << log[0];
-        EXPECT_NE(log[0].find("memory only"), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find("keeping progress in memory only"), std::string::npos) << log[0];
         EXPECT_FALSE(store.SavesToFile());
 
         store.SetInt("CoinNumber", 520);
@@ -443,6 +612,82 @@ TEST_F(StoreTest, TheAsideNameCarriesTheTimeAndANumberWhileTaken) {
     EXPECT_EQ(engine::AsidePath(file, time), first.string() + "-1");
     WriteBytes(first.string() + "-1", "taken");
     EXPECT_EQ(engine::AsidePath(file, time), first.string() + "-2");
+}
+
+// Checked reads and what the file shows
+
+bool IsSwitch(int value) {
+    return value == 0 || value == 1;
+}
+
+TEST_F(StoreTest, ACheckedReadTakesAValueOfTheWrongKindAsAbsentWithOneLogLine) {
+    struct Case {
+        const char* what;
+        std::optional<KeyValueStore::Value> stored;
+        std::optional<int> refusedNumber;
+        int expected;
+        const char* logged; // the value as the log line names it, or nothing
+    };
+    const Case cases[] = {
+        {"absent", std::nullopt, std::nullopt, 1, nullptr},
+        {"accepted", 0, std::nullopt, 0, nullptr},
+        {"a text", std::string("abc"), std::nullopt, 1, "'abc'"},
+        {"digits as a text", std::string("0"), std::nullopt, 1, "'0'"},
+        {"out of range", 7, std::nullopt, 1, "7"},
+        {"out of range, read as given", -100, 0, 0, "-100"},
+        {"bytes that are not UTF-8", std::string("\xff\xfe"), std::nullopt, 1, "'\\xff\\xfe'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyValueStore store = KeyValueStore::InMemory();
+        if (c.stored) {
+            if (const int* number = std::get_if<int>(&*c.stored)) {
+                store.SetInt("MusicIsOpen", *number);
+            } else {
+                store.SetString("MusicIsOpen", std::get<std::string>(*c.stored));
+            }
+        }
+        const auto read = [&] { return store.GetCheckedInt("MusicIsOpen", 1, IsSwitch, c.refusedNumber); };
+        EXPECT_EQ(read(), c.expected);
+        EXPECT_EQ(read(), c.expected);
+        const std::vector<std::string> log = TakeLog();
+        if (c.logged == nullptr) {
+            EXPECT_TRUE(log.empty());
+            continue;
+        }
+        ASSERT_EQ(log.size(), 1u) << "once, however often it is read";
+        EXPECT_NE(log[0].find("\"MusicIsOpen\" holds " + std::string(c.logged)), std::string::npos) << log[0];
+        EXPECT_EQ(store.AllEntries().at("MusicIsOpen"), *c.stored) << "nothing is rewritten";
+
+        store.SetInt("MusicIsOpen", 5);
+        EXPECT_EQ(read(), c.refusedNumber.value_or(1));
+        EXPECT_EQ(TakeLog().size(), 1u) << "a value written since is a new finding";
+    }
+}
+
+TEST_F(StoreTest, TheFileShowsWhatALaunchWouldReadNotWhatIsInMemory) {
+    MakeDatabase(file, std::string(kPrefsTable) + "; INSERT INTO prefs VALUES ('CoinNumber', 700), "
+                                                  "('huge', 4294967296), ('ratio', 1.5), ('raw', x'00ff')");
+    KeyValueStore store(file);
+    {
+        FullDisk full;
+        store.SetInt("CoinNumber", 900);
+    }
+    const KeyValueStore::FileEntries expected = {{"CoinNumber", std::int64_t{700}},
+                                                 {"huge", std::int64_t{4294967296}},
+                                                 {"ratio", 1.5},
+                                                 {"raw", std::string("X'00FF'")}};
+    EXPECT_EQ(store.FileContents(), expected);
+    EXPECT_EQ(store.GetInt("CoinNumber"), 900);
+    EXPECT_EQ(KeyValueStore::InMemory().FileContents(), KeyValueStore::FileEntries{});
+}
+
+TEST_F(StoreTest, KeysAndTextsThatAreNotUtf8AreKeptAsTheyAre) {
+    const std::string bytes = "caf\xe9 \xc0\x80";
+    KeyValueStore(file).SetString(bytes, bytes);
+    const KeyValueStore reopened(file);
+    EXPECT_EQ(reopened.GetString(bytes), bytes);
+    EXPECT_EQ(reopened.FileContents()->at(bytes), KeyValueStore::FileValue(bytes));
 }
 
 } // namespace

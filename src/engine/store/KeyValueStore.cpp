@@ -1,34 +1,59 @@
 #include "engine/store/KeyValueStore.h"
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "engine/store/PrefsDatabase.h"
 #include "engine/store/SetAside.h"
 
+#include <cerrno>
 #include <exception>
+#include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace engine {
 namespace {
+
+// A text value shown in a log line is cut to this many bytes.
+constexpr std::size_t kLoggedTextLength = 40;
 
 bool Exists(const std::filesystem::path& file) {
     std::error_code error;
     return std::filesystem::exists(file, error);
 }
 
-// Moves a file that cannot serve as a store out of the way; one log line either way.
-bool SetAside(const std::filesystem::path& file, const std::string& reason) {
-    try {
-        const std::filesystem::path aside = MoveAside(file);
-        Log("store: " + file.string() + " is not a usable store (" + reason + "); moved it to " +
-            aside.string() + " and started a fresh one");
-        return true;
-    } catch (const std::filesystem::filesystem_error& error) {
-        Log("store: " + file.string() + " is not a usable store (" + reason +
-            ") and cannot be moved aside (" + error.code().message() +
-            "); keeping the values in memory only");
-        return false;
+// Why the file cannot be written, if it cannot. access(2) rather than the mode bits: it also answers for
+// root, whom only a read-only mount or an immutable file or folder refuses.
+std::optional<std::string> WhyNotWritable(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    for (const std::filesystem::path& path : {folder, file}) {
+        if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) continue;
+        const int error = errno;
+        if (error == EACCES || error == EPERM || error == EROFS)
+            return path.string() + ": " + std::generic_category().message(error);
     }
+    return {};
+}
+
+void LogMemoryOnly(const std::string& why) {
+    Log("store: " + why + "; keeping progress in memory only");
+}
+
+void LogNotSaving(const std::filesystem::path& file, const std::string& why) {
+    Log("store: " + file.string() + " " + why + "; using its values, but progress will not be saved");
+}
+
+void LogWriteFailure(const std::filesystem::path& file, const std::string& why) {
+    Log("store: cannot write to " + file.string() + " (" + why +
+        "); keeping the values in memory until a write succeeds");
+}
+
+std::string SurvivorsText(const KeyValueStore::Entries& survivors) {
+    if (survivors.empty()) return "";
+    const std::size_t count = survivors.size();
+    return " with the " + std::to_string(count) + (count == 1 ? " value" : " values") +
+           " that could still be read";
 }
 
 } // namespace
@@ -36,22 +61,102 @@ bool SetAside(const std::filesystem::path& file, const std::string& reason) {
 KeyValueStore::KeyValueStore() = default;
 
 KeyValueStore::KeyValueStore(const std::filesystem::path& file) {
-    const bool existed = Exists(file);
-    OpenedPrefs opened = PrefsDatabase::Open(file);
-    if (opened.database == nullptr && existed) {
-        if (!SetAside(file, opened.error)) return;
-        opened = PrefsDatabase::Open(file);
+    if (const std::optional<std::string> why = WhyNotWritable(file)) {
+        if (Exists(file)) {
+            OpenReadOnly(file, *why);
+        } else {
+            LogMemoryOnly("cannot create " + file.string() + " (" + *why + ")");
+        }
+        return;
     }
-    if (opened.database == nullptr) {
-        Log("store: cannot open " + file.string() + " (" + opened.error +
-            "); keeping the values in memory only");
+    OpenReadWrite(file);
+}
+
+void KeyValueStore::OpenReadWrite(const std::filesystem::path& file) {
+    OpenedPrefs opened = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadWrite);
+    switch (opened.trouble) {
+    case PrefsTrouble::None:
+        break;
+    case PrefsTrouble::Damaged:
+        ReplaceDamaged(file, std::move(opened.entries), opened.error);
+        return;
+    case PrefsTrouble::Busy:
+        if (opened.database == nullptr) {
+            LogMemoryOnly(file.string() + " is in use by another program (" + opened.error + ")");
+            return;
+        }
+        readOnly_ = true;
+        LogNotSaving(file, "is in use by another program (" + opened.error + ")");
+        break;
+    case PrefsTrouble::CannotWrite:
+        readOnly_ = true;
+        LogNotSaving(file, "cannot be written (" + opened.error + ")");
+        break;
+    case PrefsTrouble::WriteFailed:
+        LogWriteFailure(file, opened.error);
+        writeFailureLogged_ = true;
+        break;
+    case PrefsTrouble::Unusable:
+        LogMemoryOnly("cannot open " + file.string() + " (" + opened.error + ")");
         return;
     }
     database_ = std::move(opened.database);
     state_.entries = std::move(opened.entries);
 }
 
+void KeyValueStore::OpenReadOnly(const std::filesystem::path& file, const std::string& why) {
+    OpenedPrefs opened = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadOnly);
+    if (opened.trouble == PrefsTrouble::Damaged) {
+        LogMemoryOnly(file.string() + " is damaged (" + opened.error + ") and cannot be replaced (" + why +
+                      ")" + SurvivorsText(opened.entries));
+        state_.entries = std::move(opened.entries);
+        return;
+    }
+    if (opened.database == nullptr) {
+        LogMemoryOnly("cannot read " + file.string() + " (" + opened.error + ")");
+        return;
+    }
+    readOnly_ = true;
+    LogNotSaving(file, "cannot be written (" + why + ")");
+    database_ = std::move(opened.database);
+    state_.entries = std::move(opened.entries);
+}
+
+// The damaged file goes aside as it was; the rows it still yielded go into the fresh one in one write.
+void KeyValueStore::ReplaceDamaged(const std::filesystem::path& file, Entries survivors,
+                                   const std::string& why) {
+    state_.entries = std::move(survivors);
+    std::filesystem::path aside;
+    try {
+        aside = MoveAside(file);
+    } catch (const std::filesystem::filesystem_error& error) {
+        LogMemoryOnly(file.string() + " is damaged (" + why + ") and cannot be moved aside (" +
+                      error.code().message() + ")" + SurvivorsText(state_.entries));
+        return;
+    }
+    Log("store: " + file.string() + " is damaged (" + why + "); moved it to " + aside.string() +
+        " and started a fresh one" + SurvivorsText(state_.entries));
+    OpenedPrefs fresh = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadWrite);
+    if (fresh.database == nullptr) {
+        LogMemoryOnly("cannot open " + file.string() + " (" + fresh.error + ")");
+        return;
+    }
+    database_ = std::move(fresh.database);
+    if (fresh.trouble != PrefsTrouble::None) {
+        LogWriteFailure(file, fresh.error);
+        writeFailureLogged_ = true;
+    }
+    for (const auto& entry : state_.entries)
+        state_.unsavedKeys.insert(entry.first);
+    Save();
+}
+
 KeyValueStore KeyValueStore::InMemory() {
+    return KeyValueStore();
+}
+
+KeyValueStore KeyValueStore::InMemory(const std::string& why) {
+    LogMemoryOnly(why);
     return KeyValueStore();
 }
 
@@ -77,6 +182,29 @@ std::string KeyValueStore::GetString(const std::string& key, std::string default
     return text != nullptr ? *text : defaultValue;
 }
 
+int KeyValueStore::GetCheckedInt(const std::string& key, int defaultValue, bool (*accepts)(int),
+                                 std::optional<int> refusedNumber) const {
+    const auto entry = state_.entries.find(key);
+    if (entry == state_.entries.end()) return defaultValue;
+    if (const int* number = std::get_if<int>(&entry->second)) {
+        if (accepts(*number)) return *number;
+        const int readAs = refusedNumber.value_or(defaultValue);
+        LogOddValueOnce(key, std::to_string(*number), readAs);
+        return readAs;
+    }
+    const std::string& text = std::get<std::string>(entry->second);
+    const bool cut = text.size() > kLoggedTextLength;
+    LogOddValueOnce(key, "'" + text.substr(0, kLoggedTextLength) + (cut ? "…'" : "'"), defaultValue);
+    return defaultValue;
+}
+
+void KeyValueStore::LogOddValueOnce(const std::string& key, const std::string& value, int readAs) const {
+    if (!oddValuesLogged_.insert(key).second) return;
+    Log("store: \"" + EscapeInvalidUtf8(key) + "\" holds " + EscapeInvalidUtf8(value) +
+        ", which is not one of its values; reading " + std::to_string(readAs) +
+        " and leaving the file as it is");
+}
+
 void KeyValueStore::SetInt(const std::string& key, int value) {
     state_.entries.insert_or_assign(key, value);
     MarkUnsaved(key);
@@ -96,11 +224,18 @@ void KeyValueStore::DeleteAll() {
     state_.entries.clear();
     state_.unsavedKeys.clear();
     state_.clearFileFirst = true;
+    oddValuesLogged_.clear();
     SaveUnlessInBatch();
+}
+
+std::optional<KeyValueStore::FileEntries> KeyValueStore::FileContents() const {
+    if (database_ == nullptr) return FileEntries{};
+    return database_->ReadFile();
 }
 
 void KeyValueStore::MarkUnsaved(const std::string& key) {
     state_.unsavedKeys.insert(key);
+    oddValuesLogged_.erase(key);
     SaveUnlessInBatch();
 }
 
@@ -108,16 +243,15 @@ void KeyValueStore::SaveUnlessInBatch() {
     if (batchDepth_ == 0) Save();
 }
 
-// A failed save keeps its keys unsaved, so the next write that succeeds brings the file up to date.
+// A failed save keeps its keys unsaved, so the next write that succeeds brings the file up to date. A store
+// read from a file it cannot write said so at open and keeps its values in memory.
 void KeyValueStore::Save() {
+    if (readOnly_) return;
     if (database_ != nullptr) {
         const std::string failure =
             database_->Save(state_.entries, state_.unsavedKeys, state_.clearFileFirst);
         if (!failure.empty()) {
-            if (!writeFailureLogged_) {
-                Log("store: cannot write to " + database_->File().string() + " (" + failure +
-                    "); keeping the values in memory until a write succeeds");
-            }
+            if (!writeFailureLogged_) LogWriteFailure(database_->File(), failure);
             writeFailureLogged_ = true;
             return;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,18 +16,31 @@ class PrefsDatabase;
 // The player's progress: 32-bit integers and texts under text keys, kept in an SQLite file.
 //
 // Reads come from a copy in memory loaded at open. Every write updates that copy and is committed to the file
-// at once, unless a Batch is open. A file that is broken is moved aside and replaced by a fresh one; when no
-// file can be used, or a write fails, the game goes on with the values in memory (and a log line says so).
+// at once, unless a Batch is open. At open:
+// - a file that SQLite reports as not a database or malformed (or that fails its quick check, or holds no
+//   prefs table of ours) is moved aside, with a log line, and a fresh file takes its place holding every row
+//   that could still be read;
+// - a file held locked by another program is waited for a few seconds, then read and used without saving, or,
+//   when even reading it is refused, left alone while the values live in memory only;
+// - a file that cannot be written (its folder or itself read-only) is read and used without saving;
+// - when no file can be used at all, the values live in memory only.
+// Each of these says so in one log line. A write that fails (a full disk, a lock) keeps the values in memory,
+// is logged once, and is retried with the next write; nothing else changes the file.
 class KeyValueStore {
 public:
     using Value = std::variant<int, std::string>;
     using Entries = std::map<std::string, Value>;
+    // A value as the file holds it: an integer of any width, a real, or a text (a blob as its SQL literal).
+    using FileValue = std::variant<std::int64_t, double, std::string>;
+    using FileEntries = std::map<std::string, FileValue>;
     class Batch;
 
     // Opens or creates the store file (its folder must exist).
     explicit KeyValueStore(const std::filesystem::path& file);
     // A store without a file, for tests and tools.
     static KeyValueStore InMemory();
+    // A store without a file because none can be had; the log line says why.
+    static KeyValueStore InMemory(const std::string& why);
 
     ~KeyValueStore();
     KeyValueStore(KeyValueStore&&) noexcept;
@@ -39,16 +53,25 @@ public:
     // A key holding a text reads as absent here, and a key holding an integer reads as absent in GetString.
     int GetInt(const std::string& key, int defaultValue = 0) const;
     std::string GetString(const std::string& key, std::string defaultValue = "") const;
+    // A read of an integer that must satisfy `accepts`. An absent key reads defaultValue; a key holding a
+    // text, or a number `accepts` refuses, reads as absent too (as refusedNumber instead, for a refused
+    // number, when given), with one log line naming the key and the value, once until the key is written.
+    // Nothing is rewritten.
+    int GetCheckedInt(const std::string& key, int defaultValue, bool (*accepts)(int),
+                      std::optional<int> refusedNumber = {}) const;
 
     void SetInt(const std::string& key, int value);
     void SetString(const std::string& key, std::string value);
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Every entry in key order.
+    // Every entry in memory, in key order.
     const Entries& AllEntries() const { return state_.entries; }
-    // False when the store lives in memory only, by choice or because no file could be used.
-    bool SavesToFile() const { return database_ != nullptr; }
+    // Every row of the file as it is now, read afresh: what a restart would find. Empty for a store in
+    // memory only; nothing (after a log line) when the file cannot be read.
+    std::optional<FileEntries> FileContents() const;
+    // False when the store lives in memory only, or reads a file it cannot write.
+    bool SavesToFile() const { return database_ != nullptr && !readOnly_; }
 
 private:
     // The values and what the file still lacks of them.
@@ -59,13 +82,19 @@ private:
     };
 
     KeyValueStore();
+    void OpenReadWrite(const std::filesystem::path& file);
+    void OpenReadOnly(const std::filesystem::path& file, const std::string& why);
+    void ReplaceDamaged(const std::filesystem::path& file, Entries survivors, const std::string& why);
     void MarkUnsaved(const std::string& key);
     void SaveUnlessInBatch();
     void Save();
+    void LogOddValueOnce(const std::string& key, const std::string& value, int readAs) const;
 
     State state_;
     int batchDepth_ = 0;
     bool writeFailureLogged_ = false;
+    bool readOnly_ = false;
+    mutable std::set<std::string> oddValuesLogged_;
     std::unique_ptr<PrefsDatabase> database_;
 };
 

@@ -1,25 +1,36 @@
 #include "engine/store/PrefsDatabase.h"
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <limits>
-#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace engine {
 namespace {
 
+// Long enough for a second copy of the game to finish opening the same file, short enough to go unnoticed.
+constexpr int kBusyTimeoutMs = 3000;
+constexpr std::chrono::milliseconds kBusyRetryPause{5};
+constexpr std::string_view kDatabaseHeader{"SQLite format 3\0", 16};
+
 struct PrefsError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    PrefsError(const std::string& what, int code) : std::runtime_error(what), code(code) {}
+    int code; // SQLite's primary result code
 };
 
 constexpr const char* kCreateTable =
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT";
 
 struct FinalizeStatement {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -27,7 +38,7 @@ struct FinalizeStatement {
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 [[noreturn]] void Fail(sqlite3* connection) {
-    throw PrefsError(sqlite3_errmsg(connection));
+    throw PrefsError(sqlite3_errmsg(connection), sqlite3_errcode(connection) & 0xFF);
 }
 
 void Execute(sqlite3* connection, const char* sql) {
@@ -57,6 +68,7 @@ void RunOnce(sqlite3_stmt* statement) {
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (text == nullptr) return {};
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
 }
 
@@ -70,6 +82,35 @@ void BindValue(sqlite3_stmt* statement, int index, const KeyValueStore::Value& v
     } else {
         BindText(statement, index, std::get<std::string>(value));
     }
+}
+
+// A file SQLite would take for an empty database although it holds bytes (it does so below 512 bytes) is
+// somebody else's: it is set aside, never overwritten.
+bool HoldsForeignBytes(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size == 0) return false;
+    std::array<char, kDatabaseHeader.size()> header{};
+    std::ifstream in(file, std::ios::binary);
+    in.read(header.data(), header.size());
+    return !in || std::string_view(header.data(), header.size()) != kDatabaseHeader;
+}
+
+// "file:" URIs take the path with its special characters escaped.
+std::string FileUri(const std::filesystem::path& file, bool immutable) {
+    constexpr std::array<char, 17> kHex{"0123456789ABCDEF"};
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '%' || c == '?' || c == '#' || byte < 0x21 || byte >= 0x7F) {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
 }
 
 bool HoldsNothing(sqlite3* connection) {
@@ -106,15 +147,26 @@ bool PrefsIsStrict(sqlite3* connection) {
 void CheckShape(sqlite3* connection) {
     const std::vector<Column> expected = {{"key", "TEXT", true, true}, {"value", "ANY", true, false}};
     const std::vector<Column> columns = PrefsColumns(connection);
-    if (columns.empty()) throw PrefsError("it has no prefs table");
+    if (columns.empty()) throw PrefsError("it has no prefs table", SQLITE_CORRUPT);
     if (columns != expected || !PrefsIsStrict(connection))
-        throw PrefsError("its prefs table has another shape");
+        throw PrefsError("its prefs table has another shape", SQLITE_CORRUPT);
+}
+
+// A damaged page is found here, before any of its rows is trusted or a write lands beside it.
+void CheckPages(sqlite3* connection) {
+    Statement check = Prepare(connection, "PRAGMA quick_check");
+    std::string verdict = NextRow(check.get()) ? ColumnText(check.get(), 0) : "no answer";
+    if (verdict == "ok") return;
+    for (char& c : verdict) {
+        if (c == '\n') c = ' ';
+    }
+    throw PrefsError("quick_check: " + verdict, SQLITE_CORRUPT);
 }
 
 void UseWriteAheadLog(sqlite3* connection) {
     Statement mode = Prepare(connection, "PRAGMA journal_mode=WAL");
-    if (!NextRow(mode.get()) || ColumnText(mode.get(), 0) != "wal")
-        throw PrefsError("it cannot use a write-ahead log");
+    if (!NextRow(mode.get())) Fail(connection);
+    if (ColumnText(mode.get(), 0) != "wal") throw PrefsError("it cannot use a write-ahead log", SQLITE_ERROR);
 }
 
 std::optional<KeyValueStore::Value> ReadValue(sqlite3_stmt* row, int column) {
@@ -131,23 +183,47 @@ std::optional<KeyValueStore::Value> ReadValue(sqlite3_stmt* row, int column) {
     }
 }
 
-struct ReadResult {
-    KeyValueStore::Entries entries;
-    std::vector<std::string> ignoredKeys;
+// Reads the rows in file order, the later of two rows under one key winning, until the first error. Returns
+// the error, if any.
+std::optional<PrefsError> ReadRows(sqlite3* connection, const std::filesystem::path& file,
+                                   KeyValueStore::Entries& entries) {
+    try {
+        Statement rows = Prepare(connection, "SELECT key, value, quote(value) FROM prefs NOT INDEXED");
+        while (NextRow(rows.get())) {
+            if (sqlite3_column_type(rows.get(), 0) == SQLITE_NULL) continue;
+            std::string key = ColumnText(rows.get(), 0);
+            if (std::optional<KeyValueStore::Value> value = ReadValue(rows.get(), 1)) {
+                entries.insert_or_assign(std::move(key), std::move(*value));
+            } else {
+                Log("store: ignoring \"" + EscapeInvalidUtf8(key) + "\" in " + file.string() +
+                    ": its value " + ColumnText(rows.get(), 2) + " is neither a 32-bit integer nor a text");
+            }
+        }
+        return {};
+    } catch (const PrefsError& error) {
+        return error;
+    }
+}
+
+struct Opening {
+    OpenedPrefs opened;
+    int code = SQLITE_OK;
 };
 
-ReadResult ReadEntries(sqlite3* connection) {
-    Statement rows = Prepare(connection, "SELECT key, value FROM prefs");
-    ReadResult result;
-    while (NextRow(rows.get())) {
-        std::string key = ColumnText(rows.get(), 0);
-        if (std::optional<KeyValueStore::Value> value = ReadValue(rows.get(), 1)) {
-            result.entries.emplace(std::move(key), std::move(*value));
-        } else {
-            result.ignoredKeys.push_back(std::move(key));
-        }
+PrefsTrouble TroubleOf(int code, bool entriesRead) {
+    switch (code) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return PrefsTrouble::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return PrefsTrouble::Busy;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return entriesRead ? PrefsTrouble::CannotWrite : PrefsTrouble::Unusable;
+    default:
+        return entriesRead ? PrefsTrouble::WriteFailed : PrefsTrouble::Unusable;
     }
-    return result;
 }
 
 } // namespace
@@ -156,46 +232,95 @@ void PrefsDatabase::CloseConnection::operator()(sqlite3* connection) const {
     sqlite3_close(connection);
 }
 
-PrefsDatabase::PrefsDatabase(std::filesystem::path file, Connection connection)
-    : file_(std::move(file)), connection_(std::move(connection)) {}
+PrefsDatabase::PrefsDatabase(std::filesystem::path file, Connection connection, bool readyForWriting)
+    : file_(std::move(file)), connection_(std::move(connection)), readyForWriting_(readyForWriting) {}
 
 PrefsDatabase::~PrefsDatabase() = default;
 
-OpenedPrefs PrefsDatabase::Open(const std::filesystem::path& file) {
-    sqlite3* raw = nullptr;
-    const int opened =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Connection connection(raw);
-    try {
-        if (raw == nullptr) throw PrefsError("out of memory");
-        if (opened != SQLITE_OK) Fail(raw);
-        // Everything is checked and read before the first write, so a file that is not ours is set aside
-        // exactly as it was found.
-        const bool fresh = HoldsNothing(raw);
-        ReadResult read;
-        if (!fresh) {
-            CheckShape(raw);
-            read = ReadEntries(raw);
+// Two connections setting up one fresh file can each hold a lock the other needs; SQLite then answers "busy"
+// at once instead of waiting, so the set-up is tried again until the usual wait is over.
+void PrefsDatabase::PrepareForWriting() {
+    sqlite3* connection = connection_.get();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (;;) {
+        try {
+            UseWriteAheadLog(connection);
+            Execute(connection, "PRAGMA synchronous=FULL");
+            Execute(connection, kCreateTable);
+            readyForWriting_ = true;
+            return;
+        } catch (const PrefsError& error) {
+            if (error.code != SQLITE_BUSY || std::chrono::steady_clock::now() > giveUp) throw;
+            std::this_thread::sleep_for(kBusyRetryPause);
         }
-        UseWriteAheadLog(raw);
-        Execute(raw, "PRAGMA synchronous=FULL");
-        if (fresh) Execute(raw, kCreateTable);
-        for (const std::string& key : read.ignoredKeys) {
-            Log("store: ignoring \"" + key + "\" in " + file.string() +
-                ": its value is neither a 32-bit integer nor a text");
-        }
-        return {std::unique_ptr<PrefsDatabase>(new PrefsDatabase(file, std::move(connection))),
-                std::move(read.entries),
-                {}};
-    } catch (const PrefsError& error) {
-        return {nullptr, {}, error.what()};
     }
+}
+
+OpenedPrefs PrefsDatabase::Open(const std::filesystem::path& file, Access access) {
+    // A folder that cannot be written holds no -shm file for a store in WAL mode: such a store is read as an
+    // unchanging file instead.
+    auto attempt = [&file, access](bool immutable) {
+        Opening opening;
+        OpenedPrefs& opened = opening.opened;
+        sqlite3* raw = nullptr;
+        const int result =
+            access == Access::ReadWrite
+                ? sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                : sqlite3_open_v2(FileUri(file, immutable).c_str(), &raw,
+                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        Connection connection(raw);
+        try {
+            if (raw == nullptr) throw PrefsError("out of memory", SQLITE_NOMEM);
+            if (result != SQLITE_OK) Fail(raw);
+            sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+            // Everything is checked and read before the first write, so a file that is not ours is set aside
+            // exactly as it was found.
+            if (HoldsNothing(raw)) {
+                if (HoldsForeignBytes(file)) throw PrefsError("it is not an SQLite database", SQLITE_NOTADB);
+            } else {
+                CheckShape(raw);
+                CheckPages(raw);
+                if (std::optional<PrefsError> error = ReadRows(raw, file, opened.entries)) throw *error;
+            }
+            auto database =
+                std::unique_ptr<PrefsDatabase>(new PrefsDatabase(file, std::move(connection), false));
+            if (access == Access::ReadWrite) {
+                try {
+                    database->PrepareForWriting();
+                } catch (const PrefsError& error) {
+                    opening.code = error.code;
+                    opened.error = error.what();
+                    opened.trouble = TroubleOf(error.code, true);
+                }
+            }
+            // A file found damaged only now is closed here, before it is moved aside; its rows are all read.
+            if (opened.trouble != PrefsTrouble::Damaged) opened.database = std::move(database);
+        } catch (const PrefsError& error) {
+            opening.code = error.code;
+            opened.error = error.what();
+            opened.trouble = TroubleOf(error.code, false);
+            // What survives of a damaged store is kept: the rows the table still yields (those read before a
+            // bad page stopped the reading, or, when a check found the damage, a fresh read).
+            if (opened.trouble != PrefsTrouble::Damaged) {
+                opened.entries.clear();
+            } else if (opened.entries.empty() && connection != nullptr) {
+                ReadRows(connection.get(), file, opened.entries);
+            }
+        }
+        return opening;
+    };
+    Opening opening = attempt(false);
+    if (access == Access::ReadOnly && opening.code == SQLITE_CANTOPEN) opening = attempt(true);
+    return std::move(opening.opened);
 }
 
 std::string PrefsDatabase::Save(const KeyValueStore::Entries& entries, const std::set<std::string>& keys,
                                 bool clearFirst) {
     sqlite3* connection = connection_.get();
+    // A lock already waited for once is not waited for again at every write while it lasts.
+    sqlite3_busy_timeout(connection, lastSaveFailed_ ? 0 : kBusyTimeoutMs);
     try {
+        if (!readyForWriting_) PrepareForWriting();
         Execute(connection, "BEGIN IMMEDIATE");
         if (clearFirst) Execute(connection, "DELETE FROM prefs");
         Statement write = Prepare(connection, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
@@ -208,11 +333,42 @@ std::string PrefsDatabase::Save(const KeyValueStore::Entries& entries, const std
             RunOnce(statement);
         }
         Execute(connection, "COMMIT");
+        lastSaveFailed_ = false;
         return {};
     } catch (const PrefsError& error) {
         if (sqlite3_get_autocommit(connection) == 0)
             sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        lastSaveFailed_ = true;
         return error.what();
+    }
+}
+
+std::optional<KeyValueStore::FileEntries> PrefsDatabase::ReadFile() const {
+    try {
+        Statement rows = Prepare(connection_.get(), "SELECT key, value, quote(value) FROM prefs");
+        KeyValueStore::FileEntries entries;
+        while (NextRow(rows.get())) {
+            sqlite3_stmt* row = rows.get();
+            KeyValueStore::FileValue value;
+            switch (sqlite3_column_type(row, 1)) {
+            case SQLITE_INTEGER:
+                value = static_cast<std::int64_t>(sqlite3_column_int64(row, 1));
+                break;
+            case SQLITE_FLOAT:
+                value = sqlite3_column_double(row, 1);
+                break;
+            case SQLITE_TEXT:
+                value = ColumnText(row, 1);
+                break;
+            default:
+                value = ColumnText(row, 2); // a blob as its SQL literal, X'00FF'
+            }
+            entries.insert_or_assign(ColumnText(row, 0), std::move(value));
+        }
+        return entries;
+    } catch (const PrefsError& error) {
+        Log("store: cannot read " + file_.string() + " (" + error.what() + ")");
+        return {};
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -13,13 +14,16 @@ namespace engine {
 
 struct OpenedPrefs;
 
-// The prefs table of one SQLite file: WAL journal, full syncs, one transaction per save.
+// The prefs table of one SQLite file: WAL journal, full syncs, one transaction per save. Every statement
+// waits up to a few seconds for a lock another connection holds before it gives up.
 class PrefsDatabase {
 public:
-    // Opens or creates the file, makes sure it holds the prefs table (creating it in an empty file) and reads
-    // every entry. An entry of another type (a real, a blob, an integer beyond 32 bits) is left out, with a
-    // log line, and stays in the file until its key is written.
-    static OpenedPrefs Open(const std::filesystem::path& file);
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Opens the file (ReadWrite creates it), checks that it is a healthy prefs table (creating the table in
+    // an empty file) and reads every entry. An entry of another type (a real, a blob, an integer beyond 32
+    // bits) is left out, with a log line, and stays in the file until its key is written.
+    static OpenedPrefs Open(const std::filesystem::path& file, Access access);
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
@@ -28,6 +32,8 @@ public:
     // the keys entries lacks). Returns why it failed, or an empty text; a failed save changes nothing.
     std::string Save(const KeyValueStore::Entries& entries, const std::set<std::string>& keys,
                      bool clearFirst);
+    // Every row the file holds now, as it holds it; nothing when it cannot be read.
+    std::optional<KeyValueStore::FileEntries> ReadFile() const;
 
     const std::filesystem::path& File() const { return file_; }
 
@@ -38,16 +44,32 @@ private:
 
     using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 
-    PrefsDatabase(std::filesystem::path file, Connection connection);
+    PrefsDatabase(std::filesystem::path file, Connection connection, bool hasTable);
+    void PrepareForWriting();
 
     std::filesystem::path file_;
     Connection connection_;
+    // False while a fresh file still lacks the table or the write-ahead log, because a disk was full.
+    bool readyForWriting_;
+    bool lastSaveFailed_ = false;
 };
 
-// A database with its entries, or why the file cannot be opened or read.
+// What opening a file found.
+enum class PrefsTrouble {
+    None,
+    Damaged,     // not a database, malformed, or not a prefs table: entries holds the rows that could be read
+    Busy,        // another connection held a lock for longer than the wait: with a database when the values
+                 // were read before the lock was met, without one when they could not be
+    CannotWrite, // the values were read; writing is refused (read-only file or folder)
+    WriteFailed, // the values were read; preparing a fresh file failed (a full disk): saves will retry
+    Unusable,    // nothing could be read
+};
+
+// A database with its entries, or why the file cannot be used and what could still be read from it.
 struct OpenedPrefs {
     std::unique_ptr<PrefsDatabase> database;
     KeyValueStore::Entries entries;
+    PrefsTrouble trouble = PrefsTrouble::None;
     std::string error;
 };
 

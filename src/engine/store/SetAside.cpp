@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -33,6 +34,14 @@ std::filesystem::path AsidePath(const std::filesystem::path& file, const std::tm
 std::filesystem::path MoveAside(const std::filesystem::path& file) {
     const std::filesystem::path aside = AsidePath(file, LocalTimeNow());
     std::filesystem::rename(file, aside);
+    // A log left beside a damaged file would be replayed into the fresh one: it goes along, and the -shm
+    // index, which SQLite rebuilds, goes away.
+    for (const char* log : {"-wal", "-journal"}) {
+        std::error_code ignored;
+        if (std::filesystem::exists(WithSuffix(file, log), ignored))
+            std::filesystem::rename(WithSuffix(file, log), WithSuffix(aside, log));
+    }
+    std::filesystem::remove(WithSuffix(file, "-shm"));
     return aside;
 }
 

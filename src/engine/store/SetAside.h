@@ -9,8 +9,9 @@ namespace engine {
 // name is taken, the same name followed by "-1", "-2" and so on.
 std::filesystem::path AsidePath(const std::filesystem::path& file, const std::tm& localTime);
 
-// Renames file to AsidePath for the current time and returns the new path; SQLite has already removed its own
-// log files beside it when the file was closed. Throws std::filesystem::filesystem_error when it cannot.
+// Renames file to AsidePath for the current time, with its -wal or -journal log beside it under the same new
+// name, removes its -shm file, and returns the new path. Throws std::filesystem::filesystem_error when it
+// cannot.
 std::filesystem::path MoveAside(const std::filesystem::path& file);
 
 } // namespace engine
