@@ -4,10 +4,9 @@
 #include "audio/MusicManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/tween/SmoothDamp.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/StoredKeys.h"
+#include "game/StoredSettings.h"
 #include "player/DataManger.h"
 #include "player/Player.h"
 #include "ui/CoinWindow.h"
@@ -27,10 +26,6 @@ constexpr float kShakeStrength = 0.5f;
 constexpr int kShakeVibrato = 10;
 constexpr float kShakeRandomness = 90;
 
-int GuardedRead(const engine::KeyValueStore& store, const char* key, int fallback) {
-    return store.HasKey(key) ? store.GetInt(key) : fallback;
-}
-
 } // namespace
 
 void GameManager::Awake() {
@@ -39,8 +34,8 @@ void GameManager::Awake() {
     leftEdge = _camera->ViewportToWorldPoint({0, 0, 0}).x;
     rightEdge = _camera->ViewportToWorldPoint({1, 0, 0}).x;
     RecycleSize = _camera->ViewportToWorldPoint({0, 0, 0}).y * kRecycleFactor;
-    MusicManager->MusicIsOpen = GuardedRead(scene().Store(), keys::kMusicIsOpen, 1);
-    AudioManager->AudioIsOpen = GuardedRead(scene().Store(), keys::kAudioIsOpen, 1);
+    MusicManager->MusicIsOpen = stored::MusicIsOpen(scene().Store());
+    AudioManager->AudioIsOpen = stored::AudioIsOpen(scene().Store());
     DataManger->GetPlayerIndex();
     if (playerAniScript != nullptr) playerAniScript->SwitchPlayerAni();
     cameraInitPos = _camera->transform().Position();

@@ -1,13 +1,11 @@
 #include "player/DataManger.h"
 
 #include "engine/scene/Scene.h"
-#include "engine/store/KeyValueStore.h"
-#include "game/StoredKeys.h"
+#include "game/StoredSettings.h"
 
 namespace skyhop {
 namespace {
 
-constexpr int kDefaultHero = 0;
 constexpr std::array<const char*, kHeroCount> kHeroNames{"Fox",    "LuckyCat", "Dinosaur",
                                                          "Rabbit", "Penguin",  "Ghost"};
 constexpr const char* kUnknownHeroName = "Error";
@@ -19,8 +17,7 @@ std::array<float, 4> ValuesOf(const HeroStats& stats) {
 } // namespace
 
 void DataManger::GetPlayerIndex() {
-    const engine::KeyValueStore& store = scene().Store();
-    playerIndex = store.HasKey(keys::kPlayerIndex) ? store.GetInt(keys::kPlayerIndex) : kDefaultHero;
+    playerIndex = stored::PlayerIndex(scene().Store());
 }
 
 void DataManger::RefreshPlayerData() {

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/Saturating.h"
 #include "game/StoredKeys.h"
+#include "game/StoredSettings.h"
 #include "ui/CoinWindow.h"
 #include "ui/GameAndPauseWindow.h"
 #include "ui/GameStartWindow.h"
@@ -21,9 +22,6 @@ namespace skyhop {
 namespace {
 
 constexpr float kReferenceWidth = 1080;
-constexpr int kDefaultCoins = 500;
-constexpr int kDefaultOperationMode = 110;
-constexpr int kDefaultSliderForce = 2;
 constexpr int kMinSpin = 90;  // degrees, included
 constexpr int kMaxSpin = 180; // degrees, excluded
 constexpr float kCloseTimeFactor = 2;
@@ -63,11 +61,11 @@ void GUIManager::UIStartInit() {
 
 void GUIManager::ThisTimeDataClear() {
     const engine::KeyValueStore& store = scene().Store();
-    coinAllNumber = store.HasKey(keys::kCoinNumber) ? store.GetInt(keys::kCoinNumber) : kDefaultCoins;
-    bestScore = store.HasKey(keys::kBestScore) ? store.GetInt(keys::kBestScore) : 0;
-    OperationMode = store.GetInt(keys::kOperationMode, kDefaultOperationMode);
-    IsFirstOpenGame = store.GetInt(keys::kFirstGame, 0);
-    SliderForceValue = store.GetInt(keys::kSliderForceValue, kDefaultSliderForce);
+    coinAllNumber = stored::CoinNumber(store);
+    bestScore = stored::BestScore(store);
+    OperationMode = stored::OperationMode(store);
+    IsFirstOpenGame = stored::FirstGame(store);
+    SliderForceValue = stored::SliderForceValue(store);
     thisTimeCoinNumber = 0;
     thisScore = 0;
 }

@@ -204,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Heroes, RosterTest,
                                            RosterCase{"LuckyCat", 1, "LuckyCat", 1, 1},
                                            RosterCase{"Rabbit", 3, "Rabbit", 3, 3},
                                            RosterCase{"Ghost", 5, "Ghost", 5, 5},
-                                           RosterCase{"OutOfRange", 9, "Error", 0, 0},
-                                           RosterCase{"Negative", -1, "Error", 0, 0}),
+                                           RosterCase{"OutOfRangeReadsAsFox", 9, "Fox", 0, 0},
+                                           RosterCase{"NegativeReadsAsFox", -1, "Fox", 0, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(PlayerTest, ChoosingAHeroBetweenRunsTakesEffectAtTheNextRun) {

@@ -140,6 +140,64 @@ INSTANTIATE_TEST_SUITE_P(Screens, ShopWidthTest,
                          ::testing::Values(ShopWidth{720, 900}, ShopWidth{1080, 1080},
                                            ShopWidth{1440, 1260}));
 
+// A stored value of the wrong kind reads as absent: the key's default, with one line naming key and value.
+struct OddValueCase {
+    const char* name;
+    const char* key;
+    engine::KeyValueStore::Value stored;
+    int expected;
+};
+
+void PrintTo(const OddValueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OddValueTest : public UiTest, public ::testing::WithParamInterface<OddValueCase> {
+protected:
+    int ReadBack(const std::string& key) const {
+        if (key == keys::kCoinNumber) return ui->CoinAllNumber();
+        if (key == keys::kBestScore) return ui->bestScore;
+        if (key == keys::kOperationMode) return ui->OperationMode;
+        if (key == keys::kFirstGame) return ui->IsFirstOpenGame;
+        if (key == keys::kSliderForceValue) return ui->SliderForceValue;
+        if (key == keys::kMusicIsOpen) return game->MusicManager->MusicIsOpen;
+        if (key == keys::kAudioIsOpen) return audio->AudioIsOpen;
+        return game->DataManger->playerIndex;
+    }
+};
+
+TEST_P(OddValueTest, ReadsAsTheKeysDefaultWithOneLogLineAndStaysInTheStore) {
+    const OddValueCase& c = GetParam();
+    if (const int* number = std::get_if<int>(&c.stored)) {
+        store.SetInt(c.key, *number);
+    } else {
+        store.SetString(c.key, std::get<std::string>(c.stored));
+    }
+    Launch();
+    EXPECT_EQ(store.AllEntries().at(c.key), c.stored) << "nothing is rewritten by reading";
+    StartRun();
+    EXPECT_EQ(ReadBack(c.key), c.expected);
+    const std::string named = "\"" + std::string(c.key) + "\" holds ";
+    EXPECT_EQ(
+        std::ranges::count_if(log, [&](const std::string& line) { return line.find(named) != line.npos; }), 1)
+        << "once, though read at launch and again at the run's start";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FixedKeys, OddValueTest,
+    ::testing::Values(OddValueCase{"CoinsAsText", keys::kCoinNumber, std::string("abc"), 500},
+                      OddValueCase{"NegativeCoins", keys::kCoinNumber, -100, 0},
+                      OddValueCase{"BestScoreAsText", keys::kBestScore, std::string("12"), 0},
+                      OddValueCase{"NegativeBestScore", keys::kBestScore, -3, 0},
+                      OddValueCase{"UnknownMode", keys::kOperationMode, 999, 110},
+                      OddValueCase{"FirstGameTwo", keys::kFirstGame, 2, 0},
+                      OddValueCase{"SliderStepNine", keys::kSliderForceValue, 9, 2},
+                      OddValueCase{"MusicAsText", keys::kMusicIsOpen, std::string("on"), 1},
+                      OddValueCase{"SoundSeven", keys::kAudioIsOpen, 7, 1},
+                      OddValueCase{"HeroNine", keys::kPlayerIndex, 9, 0},
+                      OddValueCase{"HeroMinusOne", keys::kPlayerIndex, -1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UiTest, StartUpOnAnEmptyStoreShowsOnlyTheStartScreenAndTheCoinCounter) {
     // Every window starts the wrong way round, so only the start-up order can set them right.
     Launch([](game_test::TestInterface& w) {
@@ -385,7 +443,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, HintTest,
                          ::testing::Values(HintCase{"Tilt", 101, &MoveTipsWindow::shake},
                                            HintCase{"Sliding", 110, &MoveTipsWindow::sliding},
                                            HintCase{"Click", 111, &MoveTipsWindow::click},
-                                           HintCase{"Unknown", 100, nullptr}),
+                                           HintCase{"UnknownStoredReadsAsSliding", 100,
+                                                    &MoveTipsWindow::sliding}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, ShowingTheHudKeepsTheRunsNumbers) {
