@@ -79,7 +79,10 @@ constexpr Vec2 kHatSize{0.8f, 0.8f};
 constexpr Vec2 kRocketSize{0.8f, 1.2f};
 constexpr Vec2 kFlameSize{0.5f, 0.6f};
 constexpr Vec2 kDizzySize{1.2f, 0.6f};
-constexpr Vec2 kRecyclerBox{40, 2};
+// The recycler's trigger reaches far below its top edge: a camera that jumps in a long frame leaves what it
+// passed inside the trigger, so the next step still meets it.
+constexpr Vec2 kRecyclerBox{40, 200};
+constexpr float kRecyclerTop = 1; // above the recycler's position
 constexpr float kRecyclerStartY = -18;
 
 // Where the hero wears its pieces; it faces left, so its back is at +x.
@@ -248,7 +251,7 @@ GameObject& BuildRecycler(engine::Scene& scene) {
     GameObject& object = scene.CreateObject("RecycleObj");
     object.transform().SetPosition({0, kRecyclerStartY, 0});
     AddFloatingBody(object);
-    AddBox(object, kRecyclerBox);
+    AddBox(object, kRecyclerBox).SetOffset({0, kRecyclerTop - kRecyclerBox.y / 2});
     object.AddComponent<skyhop::RecycleObj>();
     return object;
 }
