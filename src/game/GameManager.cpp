@@ -117,6 +117,11 @@ void GameManager::GameOverInvoke() {
     player->transform().SetPosition({0, 0, 0});
 }
 
+bool GameManager::RunIsOver() {
+    const GameManager* game = Instance();
+    return game != nullptr && game->GameState == skyhop::GameState::Over;
+}
+
 void GameManager::OpenCoinWindow() {
     UIManager->CoinWindow->gameObject().SetActive(true);
 }

@@ -50,6 +50,10 @@ public:
     void GameOverInvoke();
     void OpenCoinWindow();
 
+    // True once a run has ended, until the next starts: nothing adds to its score or coins then. False
+    // without a controller.
+    static bool RunIsOver();
+
     // Runs started since the scene was loaded (for the report).
     int RunsStarted() const { return runsStarted_; }
 

@@ -19,6 +19,8 @@ inline constexpr const char* kSignDataPrefs = "SignDataPrefs";
 inline constexpr const char* kDevoloperInterfaceReward = "DevoloperInterfaceReward";
 
 // The per-hero ownership flag: "PlayerHaveState" followed by the hero index.
-inline std::string PlayerHaveStateOf(int heroIndex) { return std::string(kPlayerHaveState) + std::to_string(heroIndex); }
+inline std::string PlayerHaveStateOf(int heroIndex) {
+    return std::string(kPlayerHaveState) + std::to_string(heroIndex);
+}
 
 } // namespace skyhop::keys

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
+#include "game/GameManager.h"
 #include "game/Saturating.h"
 #include "ui/GUIManager.h"
 #include "ui/GameAndPauseWindow.h"
@@ -21,7 +22,8 @@ constexpr int kCoinScore = 2;
 } // namespace
 
 void Coin::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+    // Coins met in the step that ended the run come after its coins were saved.
+    if (!other.gameObject().CompareTag("Player") || GameManager::RunIsOver()) return;
     AudioManager::Instance()->PlayAudio(clips::kCoin, false);
     GUIManager& ui = *GUIManager::Instance();
     ui.thisTimeCoinNumber = SaturatingAdd(ui.thisTimeCoinNumber, kCoinValue);

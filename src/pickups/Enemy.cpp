@@ -101,7 +101,7 @@ void Enemy::ChangeSprite(engine::Vec3 spawnPos) {
 }
 
 void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+    if (!other.gameObject().CompareTag("Player") || GameManager::RunIsOver()) return;
     Player& hero = *other.gameObject().GetComponent<Player>();
     if (hero.Body().Velocity().y > 0) {
         AudioManager::Instance()->PlayAudio(random().Range(clips::kDeathFirst, clips::kDeathEnd), false);

@@ -41,6 +41,9 @@ void GameAndPauseWindow::RefreshCoinUI(int coinNumber) {
 }
 
 void GameAndPauseWindow::RefreshScoreUI(int thisScore) {
+    // The best and the coins were saved at game over; the shake that follows may still lift the recycler
+    // past a platform.
+    if (GameManager::RunIsOver()) return;
     GUIManager& ui = *GUIManager::Instance();
     ui.thisScore = SaturatingAdd(ui.thisScore, thisScore);
     scoreTxt->text = std::to_string(ui.thisScore);
@@ -50,7 +53,7 @@ void GameAndPauseWindow::CheckIsFirstOpenGame() {
     if (GUIManager::Instance()->IsFirstOpenGame != 0) return;
     // A run lost during its start delay keeps the prompt for the next run; answering it would resume a lost
     // run.
-    if (GameManager::Instance()->GameState == GameState::Over) return;
+    if (GameManager::RunIsOver()) return;
     GameManager::Instance()->ManagerGamePause();
     OpenGuideWindow->SetActive(true);
     PlayClick();

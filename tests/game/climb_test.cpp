@@ -7,12 +7,14 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/StoredKeys.h"
 #include "player/Player.h"
 #include "scene/GameConfig.h"
 #include "scene/GameScene.h"
 #include "ui/GUIManager.h"
+#include "ui/OverWindow.h"
 #include "world/ObjectManager.h"
 #include "world/TileGrid.h"
 
@@ -46,6 +48,8 @@ constexpr float kMovedToTop = 20; // a platform that rises this far in one frame
 constexpr float kClearOfPlatforms = 0.15f; // inside the right edge: platforms stand at least 1.5 from it
 constexpr int kStartCoins = 1000;
 constexpr int kStartBest = 5;
+constexpr float kRecyclerHalfHeight = 1;
+constexpr float kLongFrame = 0.33f; // a window drag or a slow machine
 
 scene::GameConfig ShippedConfig() {
     return scene::LoadGameConfig(SKYHOP_SOURCE_CONFIG);
@@ -67,24 +71,44 @@ scene::GameConfig PlainConfig() {
 class Climb : public ::testing::Test {
 protected:
     // Builds the game, shows the start screen for a frame and starts a run in the control mode.
-    void Start(const scene::GameConfig& config, int mode) {
+    void Start(const scene::GameConfig& config, int mode, std::uint32_t seed = kSeed) {
         config_ = config;
         store_.SetInt(skyhop::keys::kFirstGame, 1); // no first-run prompt pausing the climb
         store_.SetInt(skyhop::keys::kOperationMode, mode);
         store_.SetInt(skyhop::keys::kCoinNumber, kStartCoins);
         store_.SetInt(skyhop::keys::kBestScore, kStartBest);
         scene_.SetStore(&store_);
-        scene_.random.Seed(kSeed);
+        scene_.random.Seed(seed);
         scene_.Load([this](engine::Scene& s) { scene::BuildGameScene(s, config_); });
         Frame();
         Game().RestartGame(0);
     }
 
-    void Frame() {
+    void Frame(float seconds = kFrame) {
         input_.BeginFrame();
         demo_.Steer(scene_, input_);
         input_.Fill(scene_.input);
+        scene_.Step(seconds);
+    }
+
+    // A frame with nobody steering.
+    void Unsteered() {
+        input_.BeginFrame();
+        input_.Fill(scene_.input);
         scene_.Step(kFrame);
+    }
+
+    // Every shown object that the recycler should have met: below its top edge.
+    std::vector<std::string> LeftBelowTheRecycler() const {
+        const float top = Game().RecycleObj->transform().Position().y + kRecyclerHalfHeight;
+        std::vector<std::string> left;
+        scene_.ForEachObject([&](GameObject& o) {
+            const bool recycled =
+                o.CompareTag("Tile") || o.CompareTag("Coin") || o.CompareTag("Enemy") || o.CompareTag("Item");
+            if (recycled && o.ActiveInHierarchy() && o.transform().Position().y < top)
+                left.push_back(o.Tag() + " at " + std::to_string(o.transform().Position().y));
+        });
+        return left;
     }
 
     // Lets the demo player climb until the score reaches `score`, the run ends or time runs out.
@@ -282,6 +306,48 @@ TEST_F(Climb, AFallOutOfViewEndsTheRunAndStoresTheCoinsAndTheBest) {
     EXPECT_GE(ui.thisScore, kDropScore);
     EXPECT_EQ(store_.GetInt(skyhop::keys::kCoinNumber), kStartCoins + ui.thisTimeCoinNumber);
     EXPECT_EQ(store_.GetInt(skyhop::keys::kBestScore), ui.thisScore);
+}
+
+// The game-over shake lifts the camera and the recycler with it; nothing may score once the run is over.
+// Left unsteered the hero bounces where it lands; these seeds drop it out of view.
+class ScoreAtGameOver : public Climb, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(ScoreAtGameOver, TheWindowTheStoreAndTheManagerAgreeOnARunThatBeatTheBest) {
+    Start(ShippedConfig(), Player::kSlidingMode, GetParam());
+    for (long frame = 0; frame < kMaxFallFrames && Game().GameState != GameState::Over; ++frame)
+        Unsteered();
+    ASSERT_EQ(Game().GameState, GameState::Over);
+    const int atDeath = Score();
+    ASSERT_GT(atDeath, kStartBest) << "the run beats the best";
+    for (float t = 0; t < Game().gameOverAniTime + 2; t += kFrame)
+        Unsteered();
+    const skyhop::GUIManager& ui = *skyhop::GUIManager::Instance();
+    EXPECT_EQ(ui.thisScore, atDeath);
+    EXPECT_EQ(ui.bestScore, ui.thisScore);
+    EXPECT_EQ(store_.GetInt(skyhop::keys::kBestScore), ui.thisScore);
+    EXPECT_EQ(store_.GetInt(skyhop::keys::kCoinNumber), kStartCoins + ui.thisTimeCoinNumber);
+    EXPECT_EQ(ui.OverWindow->thisScore->text, std::to_string(ui.thisScore));
+    EXPECT_EQ(ui.OverWindow->bestScore->text, std::to_string(ui.thisScore));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ScoreAtGameOver, ::testing::Values(1u, 5u, 6u, 7u, 13u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
+
+// A long frame moves the camera far at once: whatever it passed must still be met below the view.
+TEST_F(Climb, LongFramesDuringAClimbLoseNoPlatform) {
+    Start(ShippedConfig(), Player::kSlidingMode);
+    constexpr int kLongFrameEvery = 20;
+    for (long frame = 0; frame < kMaxFrames && Score() < kDropScore; ++frame) {
+        Frame(frame % kLongFrameEvery == kLongFrameEvery - 1 ? kLongFrame : kFrame);
+        ASSERT_EQ(Game().GameState, GameState::Game) << Where();
+        ASSERT_EQ(PlatformHeights().size(), kPlatforms) << Where();
+        // The recycler meets what it passed in the next physics step.
+        if (frame % kLongFrameEvery == 0) {
+            ASSERT_EQ(LeftBelowTheRecycler(), std::vector<std::string>{}) << Where();
+        }
+    }
 }
 
 } // namespace
