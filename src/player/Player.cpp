@@ -242,8 +242,10 @@ void Player::MoveSideways(float direction) {
 }
 
 void Player::OneFingerDragOnMoved(engine::Vec2 obj, int n) {
-    if (!isSlidingControl) return;
+    // A paused run is left where it stands: a slide over the pause panel would carry the hero out of the
+    // view, with no wrap-around while paused.
     const GameManager& game = *GameManager::Instance();
+    if (!isSlidingControl || !IsPlaying(game)) return;
     engine::Vec3 position = transform().Position();
     position.x += moveScale * obj.x * (game.rightEdge - game.leftEdge);
     transform().SetPosition(position);

@@ -392,13 +392,20 @@ INSTANTIATE_TEST_SUITE_P(Steps, SliderTest,
                                            SliderCase{3, 2}, SliderCase{4, 2.5f}, SliderCase{5, 3},
                                            SliderCase{6, 1}));
 
-TEST_F(PlayerTest, SlidingMovesTheHeroWhilePausedAndOnlyInSlidingRuns) {
+TEST_F(PlayerTest, SlidingMovesTheHeroOnlyInPlayAndOnlyInSlidingRuns) {
     StartRun(Player::kSlidingMode);
-    game->ManagerGamePause();
     hero->transform().SetPosition({0, 0, 0});
     hero->OneFingerDragOnMoved({-0.1f, 0}, -1);
     EXPECT_NEAR(X(), -1.5f * 0.1f * kViewWidth, kEps);
     EXPECT_FLOAT_EQ(hero->faceDirection, -1);
+
+    for (const GameState state : {GameState::Pause, GameState::Over}) {
+        game->GameState = state;
+        hero->transform().SetPosition({0, 0, 0});
+        hero->OneFingerDragOnMoved({0.5f, 0}, 1);
+        EXPECT_FLOAT_EQ(X(), 0) << "state " << static_cast<int>(state);
+        EXPECT_FLOAT_EQ(hero->faceDirection, -1);
+    }
 
     Reload();
     StartRun(Player::kTiltMode);
@@ -554,6 +561,24 @@ TEST_F(TrackerTest, PressTakesTheFingerOnAndTheNextSlideIsReported) {
     Touches({Finger(0, TouchPhase::Stationary, {520, 800})});
     Touches({Finger(0, TouchPhase::Stationary, {520, 800})});
     EXPECT_FLOAT_EQ(hero->transform().LocalScale().x, -1) << "the facing shows at the next physics step";
+}
+
+// The finger that slides over the pause panel is still down when play resumes: only what it moves from then
+// on steers.
+TEST_F(TrackerTest, ASlideBegunDuringThePauseDoesNotJumpTheHeroOnResume) {
+    StartRun(Player::kSlidingMode);
+    Touches({Finger(0, TouchPhase::Stationary, {500, 800})});
+    game->ManagerGamePause();
+    const float before = X();
+    Touches({Finger(0, TouchPhase::Began, {100, 800})});
+    for (float x = 150; x <= 1000; x += 50)
+        Touches({Finger(0, TouchPhase::Moved, {x, 800}, {50, 0})});
+    EXPECT_FLOAT_EQ(X(), before) << "nothing steers a paused run";
+    game->ManagerStartGame();
+    Touches({Finger(0, TouchPhase::Stationary, {1000, 800})});
+    EXPECT_NEAR(X(), before, kEps) << "resuming does not jump the hero";
+    Touches({Finger(0, TouchPhase::Moved, {980, 800}, {-20, 0})});
+    EXPECT_NEAR(X() - before, -1.5f * 20 / kScreen.x * kViewWidth, kEps) << "the next slide steers";
 }
 
 TEST_F(TrackerTest, DirectionComparesWithTheLastReportAndTheFirstReportSaysRight) {
