@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
+#include "engine/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/SmoothDamp.h"
@@ -11,6 +12,7 @@
 #include "player/Player.h"
 #include "ui/CoinWindow.h"
 #include "ui/GUIManager.h"
+#include "ui/GameAndPauseWindow.h"
 #include "ui/OverWindow.h"
 #include "ui/UIstartGameAni.h"
 #include "world/ObjectManager.h"
@@ -52,9 +54,17 @@ void GameManager::Start() {
     GameState = skyhop::GameState::Game;
 }
 
+void GameManager::Update() {
+    const engine::InputState& in = input();
+    if (hudPending_ && GameState == skyhop::GameState::Game && (in.focusLost || in.escapePressed))
+        pauseWhenHudShows_ = true;
+}
+
 void GameManager::RestartGame(float time) {
     scene().time.timeScale = 1;
     GameState = skyhop::GameState::Game;
+    hudPending_ = true;
+    pauseWhenHudShows_ = false;
     GameInit();
     Invoke(&GameManager::InvokeUIInit, time);
     player->SetActive(true);
@@ -76,7 +86,11 @@ void GameManager::GameInit() {
 }
 
 void GameManager::InvokeUIInit() {
+    hudPending_ = false;
     UIManager->ToGameWindowInitUI();
+    // The first run's prompt has paused it already; a run lost meanwhile stays lost.
+    if (pauseWhenHudShows_) UIManager->GameWindow->Btn_PauseGame();
+    pauseWhenHudShows_ = false;
 }
 
 void GameManager::ManagerGamePause() {

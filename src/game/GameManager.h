@@ -39,6 +39,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Focus lost, the background or Escape while a run starts, before its HUD shows: the run pauses as soon
+    // as the HUD is up, so it never plays on unwatched.
+    void Update() override;
 
     void RestartGame(float time);
     void GameInit();
@@ -62,6 +65,8 @@ private:
     float cameraMoveTime = 0.22f;
     engine::Vec3 ve;
     int runsStarted_ = 0;
+    bool hudPending_ = false; // a run has started and its HUD is not up yet
+    bool pauseWhenHudShows_ = false;
 };
 
 } // namespace skyhop
