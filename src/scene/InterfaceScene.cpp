@@ -127,7 +127,8 @@ GameObject& BuildTitleBlock(engine::Scene& scene, GameObject& window) {
 }
 
 // The chosen hero on its shadow, bouncing: squashed on landing, stretched on take-off.
-GameObject& BuildHeroSpot(engine::Scene& scene, GameObject& mainUI, skyhop::UIstartGameAni*& picture) {
+GameObject& BuildHeroSpot(engine::Scene& scene, GameObject& mainUI, const skyhop::GameStartWindow& window,
+                          skyhop::UIstartGameAni*& picture) {
     GameObject& spot = AddPanel(scene, mainUI, "HeroSpot", kCentre, {0, -110}, {480, 480});
     AddDecoration(scene, spot, "Shadow", "shadow", kBottom, {0, 10}, {300, 60});
     // A tap on the hero makes it squeak its bounce.
@@ -136,7 +137,9 @@ GameObject& BuildHeroSpot(engine::Scene& scene, GameObject& mainUI, skyhop::UIst
     picture = &hero.gameObject().AddComponent<skyhop::UIstartGameAni>();
     picture->_image = &hero;
     picture->players = kHeroSprites;
-    hero.gameObject().AddComponent<engine::Button>().onClick.Subscribe([picture] { picture->SoundPlay(); });
+    hero.gameObject().AddComponent<engine::Button>().onClick.Subscribe([&window, picture] {
+        if (!window.IsClosing()) picture->SoundPlay();
+    });
 
     const float up = kHeroFloor + kHeroJump;
     auto& idle = spot.AddComponent<engine::Animation>();
@@ -168,7 +171,7 @@ GameObject& BuildHeroSpot(engine::Scene& scene, GameObject& mainUI, skyhop::UIst
 GameObject& BuildMainUI(engine::Scene& scene, skyhop::GameStartWindow& window,
                         skyhop::UIstartGameAni*& picture) {
     GameObject& mainUI = AddFullPanel(scene, window.gameObject(), "MainUI");
-    window.playerAni = BuildHeroSpot(scene, mainUI, picture).GetComponent<engine::Animation>();
+    window.playerAni = BuildHeroSpot(scene, mainUI, window, picture).GetComponent<engine::Animation>();
 
     AddBigButton(scene, mainUI, kStartButtonName, "button_green", "PLAY", {0, -500}, {600, 200},
                  kBigCaptionFont)

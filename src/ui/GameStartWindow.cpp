@@ -32,6 +32,10 @@ void GameStartWindow::Start() {
     guideBtn->SetActive(GUIManager::Instance()->IsFirstOpenGame != 0);
 }
 
+bool GameStartWindow::IsClosing() const {
+    return startAniClose->IsPlaying();
+}
+
 void GameStartWindow::OpenGameStartMainInfo() {
     MainUI->SetActive(true);
     // From wholly beyond the left edge, whatever the screen's size.
@@ -41,25 +45,29 @@ void GameStartWindow::OpenGameStartMainInfo() {
 
 void GameStartWindow::Btn_StartGame() {
     // A second press while the screen closes would start the run again.
-    if (startAniClose->IsPlaying()) return;
+    if (IsClosing()) return;
     startAniClose->Play();
     startUpAni->Play();
     GameManager::Instance()->RestartGame(startAniClose->ClipLength({}));
 }
 
 void GameStartWindow::Btn_OpenGuide() {
+    if (IsClosing()) return;
     OpenPopUp(&GUIManager::Instance()->GuideWindow->gameObject());
 }
 
 void GameStartWindow::Btn_OpenSettingWindow() {
+    if (IsClosing()) return;
     OpenPopUp(SettingWindow);
 }
 
 void GameStartWindow::Btn_OpenRewardWindow() {
+    if (IsClosing()) return;
     OpenPopUp(RewardWindow);
 }
 
 void GameStartWindow::Btn_OpenShopWindow() {
+    if (IsClosing()) return;
     PlayClick();
     if (ShopWindow == nullptr) return;
     MainUI->SetActive(false);

@@ -25,6 +25,9 @@ public:
     void Awake() override;
     void Start() override;
 
+    // From PLAY until the screen is gone: its other controls do nothing then.
+    bool IsClosing() const;
+
     void OpenGameStartMainInfo();
     void Btn_StartGame();
     void Btn_OpenGuide();

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "game/StoredKeys.h"
 #include "pickups/Enemy.h"
 #include "pickups/ItemManager.h"
 #include "player/DataManger.h"
@@ -363,6 +364,70 @@ TEST_F(GameSceneTest, ReturningHomeBuildsTheSceneAgain) {
     EXPECT_TRUE(Named(scene::kStartButtonName).ActiveInHierarchy());
     EXPECT_FALSE(GameManager::Instance()->player->ActiveSelf());
 }
+
+TEST_F(GameSceneTest, OncePlayIsPressedTheStartScreensOtherControlsDoNothing) {
+    store.SetInt(keys::kFirstGame, 1); // the guide button shows from the second run on
+    scene.Reload();
+    Frames(2);
+    Tap(scene::kStartButtonName);
+    Frames(FramesOf(0.1f));
+    Tap("Btn_OpenGuide");
+    EXPECT_FALSE(Named(scene::kGuideWindowName).ActiveInHierarchy()) << "no guide over a running run";
+    Frames(FramesOf(StartDelay()));
+    EXPECT_FALSE(Named(scene::kGuideWindowName).ActiveInHierarchy());
+    EXPECT_EQ(GameManager::Instance()->GameState, GameState::Game);
+}
+
+// Focus lost or Escape while the start screen or the game-over window closes: the run pauses once its HUD
+// shows.
+struct EarlyLeave {
+    const char* name;
+    bool again; // the game-over window's restart, or the start screen's PLAY
+    bool focusLost;
+    bool escape;
+};
+
+class EarlyLeaveTest : public GameSceneTest, public testing::WithParamInterface<EarlyLeave> {};
+
+TEST_P(EarlyLeaveTest, PausesTheRunAsSoonAsTheHudShows) {
+    store.SetInt(keys::kFirstGame, 1); // no first-run prompt, which pauses by itself
+    scene.Reload();
+    Frames(2);
+    GameManager& game = *GameManager::Instance();
+    Tap(scene::kStartButtonName);
+    float delay = StartDelay();
+    if (GetParam().again) {
+        Frames(FramesOf(delay) + 1);
+        game.player->GetComponent<Player>()->PlayerDeadMethod();
+        Frames(FramesOf(game.gameOverAniTime + game.UIManager->OverWindow->aniTime) + 1);
+        Tap(scene::kRestartButtonName);
+        delay = game.UIManager->OverWindow->aniTime;
+    }
+    Frames(FramesOf(0.1f));
+    scene.input.focusLost = GetParam().focusLost;
+    scene.input.escapePressed = GetParam().escape;
+    Frames(1);
+    scene.input.focusLost = false;
+    scene.input.escapePressed = false;
+    EXPECT_EQ(game.GameState, GameState::Game) << "the start screen has no pause panel";
+    Frames(FramesOf(delay));
+    EXPECT_TRUE(Named(scene::kHudName).ActiveInHierarchy());
+    EXPECT_EQ(game.GameState, GameState::Pause);
+    EXPECT_TRUE(Named(scene::kPauseWindowName).ActiveInHierarchy());
+    Tap("Btn_ContinueGame");
+    Frames(FramesOf(1));
+    EXPECT_EQ(game.GameState, GameState::Game) << "paused once, not again";
+}
+
+void PrintTo(const EarlyLeave& leave, std::ostream* out) {
+    *out << leave.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaves, EarlyLeaveTest,
+                         testing::Values(EarlyLeave{"FocusLostAfterPlay", false, true, false},
+                                         EarlyLeave{"EscapeAfterPlay", false, false, true},
+                                         EarlyLeave{"FocusLostAfterAgain", true, true, false}),
+                         [](const testing::TestParamInfo<EarlyLeave>& info) { return info.param.name; });
 
 // ---- the windows at every supported screen size ----
 
