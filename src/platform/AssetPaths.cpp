@@ -8,8 +8,9 @@ namespace platform {
 namespace {
 
 struct Place {
-    std::filesystem::path folder; // empty when it is not given
+    std::filesystem::path folder; // empty when it is not known
     std::string what;
+    std::string unknown; // said instead of the folder when it is empty
 };
 
 std::filesystem::path ExecutableFolder() {
@@ -23,10 +24,14 @@ std::vector<Place> PlacesToLook() {
     const std::filesystem::path executable = ExecutableFolder();
     const char* overridden = std::getenv("SKYHOP_ASSETS");
     const bool given = overridden != nullptr && *overridden != '\0';
+    auto besideExecutable = [&](const std::filesystem::path& relative) {
+        return executable.empty() ? executable : (executable / relative).lexically_normal();
+    };
+    const std::string noExecutable = "the program's folder is unknown";
     return {
-        {(executable / SKYHOP_INSTALLED_ASSETS).lexically_normal(), "installed beside the program"},
-        {given ? std::filesystem::path(overridden) : std::filesystem::path(), "$SKYHOP_ASSETS"},
-        {executable / "assets", "the build folder"},
+        {besideExecutable(SKYHOP_INSTALLED_ASSETS), "installed beside the program", noExecutable},
+        {given ? std::filesystem::path(overridden) : std::filesystem::path(), "$SKYHOP_ASSETS", "not set"},
+        {besideExecutable("assets"), "the build folder", noExecutable},
     };
 }
 
@@ -34,7 +39,7 @@ std::string Looked(const std::vector<Place>& places) {
     std::string text;
     for (const Place& place : places) {
         if (!text.empty()) text += ", ";
-        text += place.folder.empty() ? place.what + " (not set)"
+        text += place.folder.empty() ? place.what + " (" + place.unknown + ")"
                                      : place.folder.string() + " (" + place.what + ")";
     }
     return text;
