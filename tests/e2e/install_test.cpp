@@ -62,6 +62,7 @@ TEST_F(InstalledGame, CmakeInstallPutsEveryFileInPlaceAndTheGameRunsFromAnotherF
           "share/icons/hicolor/scalable/apps/skyhop.svg", "share/metainfo/skyhop.metainfo.xml",
           "share/man/man6/skyhop.6.gz", "share/doc/skyhop/copyright", "share/doc/skyhop/changelog.gz"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    EXPECT_FALSE(fs::exists(prefix / "share" / "skyhop" / "fonts")) << "the font is the system's, not a copy";
     ExpectItDrawsTheStartScreen(prefix / "games" / "skyhop");
 }
 
