@@ -426,4 +426,28 @@ TEST(FindTest, LookupsByTagTypeAndChildIndex) {
     EXPECT_EQ(b.Path(), "root/b");
 }
 
+class Shape : public engine::Component {};
+class Round : public Shape {};
+class Square : public Shape {};
+
+// Lookups by a base class find the derived components, asked again and on a copy (the answers are kept
+// per class, so a second look must not borrow another class's answer).
+TEST(FindTest, ComponentLookupsFollowTheClassTree) {
+    Scene scene;
+    GameObject& object = scene.CreateObject("object");
+    object.AddComponent<FixedStepCounter>();
+    Square& square = object.AddComponent<Square>();
+    Round& round = object.AddComponent<Round>();
+    for (int look = 0; look < 2; ++look) {
+        EXPECT_EQ(object.GetComponent<Shape>(), &square);
+        EXPECT_EQ(object.GetComponent<Round>(), &round);
+        EXPECT_EQ(object.GetComponents<Shape>(), (std::vector<Shape*>{&square, &round}));
+        EXPECT_EQ(object.GetComponent<Probe>(), nullptr);
+    }
+    GameObject& copy = scene.Instantiate(object);
+    EXPECT_NE(copy.GetComponent<Round>(), nullptr);
+    EXPECT_EQ(copy.GetComponents<Shape>().size(), 2u);
+    EXPECT_EQ(copy.GetComponent<engine::Component>(), copy.GetComponent<FixedStepCounter>());
+}
+
 } // namespace

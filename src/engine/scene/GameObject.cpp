@@ -6,6 +6,11 @@
 
 namespace engine {
 
+std::uint32_t detail::NextComponentClassId() {
+    static std::uint32_t next = 0;
+    return next++;
+}
+
 GameObject* ObjectHandle::Get() const {
     return scene_ != nullptr ? scene_->Resolve(index_, generation_) : nullptr;
 }
@@ -76,11 +81,12 @@ void GameObject::SendTriggerEnter(Collider2D& other) {
     }
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component, Cloner clone, std::uint32_t hooks) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, Cloner clone, std::uint32_t classId,
+                                 std::uint32_t hooks) {
     component->owner_ = this;
     component->hooks_ = hooks;
     Component& ref = *component;
-    components_.push_back({std::move(component), clone});
+    components_.push_back({std::move(component), clone, classId});
     scene_->Register(ref);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,32 @@
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+
+// A small number for each concrete component class, handed out on first use.
+std::uint32_t NextComponentClassId();
+template <class T> std::uint32_t ComponentClassId() {
+    static const std::uint32_t id = NextComponentClassId();
+    return id;
+}
+
+// Whether the concrete class classId (of which c is one) is a T. dynamic_cast answers once per pair of
+// classes; later lookups read the answer, so GetComponent costs an array read per component.
+template <class T> bool IsA(std::uint32_t classId, const Component* c) {
+    enum : std::int8_t { kNotAsked = -1, kNo = 0, kYes = 1 };
+    static std::vector<std::int8_t> answers;
+    if (classId >= answers.size()) answers.resize(classId + 1, kNotAsked);
+    std::int8_t& answer = answers[classId];
+    if (answer == kNotAsked) answer = dynamic_cast<const T*>(c) != nullptr ? kYes : kNo;
+    return answer == kYes;
+}
+
+template <class T> T* As(std::uint32_t classId, Component* c) {
+    return IsA<T>(classId, c) ? static_cast<T*>(c) : nullptr;
+}
+
+} // namespace detail
 
 // A node of the scene tree: name, tag, active flag, transform, ordered children and components.
 // Objects are made and owned by their Scene; hold them by ObjectHandle or Ref where they may be destroyed.
@@ -63,9 +90,11 @@ private:
     struct Slot {
         std::unique_ptr<Component> component;
         Cloner clone;
+        std::uint32_t classId;
     };
 
-    void AttachComponent(std::unique_ptr<Component> component, Cloner clone, std::uint32_t hooks);
+    void AttachComponent(std::unique_ptr<Component> component, Cloner clone, std::uint32_t classId,
+                         std::uint32_t hooks);
     template <class T> static constexpr std::uint32_t HooksOf();
 
     Scene* scene_;
@@ -99,13 +128,13 @@ template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
             return std::make_unique<T>(static_cast<const T&>(c));
         };
     }
-    AttachComponent(std::move(component), clone, HooksOf<T>());
+    AttachComponent(std::move(component), clone, detail::ComponentClassId<T>(), HooksOf<T>());
     return ref;
 }
 
 template <class T> T* GameObject::GetComponent() const {
     for (const Slot& slot : components_) {
-        if (auto* found = dynamic_cast<T*>(slot.component.get())) return found;
+        if (T* found = detail::As<T>(slot.classId, slot.component.get())) return found;
     }
     return nullptr;
 }
@@ -113,7 +142,7 @@ template <class T> T* GameObject::GetComponent() const {
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const Slot& slot : components_) {
-        if (auto* c = dynamic_cast<T*>(slot.component.get())) found.push_back(c);
+        if (T* c = detail::As<T>(slot.classId, slot.component.get())) found.push_back(c);
     }
     return found;
 }

@@ -82,7 +82,7 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent) {
             throw std::logic_error("cannot copy " + original.Path() +
                                    ": one of its components is not copyable");
         }
-        copy.AttachComponent(slot.clone(*slot.component), slot.clone, slot.component->hooks_);
+        copy.AttachComponent(slot.clone(*slot.component), slot.clone, slot.classId, slot.component->hooks_);
     }
     for (const GameObject* child : original.children_)
         CopyTree(*child, &copy);
