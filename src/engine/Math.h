@@ -74,6 +74,7 @@ inline float DeltaAngle(float a, float b) {
 }
 
 inline Vec2 Rotate(Vec2 v, float degrees) {
+    if (degrees == 0) return v; // the common case, and cos and sin cost more than the rest of a frame's sums
     const float c = std::cos(degrees * kDegToRad);
     const float s = std::sin(degrees * kDegToRad);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
