@@ -122,10 +122,12 @@ engine::BoxCollider2D& AddBox(GameObject& object, Vec2 size) {
 }
 
 // A body that moves only when told: platforms, enemies and the recycler rest with gravity 0, and being
-// dynamic they still meet the static shapes of coins and items.
-engine::Rigidbody2D& AddFloatingBody(GameObject& object) {
+// dynamic they still meet the static shapes of coins and items. Platforms and enemies may sleep while they
+// rest, as every meeting of theirs that counts is with the hero or the recycler, which stay awake.
+engine::Rigidbody2D& AddFloatingBody(GameObject& object, bool mayRest) {
     auto& body = object.AddComponent<engine::Rigidbody2D>();
     body.SetGravityScale(0);
+    body.SetSleepAllowed(mayRest);
     return body;
 }
 
@@ -182,7 +184,7 @@ skyhop::MusicManager& BuildMusic(engine::Scene& scene) {
 
 GameObject& BuildPlatformTemplate(engine::Scene& scene) {
     GameObject& tile = AddTemplate(scene, "Tile", "Tile");
-    AddFloatingBody(tile);
+    AddFloatingBody(tile, true);
     AddBox(tile, kTileSize);
     AddPicture(tile, kTileSprites.front(), kTileSize, skyhop::draw::kTiles);
     tile.AddComponent<skyhop::TileGrid>().tileSpriteArray = kTileSprites;
@@ -200,7 +202,7 @@ GameObject& BuildEnemyTemplate(engine::Scene& scene) {
     AddPicture(web, "spider_web", kWebPicture, kWebBehindSpider);
 
     GameObject& enemy = AddTemplate(scene, "Enemy", "Enemy");
-    AddFloatingBody(enemy);
+    AddFloatingBody(enemy, true);
     AddBox(enemy, kEnemyBox);
     AddPicture(enemy, kEnemySprites.front(), kEnemyPicture, skyhop::draw::kEnemies);
     enemy.AddComponent<skyhop::ObjMove>();
@@ -250,7 +252,7 @@ skyhop::ObjectManager& BuildGenerator(engine::Scene& scene, const GameConfig& co
 GameObject& BuildRecycler(engine::Scene& scene) {
     GameObject& object = scene.CreateObject("RecycleObj");
     object.transform().SetPosition({0, kRecyclerStartY, 0});
-    AddFloatingBody(object);
+    AddFloatingBody(object, false);
     AddBox(object, kRecyclerBox).SetOffset({0, kRecyclerTop - kRecyclerBox.y / 2});
     object.AddComponent<skyhop::RecycleObj>();
     return object;

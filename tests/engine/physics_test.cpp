@@ -270,6 +270,30 @@ TEST_F(PhysicsTest, BodyWithoutGravityMovedOnlyByPositionMeetsAStaticTrigger) {
     EXPECT_FLOAT_EQ(recycler.transform().Position().y, y) << "the write-back keeps the position it was given";
 }
 
+// A resting platform may sleep: moved by position it still meets an awake body that is never let sleep (the
+// recycler), and a gravity scale set later wakes it so it falls.
+TEST_F(PhysicsTest, SleepingBodyMovedByPositionMeetsAnAwakeOneAndWakesToFall) {
+    GameObject& platform = MakeBody("Platform", {0, 0}, 0);
+    Body(platform).SetSleepAllowed(true);
+    GameObject& recycler = MakeBody("Recycler", {0, -5}, 0);
+    RunFor(2); // well past the half second of rest Box2D waits before a body sleeps
+
+    platform.transform().SetPosition({0, -4, 0});
+    float y = -5;
+    for (int frame = 0; frame < 30; ++frame) {
+        y += 0.1f;
+        recycler.transform().SetPosition({0, y, 0});
+        scene.Step(kFrame);
+    }
+    EXPECT_EQ(Entered(platform), Names{"Recycler"});
+    EXPECT_EQ(Entered(recycler), Names{"Platform"});
+    EXPECT_FLOAT_EQ(platform.transform().Position().y, -4) << "a sleeping body stays where it was put";
+
+    Body(platform).SetGravityScale(1);
+    RunFor(0.5f);
+    EXPECT_LT(platform.transform().Position().y, -4.5f);
+}
+
 struct SwitchCase {
     const char* name;
     const char* target;

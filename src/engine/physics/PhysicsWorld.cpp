@@ -92,7 +92,9 @@ void PhysicsWorld::Impl::PushMovedTransforms() {
 
 void PhysicsWorld::Impl::WriteBackMovingBodies() {
     for (TrackedBody& tracked : bodies) {
-        if (tracked.body->GetType() == b2_staticBody || !tracked.body->IsEnabled()) continue;
+        // Static and sleeping bodies did not move in the step.
+        const b2Body& body = *tracked.body;
+        if (body.GetType() == b2_staticBody || !body.IsAwake() || !body.IsEnabled()) continue;
         Transform& transform = tracked.object->transform();
         const b2Vec2 position = tracked.body->GetPosition();
         transform.SetPosition({position.x, position.y, transform.Position().z});

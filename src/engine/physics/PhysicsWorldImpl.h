@@ -56,7 +56,7 @@ struct PhysicsWorld::Impl {
 
     Impl();
 
-    // A never-sleeping, fixed-rotation body at the object's pose.
+    // A fixed-rotation body at the object's pose, awake and not allowed to sleep.
     b2Body* CreateBody(GameObject& object, b2BodyType type, bool enabled);
     void DestroyBody(b2Body* body);
 

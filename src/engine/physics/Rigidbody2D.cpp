@@ -18,7 +18,8 @@ b2BodyType ToBox2DType(BodyType type) {
 } // namespace
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
-    : Component(other), type_(other.type_), gravityScale_(other.gravityScale_), mass_(other.mass_) {}
+    : Component(other), type_(other.type_), gravityScale_(other.gravityScale_), mass_(other.mass_),
+      sleepAllowed_(other.sleepAllowed_) {}
 
 void Rigidbody2D::SetType(BodyType type) {
     type_ = type;
@@ -30,7 +31,14 @@ void Rigidbody2D::SetType(BodyType type) {
 
 void Rigidbody2D::SetGravityScale(float scale) {
     gravityScale_ = scale;
-    if (body_ != nullptr) body_->SetGravityScale(scale);
+    if (body_ == nullptr) return;
+    body_->SetGravityScale(scale);
+    body_->SetAwake(true);
+}
+
+void Rigidbody2D::SetSleepAllowed(bool allowed) {
+    sleepAllowed_ = allowed;
+    if (body_ != nullptr) body_->SetSleepingAllowed(allowed);
 }
 
 void Rigidbody2D::SetMass(float mass) {
@@ -66,6 +74,7 @@ void Rigidbody2D::AddImpulse(Vec2 impulse) {
 void Rigidbody2D::Awake() {
     body_ = scene().Physics().impl().CreateBody(gameObject(), ToBox2DType(type_), false);
     body_->SetGravityScale(gravityScale_);
+    body_->SetSleepingAllowed(sleepAllowed_);
     body_->SetLinearVelocity(ToB2(velocity_));
     ApplyMass();
     // Colliders enabled before this body existed made bodies of their own.

@@ -10,7 +10,7 @@ namespace engine {
 enum class BodyType { Dynamic, Kinematic };
 
 // A body that moves its object: dynamic (gravity, impulses) or kinematic (moves only at its velocity).
-// It never sleeps and never turns. Its object's colliders become its shapes.
+// It never turns, and sleeps only when allowed. Its object's colliders become its shapes.
 class Rigidbody2D : public Component {
 public:
     static constexpr float kDefaultMass = 1;
@@ -33,6 +33,12 @@ public:
     // Changes the velocity at once by impulse / mass; ignored by a kinematic body.
     void AddImpulse(Vec2 impulse);
 
+    // A sleeping body is left out of the simulation until a velocity, an impulse, a gravity scale or a type
+    // is set. It still meets awake bodies, and it moves when its object is moved, but two sleeping bodies
+    // do not meet each other. Off by default.
+    bool SleepAllowed() const { return sleepAllowed_; }
+    void SetSleepAllowed(bool allowed);
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -46,6 +52,7 @@ private:
     BodyType type_ = BodyType::Dynamic;
     float gravityScale_ = 1;
     float mass_ = kDefaultMass;
+    bool sleepAllowed_ = false;
     Vec2 velocity_; // held here until the body exists
     b2Body* body_ = nullptr;
 };
