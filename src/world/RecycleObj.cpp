@@ -22,7 +22,7 @@ constexpr int kRecycledTileScore = 1;
 
 } // namespace
 
-// The engine's bodies never sleep, so moving this one by position keeps its trigger reporting.
+// This body is never let sleep, so moving it by position keeps its trigger reporting.
 void RecycleObj::FixedUpdate() {
     const GameManager& game = *GameManager::Instance();
     const engine::Vec3 own = transform().Position();
