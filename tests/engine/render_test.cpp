@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -67,6 +69,27 @@ TEST_F(RenderTest, SpritesDrawInSortingOrderWithFlipFromNegativeScale) {
     EXPECT_EQ(backend.calls[1].what, "hero");
     EXPECT_TRUE(backend.calls[1].flipX);
     EXPECT_FLOAT_EQ(backend.calls[1].dst.x, 540 - 80);
+}
+
+TEST_F(RenderTest, AWorldDrawableMarkedAboveTheInterfaceDrawsAfterTheCanvas) {
+    GameObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    GameObject& window = scene.CreateObject("Window", &canvasObject);
+    window.AddComponent<RectTransform>().StretchToParent();
+    window.AddComponent<Image>().sprite = "window";
+    for (const bool above : {true, false}) {
+        GameObject& o = scene.CreateObject(above ? "burst" : "platform");
+        auto& sprite = o.AddComponent<SpriteRenderer>();
+        sprite.sprite = o.Name();
+        sprite.sortingOrder = above ? 0 : 100; // the pass decides, not the order
+        sprite.aboveInterface = above;
+    }
+
+    RenderFrame(scene, backend);
+    std::vector<std::string> drawn;
+    for (const NullRenderBackend::Call& call : backend.calls)
+        drawn.push_back(call.what);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"platform", "window", "burst"}));
 }
 
 TEST_F(RenderTest, CanvasScalesTheReferenceScreenAndLaysOutAnchors) {

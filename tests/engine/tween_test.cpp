@@ -1,6 +1,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/SmoothDamp.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -387,6 +389,33 @@ TEST_F(TweenTest, ShakeWithoutRandomnessSwingsBackAndForthVibratoTimesASecond) {
         }
         EXPECT_EQ(reversals, c.reversals);
     }
+}
+
+TEST_F(TweenTest, AnchoredShakeOutlivesTheLayoutPassAndEndsExactlyInPlace) {
+    scene.input.screenSize = {1080, 1920};
+    GameObject& canvasObject = scene.CreateObject("Canvas");
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    auto& rect = scene.CreateObject("Badge", &canvasObject).AddComponent<engine::RectTransform>();
+    const Vec2 rest{100, -50};
+    rect.AnchorAt({0.5f, 0.5f}, rest, {80, 80});
+    canvas.UpdateLayout();
+    const Vec3 restPlace = rect.transform().Position();
+    constexpr float kStrength = 10;
+
+    bool completed = false;
+    tweens().ShakeAnchorPos(rect, 1, kStrength, 10, 90, true, scene.random).OnComplete([&] {
+        completed = true;
+    });
+    float farthest = 0;
+    for (int frame = 1; !completed; ++frame) {
+        ASSERT_LT(frame, 200);
+        scene.Step(1.0f / 100);
+        canvas.UpdateLayout(); // as every drawn frame does
+        farthest = std::max(farthest, (rect.transform().Position() - restPlace).Length());
+    }
+    EXPECT_GT(farthest, 0.5f * kStrength) << "the laid-out element shakes";
+    EXPECT_LE(farthest, kStrength + 1e-4f);
+    EXPECT_EQ(rect.anchoredPosition, rest);
 }
 
 TEST(Ease, CurvesStartAtZeroEndAtOneAndPassTheirKnownMidpoints) {

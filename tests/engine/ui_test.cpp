@@ -468,6 +468,45 @@ TEST_F(ScrollRectTest, ContentCoastsOnAfterAFlickAndSlowsToAStop) {
     EXPECT_GE(rest, -1800);
 }
 
+TEST_F(ScrollRectTest, ASnapTakesOverFromCoastingAndSpringBackAndANewSnapOrADragStopsIt) {
+    Press({800, kY});
+    for (float x = 770; x >= 500; x -= 30)
+        MoveTo({x, kY});
+    Release();
+    ASSERT_LT(scroll->Velocity(), -1000);
+    scroll->SnapTo(-600, 0.15f);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(X(), -600) << "no coasting past the snap's end";
+    EXPECT_EQ(scroll->Velocity(), 0);
+
+    content->anchoredPosition.x = 150; // past the first page, where the spring would pull it back to 0
+    scroll->SnapTo(-1200, 0.5f);
+    float last = X();
+    while (scroll->IsSnapping()) {
+        Frame();
+        EXPECT_LE(X(), last) << "only the snap moves the content";
+        last = X();
+    }
+    EXPECT_FLOAT_EQ(X(), -1200);
+
+    const TweenHandle longer = scroll->SnapTo(-1800, 1);
+    Run(0.1f);
+    scroll->SnapTo(-600, 0.15f);
+    EXPECT_FALSE(longer.IsActive());
+    Run(1.2f);
+    EXPECT_FLOAT_EQ(X(), -600) << "the earlier, longer snap does not write after the later one";
+
+    scroll->SnapTo(-1800, 1);
+    Run(0.1f);
+    Press({540, kY});
+    MoveTo({520, kY}); // the drag begins here, before this frame's tweens
+    const float caught = X();
+    MoveTo({500, kY});
+    EXPECT_FALSE(scroll->IsSnapping()) << "a finger catches the gliding content";
+    EXPECT_FLOAT_EQ(X(), caught - 20);
+    Release();
+}
+
 TEST_F(ScrollRectTest, NormalizedPositionSpansTheHiddenWidth) {
     scroll->SetVelocity(500);
     scroll->SetHorizontalNormalizedPosition(1);

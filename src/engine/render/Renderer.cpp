@@ -21,12 +21,13 @@ PixelRect WorldView::ToPixels(Vec2 centre, Vec2 worldSize) const {
 
 namespace {
 
-void DrawWorld(Scene& scene, RenderBackend& backend, const Camera& camera) {
+// One world pass: the drawables below the interface, or those above it.
+void DrawWorld(Scene& scene, RenderBackend& backend, const Camera& camera, bool aboveInterface) {
     std::vector<const WorldDrawable*> drawables;
     scene.ForEachObject([&](GameObject& object) {
         if (!object.ActiveInHierarchy()) return;
         for (const WorldDrawable* d : object.GetComponents<WorldDrawable>()) {
-            if (d->Enabled()) drawables.push_back(d);
+            if (d->Enabled() && d->aboveInterface == aboveInterface) drawables.push_back(d);
         }
     });
     std::stable_sort(drawables.begin(), drawables.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
@@ -49,8 +50,10 @@ void DrawCanvases(Scene& scene, RenderBackend& backend) {
 void RenderFrame(Scene& scene, RenderBackend& backend) {
     const Camera* camera = Camera::Main();
     backend.Clear(camera != nullptr ? camera->backgroundColor : Color{0, 0, 0, 1});
-    if (camera != nullptr && camera->IsActiveAndEnabled()) DrawWorld(scene, backend, *camera);
+    const bool worldShows = camera != nullptr && camera->IsActiveAndEnabled();
+    if (worldShows) DrawWorld(scene, backend, *camera, false);
     DrawCanvases(scene, backend);
+    if (worldShows) DrawWorld(scene, backend, *camera, true);
 }
 
 } // namespace engine

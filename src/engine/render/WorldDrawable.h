@@ -20,6 +20,8 @@ struct WorldView {
 class WorldDrawable : public Component {
 public:
     int sortingOrder = 0;
+    // Drawn in a second world pass after the interface, for an effect that bursts over a window.
+    bool aboveInterface = false;
     virtual void Draw(const WorldView& view) const = 0;
 
 protected:

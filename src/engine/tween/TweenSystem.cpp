@@ -2,6 +2,7 @@
 
 #include "engine/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,15 +183,30 @@ TweenHandle TweenSystem::Number(ObjectHandle owner, float from, float to, float 
 
 TweenHandle TweenSystem::ShakePosition(GameObject& object, float duration, float strength, int vibrato,
                                        float randomnessDegrees, bool fadeOut, Random& random) {
+    const ObjectHandle target = object.Handle();
+    return StartShake(
+        target, object.transform().LocalPosition(),
+        [target](const Value& v) { TransformOf(target).SetLocalPosition(std::get<Vec3>(v)); }, duration,
+        strength, vibrato, randomnessDegrees, fadeOut, random);
+}
+
+TweenHandle TweenSystem::ShakeAnchorPos(RectTransform& rect, float duration, float strength, int vibrato,
+                                        float randomnessDegrees, bool fadeOut, Random& random) {
+    RectTransform* shaken = &rect;
+    return StartShake(
+        rect.gameObject().Handle(), Vec3(rect.anchoredPosition),
+        [shaken](const Value& v) { shaken->anchoredPosition = std::get<Vec3>(v).xy(); }, duration, strength,
+        vibrato, randomnessDegrees, fadeOut, random);
+}
+
+TweenHandle TweenSystem::StartShake(ObjectHandle owner, Vec3 origin, Writer write, float duration,
+                                    float strength, int vibrato, float randomnessDegrees, bool fadeOut,
+                                    Random& random) {
     if (!(strength >= 0) || vibrato < 0) {
         throw std::invalid_argument("a shake needs a strength >= 0 and a vibrato >= 0, got strength " +
                                     std::to_string(strength) + " and vibrato " + std::to_string(vibrato));
     }
-    const ObjectHandle target = object.Handle();
-    const Vec3 origin = object.transform().LocalPosition();
-    Tween& tween = Start(target, origin, origin, duration, [target](const Value& v) {
-        TransformOf(target).SetLocalPosition(std::get<Vec3>(v));
-    });
+    Tween& tween = Start(owner, origin, origin, duration, std::move(write));
     tween.shakePath = ShakePath(duration, strength, vibrato, randomnessDegrees, fadeOut, random);
     tween.ease = Ease::Linear;
     return HandleOf(tween);

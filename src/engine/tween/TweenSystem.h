@@ -14,6 +14,7 @@ namespace engine {
 
 class GameObject;
 class Random;
+class RectTransform;
 class TweenHandle;
 
 // Animates values over time toward an end value, one curve per tween. Tweens are bound to an owner object
@@ -51,6 +52,10 @@ public:
     // linearly to nothing when fadeOut. Runs at a constant pace (linear ease) and ends exactly at the start.
     TweenHandle ShakePosition(GameObject& object, float duration, float strength, int vibrato,
                               float randomnessDegrees, bool fadeOut, Random& random);
+    // The same shake of an interface element's anchored position: the layout pass places the element from
+    // it every frame, so a shake of its plain position would be undone.
+    TweenHandle ShakeAnchorPos(RectTransform& rect, float duration, float strength, int vibrato,
+                               float randomnessDegrees, bool fadeOut, Random& random);
 
     // Advances every tween by its delta; tweens started from a callback during this call begin next time.
     void Update(float scaledDelta, float unscaledDelta);
@@ -64,6 +69,8 @@ private:
     struct Tween;
 
     Tween& Start(ObjectHandle owner, Value from, Value to, float duration, Writer write);
+    TweenHandle StartShake(ObjectHandle owner, Vec3 origin, Writer write, float duration, float strength,
+                           int vibrato, float randomnessDegrees, bool fadeOut, Random& random);
     template <class T>
     TweenHandle StartValue(ObjectHandle owner, std::function<T()> get, std::function<void(T)> set, T to,
                            float duration);

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -98,6 +99,7 @@ void ScrollRect::OnEnable() {
 
 void ScrollRect::OnBeginDrag(Vec2 pointerCanvas) {
     if (!Ready()) return;
+    StopSnap();
     dragging_ = true;
     velocity_ = 0;
     pointerStart_ = View()->CanvasToLocal(pointerCanvas).x;
@@ -125,6 +127,8 @@ void ScrollRect::LateUpdate() {
             const float measured = (content->anchoredPosition.x - previousPosition_) / dt;
             velocity_ = Lerp(velocity_, measured, std::min(dt * kVelocitySmoothing, 1.0f));
         }
+    } else if (IsSnapping()) {
+        velocity_ = 0; // the snap carries the content, and nothing coasts on after it
     } else if (const float offset = OffsetAfterMoving(0); offset != 0) {
         SpringBack(offset, dt);
     } else if (velocity_ != 0) {
@@ -154,6 +158,20 @@ void ScrollRect::Coast(float dt) {
     velocity_ *= std::pow(decelerationRate, dt);
     if (std::abs(velocity_) < kMinSpeed) velocity_ = 0;
     SetContentPosition(content->anchoredPosition.x + velocity_ * dt);
+}
+
+TweenHandle ScrollRect::SnapTo(float x, float duration) {
+    if (!Ready()) return {};
+    StopSnap();
+    velocity_ = 0;
+    RectTransform* moved = content.Get();
+    snap_ = scene()
+                .Tweens()
+                .To(
+                    moved->gameObject().Handle(), [moved] { return moved->anchoredPosition.x; },
+                    [moved](float value) { moved->anchoredPosition.x = value; }, x, duration)
+                .SetUnscaled();
+    return snap_;
 }
 
 float ScrollRect::HorizontalNormalizedPosition() const {

@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 #include "engine/scene/Handle.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace engine {
@@ -37,6 +38,12 @@ public:
     void SetVelocity(float velocity) { velocity_ = velocity; }
     void StopMovement() { velocity_ = 0; }
 
+    // Glides the content's anchored x to x over duration seconds of real time (default easing), in place of
+    // the coasting and the spring-back. A new snap, or a drag, stops the one before where it is.
+    TweenHandle SnapTo(float x, float duration);
+    void StopSnap() { snap_.Stop(); }
+    bool IsSnapping() const { return snap_.IsActive(); }
+
 private:
     struct Extent {
         float min = 0;
@@ -56,6 +63,7 @@ private:
     void Coast(float dt);
 
     bool dragging_ = false;
+    TweenHandle snap_;
     float velocity_ = 0;
     float previousPosition_ = 0;
     float pointerStart_ = 0;
