@@ -5,6 +5,7 @@
 namespace skyhop::clips {
 
 inline constexpr int kBounce = 0;
+inline constexpr int kBuyTried = 0; // the shop's buy button, before the payment is tried
 inline constexpr int kSuperBounce = 1;
 inline constexpr int kBreak = 2;
 inline constexpr int kOnceJump = 3;
@@ -17,6 +18,8 @@ inline constexpr int kFlightFirst = 12;
 inline constexpr int kFlightEnd = 17;
 
 inline constexpr int kUiClick = 0;
+inline constexpr int kUiSelect = 1;
+inline constexpr int kUiBuy = 2;
 inline constexpr int kUiGameOver = 3;
 
 } // namespace skyhop::clips

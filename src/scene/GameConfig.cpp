@@ -461,10 +461,11 @@ void CheckGame(const Problems& problems, const GameConfig& config) {
     problems.Within(kGameFile, "OverWindow.aniTime", config.overWindowAniTime, kAnimationTime);
     problems.Within(kGameFile, "OverWindow.posY", config.overWindowPosY, kTitleHeight);
     problems.Within(kGameFile, "windowAniTime", config.windowAniTime, kAnimationTime);
-    if (config.PlayerAmount < 1 || config.PlayerAmount > skyhop::kHeroCount) {
+    // The shop charges and records ownership for every hero, so the count is the roster's.
+    if (config.PlayerAmount != skyhop::kHeroCount) {
         problems.Fail(kGameFile, "PlayerAmount",
-                      "must be a number of heroes from 1 to " + std::to_string(skyhop::kHeroCount) +
-                          ", got " + std::to_string(config.PlayerAmount));
+                      "must be the number of heroes, " + std::to_string(skyhop::kHeroCount) + ", got " +
+                          std::to_string(config.PlayerAmount));
     }
     for (const auto& [field, set] : {std::pair{"BgSprites_normal", &config.BgSprites_normal},
                                      std::pair{"BgSprites_special", &config.BgSprites_special}}) {

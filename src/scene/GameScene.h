@@ -21,11 +21,12 @@ inline constexpr const char* kGuideWindowName = "GuideWindow";
 inline constexpr const char* kTipsWindowName = "TipsWindow";
 inline constexpr const char* kOverWindowName = "OverWindow";
 inline constexpr const char* kCoinWindowName = "CoinWindow";
+inline constexpr const char* kShopWindowName = "ShopWindow";
 
 // The windows whose visibility the report lists, in this order.
-inline constexpr std::array<const char*, 9> kWindowNames{
+inline constexpr std::array<const char*, 10> kWindowNames{
     kStartWindowName, kHudName,        kPauseWindowName, kFirstGamePromptName, kMoveTipsWindowName,
-    kGuideWindowName, kTipsWindowName, kOverWindowName,  kCoinWindowName};
+    kGuideWindowName, kTipsWindowName, kOverWindowName,  kCoinWindowName,      kShopWindowName};
 
 inline constexpr const char* kStartButtonName = "Btn_StartGame";
 inline constexpr const char* kGuideNoButtonName = "Btn_GuideNo";

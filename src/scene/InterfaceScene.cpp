@@ -10,9 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/DrawOrder.h"
+#include "progression/ShopWindow.h"
 #include "scene/GameConfig.h"
 #include "scene/GameScene.h"
 #include "scene/GuideScene.h"
+#include "scene/ShopScene.h"
 #include "scene/SpriteNames.h"
 #include "scene/Widgets.h"
 #include "ui/CoinWindow.h"
@@ -362,6 +364,8 @@ skyhop::UIstartGameAni& BuildInterface(engine::Scene& scene, const GameConfig& c
     // Later siblings draw above earlier ones: the screens, then the windows over them, the toast on top.
     skyhop::UIstartGameAni* picture = nullptr;
     ui.StartWindow = &BuildStartWindow(scene, canvas, picture);
+    // Below the coin counter, which stays in view while shopping.
+    ui.StartWindow->ShopWindow = &BuildShopWindow(scene, canvas).gameObject();
     // The hints lie under the HUD, whose pause panel and prompt dim them.
     ui.MoveTipsWindow = &BuildMoveTipsWindow(scene, canvas);
     ui.GameWindow = &BuildHud(scene, canvas);

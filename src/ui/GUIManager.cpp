@@ -17,6 +17,7 @@
 #include "ui/TipsWindow.h"
 
 #include <cmath>
+#include <string>
 
 namespace skyhop {
 namespace {
@@ -99,6 +100,11 @@ void GUIManager::SaveBestScore(int scoreThis) {
 }
 
 bool GUIManager::PaymentCoin(int payNumber) {
+    // A negative price would pay the buyer.
+    if (payNumber < 0) {
+        engine::Log("payment: refused a price of " + std::to_string(payNumber) + " coins");
+        return false;
+    }
     const int lastCoin = coinAllNumber;
     if (lastCoin < payNumber) {
         TipsWindow->PlayTips(kNotEnoughCoins);

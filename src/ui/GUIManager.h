@@ -48,7 +48,7 @@ public:
     void OpenMoveTipsAni();
     void SaveCoinNumber(bool isGameover, int number);
     void SaveBestScore(int scoreThis);
-    // True when paid; too few coins shows a toast and changes nothing.
+    // True when paid; too few coins shows a toast and changes nothing, a negative price is refused.
     bool PaymentCoin(int payNumber);
     // The window is already shown; it grows and spins into place.
     void UniversalWindowAniOpen(engine::GameObject& r);

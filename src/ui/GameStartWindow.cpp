@@ -71,6 +71,8 @@ void GameStartWindow::Btn_OpenShopWindow() {
     PlayClick();
     if (ShopWindow == nullptr) return;
     MainUI->SetActive(false);
+    // Shown again while it still slides out, it opens anew instead of being hidden by the close.
+    ShopWindow->SetActive(false);
     ShopWindow->SetActive(true);
 }
 

@@ -20,6 +20,7 @@
 #include "pickups/ItemManager.h"
 #include "player/DataManger.h"
 #include "player/Player.h"
+#include "progression/ShopWindow.h"
 #include "scene/GameConfig.h"
 #include "scene/GameScene.h"
 #include "scene/SpriteNames.h"
@@ -39,6 +40,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace skyhop;
 
@@ -146,7 +148,26 @@ TEST_F(GameSceneTest, EveryReferenceIsWired) {
     EXPECT_NE(start.guideBtn, nullptr);
     EXPECT_EQ(start.SettingWindow, nullptr) << "not built yet";
     EXPECT_EQ(start.RewardWindow, nullptr) << "not built yet";
-    EXPECT_EQ(start.ShopWindow, nullptr) << "not built yet";
+    ASSERT_NE(start.ShopWindow, nullptr);
+    const auto* shop = start.ShopWindow->GetComponent<ShopWindow>();
+    ASSERT_NE(shop, nullptr);
+    const std::pair<const char*, bool> shopReferences[] = {
+        {"PageView", shop->PageView != nullptr},
+        {"tabObj", shop->tabObj != nullptr},
+        {"btnChoose", shop->btnChoose != nullptr},
+        {"btnBuy", shop->btnBuy != nullptr},
+        {"btnBuyPrice", shop->btnBuyPrice != nullptr},
+        {"usedSign_1", shop->usedSign_1 != nullptr},
+        {"usedSign_2", shop->usedSign_2 != nullptr},
+        {"playersParent", shop->playersParent != nullptr},
+        {"leftPage", shop->leftPage != nullptr},
+        {"rightPage", shop->rightPage != nullptr},
+        {"buyPlayerEffect", shop->buyPlayerEffect != nullptr},
+    };
+    for (const auto& [name, set] : shopReferences)
+        EXPECT_TRUE(set) << name;
+    EXPECT_EQ(shop->playersParent->ChildCount(), kHeroCount);
+    EXPECT_EQ(shop->tabObj->ChildCount(), kHeroCount);
     ASSERT_GE(start.gameObject().ChildCount(), 2);
     const struct {
         const engine::Animation* taken;

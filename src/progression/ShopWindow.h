@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "player/DataManger.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+} // namespace engine
+
+namespace skyhop {
+
+class PageView;
+
+// The hero shop: one carousel page per hero, in hero order. Buys the hero on show with coins and chooses an
+// owned one to play. Under playersParent each page's child 1 is its locked look and child 2 its picture of
+// an owned hero; each tab's child 1 marks a tab whose page is not on show.
+class ShopWindow : public engine::Component {
+public:
+    static constexpr float kAutoSlipDelay = 0.6f;
+    static constexpr float kCloseDelay = 0.3f;
+
+    std::array<int, kHeroCount> IsHaveThisPlayer{}; // 1 owned
+    skyhop::PageView* PageView = nullptr;
+    engine::GameObject* tabObj = nullptr;
+    engine::Button* btnChoose = nullptr;
+    engine::Button* btnBuy = nullptr;
+    engine::Text* btnBuyPrice = nullptr; // the price written on the buy button
+    engine::GameObject* usedSign_1 = nullptr;
+    engine::GameObject* usedSign_2 = nullptr;
+    engine::GameObject* playersParent = nullptr;
+    int currentPlayerUsedIndex = 0;
+    int currentPage = 0;
+    engine::Button* leftPage = nullptr;
+    engine::Button* rightPage = nullptr;
+    engine::GameObject* buyPlayerEffect = nullptr; // template whose particle effects stop by themselves
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+    void SwitchTab(int number);
+    void SwitchBtnState(int number);
+    void Btn_BuyNewPlayer();
+    void Btn_SwitchPlayer();
+    void Btn_CloseShopWindow();
+    // The per-hero keys, a record of its own that neither buying nor choosing reads or writes.
+    bool IsHeroHave(int id) const;
+    void AddHero(int id);
+    void AutoSlip();
+    void CloseInvoke();
+
+    int PriceOf(int hero) const { return playerPrice[static_cast<std::size_t>(hero)]; }
+    // The purchase burst while it plays.
+    engine::GameObject* BuyEffect() const { return buyEffect.Get(); }
+
+private:
+    void GetPlayerIsHaveState();
+    void SetPlayerIsHave();
+    void ShowBuyEffect();
+    void RemoveBuyEffect();
+    engine::Routine DestroyEffect(engine::ObjectHandle effect);
+    void PlayBoughtAnimation(engine::GameObject& picture);
+
+    std::array<int, kHeroCount> playerPrice{0, 16888, 7800, 6600, 8000, 5555};
+    engine::ObjectHandle buyEffect;
+    bool closing = false;
+};
+
+// Whether a page or stored index names one of the heroes.
+inline bool IsHeroIndex(int index) {
+    return index >= 0 && index < kHeroCount;
+}
+
+} // namespace skyhop
