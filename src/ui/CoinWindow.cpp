@@ -26,18 +26,35 @@ void Rebuild(engine::GameObject* object) {
 
 } // namespace
 
+void CoinWindow::OnEnable() {
+    if (!countUpWaiting_) return;
+    countUpWaiting_ = false;
+    CountUp(countUpFrom_, GUIManager::Instance()->CoinAllNumber());
+}
+
 void CoinWindow::RefreshCoinUI(int lastCoin, int changed, bool isOpenAni) {
     if (!isOpenAni) {
         coinNumber->text = std::to_string(GUIManager::Instance()->CoinAllNumber());
         RefreshUI();
         return;
     }
-    // Not bound to the window: the count goes on while the window is hidden.
+    if (gameObject().ActiveInHierarchy()) {
+        CountUp(lastCoin, changed);
+        return;
+    }
+    // Hidden, as at game over: it shows the old balance and counts up once it is on screen.
+    if (!countUpWaiting_) countUpFrom_ = lastCoin;
+    countUpWaiting_ = true;
+    coinNumber->text = std::to_string(countUpFrom_);
+}
+
+void CoinWindow::CountUp(int from, int to) {
+    // Not bound to the window: hidden half-way, the count still ends on the balance.
     engine::Text* label = coinNumber;
     engine::Ref<CoinWindow> self = gameObject().RefTo<CoinWindow>();
     scene()
         .Tweens()
-        .Number({}, static_cast<float>(lastCoin), static_cast<float>(changed), kCountUpTime,
+        .Number({}, static_cast<float>(from), static_cast<float>(to), kCountUpTime,
                 [label, self](float value) {
                     if (self) label->text = std::to_string(static_cast<long long>(std::floor(value)));
                 })

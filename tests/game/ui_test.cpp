@@ -312,6 +312,21 @@ TEST_F(UiTest, CountUpShowsWholeValuesRoundedDownRisingToTheNewBalance) {
         << "every whole value on the way shows";
 }
 
+// At game over the counter is hidden when the coins are saved; the count plays once it shows.
+TEST_F(UiTest, ABalanceChangedWhileTheCounterIsHiddenCountsUpWhenItShows) {
+    Launch();
+    built.coins->gameObject().SetActive(false);
+    ui->thisTimeCoinNumber = 3;
+    ui->SaveCoinNumber(true, 0);
+    RunFor(1);
+    EXPECT_EQ(built.coins->coinNumber->text, "500") << "the old balance while hidden";
+    built.coins->gameObject().SetActive(true);
+    scene.Step(kFrame);
+    EXPECT_LT(std::stoi(built.coins->coinNumber->text), 503) << "counting when it shows";
+    RunFor(CoinWindow::kCountUpTime + kFrame);
+    EXPECT_EQ(built.coins->coinNumber->text, "503");
+}
+
 TEST_F(UiTest, PaymentEffectCopyIsDestroyedInTheFirstFrameItsParticlesHaveStopped) {
     Launch();
     ASSERT_TRUE(ui->PaymentCoin(100));
