@@ -69,9 +69,13 @@ constexpr float kToastRise = 30;
 // The coin counters fit between a screen's corner and the score at the top centre.
 constexpr Vec2 kCounterSize{340, 120};
 constexpr float kRoundButton = 170;
-// Round buttons in the top corners; at game over the coin counter covers the pause button.
+// Round buttons in the top corners; at game over the coin counter takes the pause button's corner.
 constexpr float kCornerButton = 120;
 constexpr float kCaptionFont = 44;
+constexpr float kTopBarHeight = 180;
+constexpr float kTopBarEdge = 6;
+const Color kTopBarColour{0.16f, 0.27f, 0.43f, 1};
+const Color kTopBarEdgeColour{0.08f, 0.14f, 0.24f, 1};
 constexpr float kBigCaptionFont = 92;
 
 Vec3 Squash(float x, float y) {
@@ -211,6 +215,20 @@ skyhop::GameStartWindow& BuildStartWindow(engine::Scene& scene, GameObject& canv
     return window;
 }
 
+// A band across the whole width of its parent at height share y (0 the bottom, 1 the top), drawn in one
+// colour, letting presses through.
+GameObject& AddStrip(engine::Scene& scene, GameObject& parent, const char* name, float y, float height,
+                     Color colour) {
+    GameObject& strip = AddPanel(scene, parent, name, {0.5f, y}, {0, 0}, {0, height});
+    auto& rect = *strip.GetComponent<engine::RectTransform>();
+    rect.anchorMin = {0, y};
+    rect.anchorMax = {1, y};
+    auto& image = strip.AddComponent<engine::Image>();
+    image.color = colour;
+    image.raycastTarget = false;
+    return strip;
+}
+
 // A dark pill at the top of the screen holding a value.
 GameObject& AddCounterPill(engine::Scene& scene, GameObject& parent, const char* name, Vec2 anchor,
                            Vec2 position, Vec2 size) {
@@ -249,6 +267,10 @@ skyhop::GameAndPauseWindow& BuildHud(engine::Scene& scene, GameObject& canvas) {
     GameObject& object = AddFullPanel(scene, canvas, kHudName);
     auto& hud = object.AddComponent<skyhop::GameAndPauseWindow>();
 
+    // One solid bar across the top holds the counters and the pause button: the climb does not show through.
+    GameObject& bar = AddStrip(scene, object, "TopBar", 1, kTopBarHeight, kTopBarColour);
+    AddStrip(scene, bar, "Edge", 0, kTopBarEdge, kTopBarEdgeColour);
+
     GameObject& coins = AddCounterPill(scene, object, "CoinBar", kTopLeft, {30, -30}, kCounterSize);
     AddDecoration(scene, coins, "CoinIcon", "icon_coin", {0, 0.5f}, {15, 0}, {100, 100});
     hud.coinNumberTxt = &AddNumberLabel(scene, coins, "CoinNumber", {1, 0.5f}, {-24, 0}, {190, 100}, 72);
@@ -259,8 +281,10 @@ skyhop::GameAndPauseWindow& BuildHud(engine::Scene& scene, GameObject& canvas) {
     hud.scoreTxt = &AddNumberLabel(scene, score, "Score", kCentre, {0, 0}, {300, 120}, 96);
     hud.scoreTxt->color = kWhite;
 
-    AddIconButton(scene, object, "Btn_PauseGame", "icon_pause", kTopRight, {-40, -30}, kCornerButton)
-        .onClick.Subscribe([&hud] { hud.Btn_PauseGame(); });
+    engine::Button& pause =
+        AddIconButton(scene, object, "Btn_PauseGame", "icon_pause", kTopRight, {-40, -30}, kCornerButton);
+    pause.onClick.Subscribe([&hud] { hud.Btn_PauseGame(); });
+    hud.pauseButton = &pause.gameObject();
 
     hud.PauseWindow = &BuildPauseWindow(scene, hud);
     hud.OpenGuideWindow = &BuildFirstGamePrompt(scene, hud);

@@ -17,6 +17,7 @@ namespace skyhop {
 
 void GameAndPauseWindow::OnEnable() {
     PlayClick();
+    pauseButton->SetActive(true);
     CheckIsFirstOpenGame();
 }
 

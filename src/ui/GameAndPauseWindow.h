@@ -15,6 +15,7 @@ class GameAndPauseWindow : public engine::Component {
 public:
     engine::Text* coinNumberTxt = nullptr;
     engine::Text* scoreTxt = nullptr;
+    engine::GameObject* pauseButton = nullptr; // hidden behind the game-over window's coin counter
     engine::GameObject* PauseWindow = nullptr;
     engine::GameObject* OpenGuideWindow = nullptr;
 

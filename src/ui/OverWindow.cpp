@@ -24,6 +24,8 @@ engine::RectTransform& ChildRect(engine::GameObject& window, int child) {
 
 void OverWindow::OnEnable() {
     AudioManager::Instance()->PlayAudio(clips::kUiGameOver, true);
+    // The coin counter shows in its corner; nothing is left to pause.
+    GUIManager::Instance()->GameWindow->pauseButton->SetActive(false);
     // Both rise from wholly below the screen, whatever its size.
     engine::RectTransform& panel = ChildRect(gameObject(), 0);
     engine::RectTransform& title = ChildRect(gameObject(), 1);

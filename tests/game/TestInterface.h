@@ -73,6 +73,7 @@ inline skyhop::GameAndPauseWindow& BuildHud(engine::Scene& s, engine::GameObject
     auto& hud = object.AddComponent<skyhop::GameAndPauseWindow>();
     hud.scoreTxt = &AddLabel(s, object, "Score");
     hud.coinNumberTxt = &AddLabel(s, object, "Coins");
+    hud.pauseButton = &AddElement(s, object, "Btn_PauseGame");
     hud.PauseWindow = &AddElement(s, object, "PauseWindow");
     hud.PauseWindow->SetActive(false);
     hud.OpenGuideWindow = &AddElement(s, object, "OpenGuideWindow");

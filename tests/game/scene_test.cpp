@@ -506,6 +506,32 @@ TEST_P(ScreenSizeTest, EverySlideStartsWhollyOffScreen) {
         << "the start screen's main block comes from the left";
 }
 
+// At game over: the run's numbers in one column, and the coin counter in its corner covering no control.
+TEST_P(ScreenSizeTest, TheGameOverWindowLinesUpItsNumbersAndTheCoinCounterCoversNothing) {
+    Frames(2);
+    Tap(scene::kStartButtonName);
+    Frames(FramesOf(StartDelay()) + 1);
+    Tap(scene::kGuideNoButtonName);
+    GameManager& game = *GameManager::Instance();
+    game.player->GetComponent<Player>()->PlayerDeadMethod();
+    Frames(FramesOf(game.gameOverAniTime + 2 * game.UIManager->OverWindow->aniTime) + 1);
+    ASSERT_TRUE(Named(scene::kCoinWindowName).ActiveInHierarchy());
+
+    const OverWindow& over = *game.UIManager->OverWindow;
+    const float column = BoxOf(over.thisScore->gameObject()).Center().x;
+    for (const engine::Text* number : {over.bestScore, over.thisCoinNumber})
+        EXPECT_NEAR(BoxOf(number->gameObject()).Center().x, column, 0.5f) << number->gameObject().Name();
+
+    const engine::Rect counter = BoxOf(Named(scene::kCoinWindowName));
+    scene.ForEachObject([&](engine::GameObject& o) {
+        if (o.GetComponent<engine::Button>() == nullptr || !o.ActiveInHierarchy()) return;
+        const engine::Rect box = BoxOf(o);
+        const bool apart = box.min.x >= counter.Max().x || box.Max().x <= counter.min.x ||
+                           box.min.y >= counter.Max().y || box.Max().y <= counter.min.y;
+        EXPECT_TRUE(apart) << o.Name() << " lies under the coin counter";
+    });
+}
+
 // The largest number a counter can hold, in every counter at once.
 TEST_P(ScreenSizeTest, TheWidestNumberFitsEveryCounter) {
     Frames(2);
