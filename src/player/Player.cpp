@@ -191,6 +191,7 @@ float Player::GetSliderForce() const {
     return found != kSliderFactors.end() ? found->factor : kDefaultSliderFactor;
 }
 
+// With a keyboard the arrow keys steer in every mode, so a desktop player can always play.
 void Player::MoveOperationMode() {
     switch (OperationMode) {
     case kClickMode:
@@ -198,6 +199,10 @@ void Player::MoveOperationMode() {
         break;
     case kTiltMode:
         MoveTilt();
+        MoveKeys();
+        break;
+    case kSlidingMode:
+        MoveKeys();
         break;
     default:
         break;
@@ -219,25 +224,30 @@ void Player::MoveTilt() {
     transform().SetPosition(position);
 }
 
+void Player::MoveKeys() {
+    const float speed = GameManager::Instance()->DataManger->playerMoveSpeed;
+    if (input().leftKey) MoveSideways(kFacingLeft, speed);
+    if (input().rightKey) MoveSideways(kFacingRight, speed);
+}
+
 void Player::MoveClickAndKeys() {
+    MoveKeys();
     const engine::InputState& in = input();
-    if (in.leftKey) MoveSideways(kFacingLeft);
-    if (in.rightKey) MoveSideways(kFacingRight);
     const engine::EventSystem* events = engine::EventSystem::Current();
     if (!in.pointerHeld || (events != nullptr && events->IsPointerOverUI())) return;
     const engine::Vec3 world =
         GameManager::Instance()->_camera->ScreenToWorldPoint({in.pointerPosition.x, in.pointerPosition.y, 0});
     hit = scene().Physics().OverlapPointFirst(world.xy());
     if (hit == nullptr) return;
-    if (hit->gameObject().CompareTag(kLeftArea)) MoveSideways(kFacingLeft);
-    if (hit->gameObject().CompareTag(kRightArea)) MoveSideways(kFacingRight);
+    if (hit->gameObject().CompareTag(kLeftArea)) MoveSideways(kFacingLeft, moveSpeed);
+    if (hit->gameObject().CompareTag(kRightArea)) MoveSideways(kFacingRight, moveSpeed);
 }
 
 // Faces the given way and moves that way: facing 1 is toward smaller x.
-void Player::MoveSideways(float direction) {
+void Player::MoveSideways(float direction, float speed) {
     faceDirection = direction;
     engine::Vec3 position = transform().Position();
-    position.x -= faceDirection * moveSpeed * time().fixedDeltaTime;
+    position.x -= faceDirection * speed * time().fixedDeltaTime;
     transform().SetPosition(position);
 }
 

@@ -63,8 +63,9 @@ private:
     float GetSliderForce() const;
     void MoveOperationMode();
     void MoveTilt();
+    void MoveKeys();
     void MoveClickAndKeys();
-    void MoveSideways(float direction);
+    void MoveSideways(float direction, float speed);
 
     engine::Rigidbody2D* rigidbody_ = nullptr;
     engine::Collider2D* collider_ = nullptr;

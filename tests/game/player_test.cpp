@@ -424,13 +424,17 @@ struct KeysCase {
 
 class KeysTest : public PlayerTest, public ::testing::WithParamInterface<KeysCase> {};
 
+// In every mode: a desktop player always has the keys.
 TEST_P(KeysTest, ArrowKeysMoveAtTheHerosSpeed) {
     const KeysCase& c = GetParam();
-    StartRun(Player::kClickMode);
-    scene.input.leftKey = c.left;
-    scene.input.rightKey = c.right;
-    EXPECT_NEAR(StepX(1), 1 + c.move * StatsOf(0).MoveSpeed * kStep, kEps);
-    EXPECT_FLOAT_EQ(hero->faceDirection, c.facing);
+    for (const int mode : {Player::kClickMode, Player::kSlidingMode, Player::kTiltMode}) {
+        StartRun(mode);
+        hero->faceDirection = 1;
+        scene.input.leftKey = c.left;
+        scene.input.rightKey = c.right;
+        EXPECT_NEAR(StepX(1), 1 + c.move * StatsOf(0).MoveSpeed * kStep, kEps) << "mode " << mode;
+        EXPECT_FLOAT_EQ(hero->faceDirection, c.facing) << "mode " << mode;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeysTest,
