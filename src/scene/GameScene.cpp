@@ -23,6 +23,7 @@
 #include "pickups/ItemRocket.h"
 #include "player/DataManger.h"
 #include "player/Player.h"
+#include "player/WrapTwin.h"
 #include "scene/GameConfig.h"
 #include "scene/InterfaceScene.h"
 #include "scene/SpriteNames.h"
@@ -292,6 +293,10 @@ GameObject& BuildHero(engine::Scene& scene) {
         engine::AnimationTrack::LocalRotation("", {{0, 0}, {kDizzyTurn / 2, 180}, {kDizzyTurn, 360}})));
     dizzy.SetActive(false);
     player.Dizzy = &spin;
+    // Child 3: the hero again beyond the other side edge while it wraps around.
+    GameObject& twin =
+        AddSprite(scene, "WrapTwin", &hero, kHeroSprites.front(), kHeroPicture, skyhop::draw::kHero);
+    twin.AddComponent<skyhop::WrapTwin>().original = hero.GetComponent<engine::SpriteRenderer>();
     return hero;
 }
 

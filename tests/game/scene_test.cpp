@@ -386,6 +386,36 @@ TEST_F(GameSceneTest, ReturningHomeBuildsTheSceneAgain) {
     EXPECT_FALSE(GameManager::Instance()->player->ActiveSelf());
 }
 
+// Half the hero past the left edge shows at the right one, as the wrap-around will carry it there.
+TEST_F(GameSceneTest, AHeroCrossingASideEdgeShowsAtBothEdges) {
+    Frames(2);
+    Tap(scene::kStartButtonName);
+    Frames(2);
+    GameManager& game = *GameManager::Instance();
+    const float viewWidth = game.rightEdge - game.leftEdge;
+    engine::GameObject& twin = *game.player->Child(3);
+    const auto* picture = twin.GetComponent<engine::SpriteRenderer>();
+    const struct {
+        float x;
+        bool twinShows;
+        float twinX;
+    } cases[] = {{game.leftEdge + 0.2f, true, game.leftEdge + 0.2f + viewWidth},
+                 {game.rightEdge - 0.3f, true, game.rightEdge - 0.3f - viewWidth},
+                 {0, false, 0}};
+    for (const auto& c : cases) {
+        engine::Vec3 at = game.player->transform().Position();
+        at.x = c.x;
+        game.player->transform().SetPosition(at);
+        Frames(1);
+        const float heroX = game.player->transform().Position().x;
+        EXPECT_EQ(picture->Enabled(), c.twinShows) << "hero at " << c.x;
+        if (c.twinShows) {
+            EXPECT_NEAR(twin.transform().Position().x, c.twinX + (heroX - c.x), 1e-3) << "hero at " << c.x;
+            EXPECT_EQ(picture->sprite, game.player->GetComponent<engine::SpriteRenderer>()->sprite);
+        }
+    }
+}
+
 TEST_F(GameSceneTest, OncePlayIsPressedTheStartScreensOtherControlsDoNothing) {
     store.SetInt(keys::kFirstGame, 1); // the guide button shows from the second run on
     scene.Reload();
