@@ -11,6 +11,8 @@
 namespace engine {
 namespace {
 
+constexpr std::string_view kHiddenCharacter = "\u2022";
+
 bool IsContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -112,7 +114,17 @@ Text* InputField::Label() const {
 }
 
 void InputField::ShowText() {
-    if (Text* label = Label()) label->text = text_.empty() ? placeholder : text_;
+    Text* label = Label();
+    if (label == nullptr) return;
+    if (text_.empty()) {
+        label->text = placeholder;
+    } else if (hideText) {
+        label->text.clear();
+        for (int i = CountCharacters(text_); i > 0; --i)
+            label->text += kHiddenCharacter;
+    } else {
+        label->text = text_;
+    }
 }
 
 } // namespace engine

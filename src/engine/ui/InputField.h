@@ -17,6 +17,7 @@ public:
     int characterLimit = 0; // in characters (code points); 0 for no limit
     bool interactable = true;
     std::string placeholder; // shown while the text is empty
+    bool hideText = false;   // shows a dot for each character, for codes that must not be read off the screen
     Ref<Text> textComponent; // shows the text; when unset, the first Text at or below the field
     Event<std::string> onValueChanged;
     Event<std::string> onEndEdit; // raised when a press elsewhere or a call ends the edit
