@@ -323,6 +323,12 @@ public:
             Fail(Join(path, key), "is too large, got " + value.dump());
         return static_cast<int>(value.get<long long>());
     }
+    // The value is never quoted back: the field may hold a secret.
+    std::string Text(const Json& object, const std::string& path, const std::string& key) const {
+        const Json& value = Field(object, path, key);
+        if (!value.is_string()) Fail(Join(path, key), "must be text in double quotes, got " + TypeOf(value));
+        return value.get<std::string>();
+    }
     std::vector<std::string> Names(const Json& object, const std::string& path,
                                    const std::string& key) const {
         const Json& value = Field(object, path, key);
@@ -412,9 +418,12 @@ void ReadGame(const Problems& problems, GameConfig& config) {
     config.PlayerAmount = file.Whole(root, "", "PlayerAmount");
     config.BgSprites_normal = file.Names(root, "", "BgSprites_normal");
     config.BgSprites_special = file.Names(root, "", "BgSprites_special");
+    const Json& gate = file.Object(root, "", "TestUI");
+    config.accessCode = file.Text(gate, "TestUI", "accessCode");
+    file.OnlyKnown(gate, "TestUI", {"accessCode"});
     file.OnlyKnown(root, "",
                    {"hatSpawnProbability", "rocketSpawnProbability", "gameOverAniTime", "OverWindow",
-                    "windowAniTime", "PlayerAmount", "BgSprites_normal", "BgSprites_special"});
+                    "windowAniTime", "PlayerAmount", "BgSprites_normal", "BgSprites_special", "TestUI"});
 }
 
 void CheckTiles(const Problems& problems, const TileData_SO& tiles) {

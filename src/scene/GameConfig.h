@@ -30,6 +30,7 @@ struct GameConfig {
     float overWindowPosY = 0;
     float windowAniTime = 0.3f;
     int PlayerAmount = 6;
+    std::string accessCode; // TestUI.accessCode: unlocks the developer panel; empty never unlocks
     std::vector<std::string> BgSprites_normal;
     std::vector<std::string> BgSprites_special;
 };

@@ -176,6 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenConfig{"BackgroundIsNoName", "game.json",
                      [](auto& f) { SetGame(f, [](json& j) { j["BgSprites_normal"][1] = 7; }); },
                      "BgSprites_normal[1]", "must be a sprite name"},
+        BrokenConfig{"NoAccessCode", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["TestUI"].erase("accessCode"); }); },
+                     "TestUI.accessCode", "missing"},
+        BrokenConfig{"AccessCodeIsNoText", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["TestUI"]["accessCode"] = 270418; }); },
+                     "TestUI.accessCode", "must be text in double quotes, got a number"},
         BrokenConfig{"UnknownField", "heroes.json",
                      [](auto& f) { SetHeroes(f, [](json& j) { j["Fox"]["JumpForc"] = 20; }); },
                      "Fox.JumpForc", "unknown field"},
@@ -281,6 +287,18 @@ TEST_F(ConfigFolder, KindsWithoutWeightDoNotCountTowardsTheRise) {
     });
     const scene::GameConfig config = scene::LoadGameConfig(Folder());
     EXPECT_FLOAT_EQ(config.tileData.Vemove_MoveDistance, 50);
+}
+
+TEST_F(ConfigFolder, TheAccessCodeIsReadAsTextAndNeverQuotedInAnError) {
+    Edit("game.json", [](json& j) { j["TestUI"]["accessCode"] = ""; });
+    EXPECT_EQ(scene::LoadGameConfig(Folder()).accessCode, "") << "empty: the gate never unlocks";
+    Edit("game.json", [](json& j) { j["TestUI"]["accessCode"] = json::array({"913 577"}); });
+    try {
+        scene::LoadGameConfig(Folder());
+        FAIL() << "loaded a code that is no text";
+    } catch (const scene::ConfigError& e) {
+        EXPECT_EQ(std::string(e.what()).find("913"), std::string::npos) << e.what();
+    }
 }
 
 TEST(CheckGameConfig, NamesTheFileAValueBelongsIn) {
