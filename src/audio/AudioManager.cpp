@@ -10,7 +10,7 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::Init() {
-    clickAudio->SetPitch(static_cast<float>(AudioIsOpen));
+    clickAudio->SetPitch(AudioIsOpen != 0 ? 1.0f : 0.0f); // any stored non-zero means on
 }
 
 void AudioManager::PlayAudio(int index, bool IsUI) {

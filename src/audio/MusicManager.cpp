@@ -17,7 +17,7 @@ void MusicManager::Awake() {
 }
 
 void MusicManager::Init() {
-    bgAudio->SetPitch(static_cast<float>(MusicIsOpen));
+    bgAudio->SetPitch(MusicIsOpen != 0 ? 1.0f : 0.0f); // any stored non-zero means on
     bgAudio->Play();
     bgAudio->SetLoop(true);
     isOverMusic = false;
