@@ -1,5 +1,6 @@
 #include "scene/InterfaceScene.h"
 
+#include "devpanel/TestUI.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ParticleEffect.h"
@@ -11,9 +12,11 @@
 #include "engine/ui/Text.h"
 #include "game/DrawOrder.h"
 #include "progression/ShopWindow.h"
+#include "scene/DevPanelScene.h"
 #include "scene/GameConfig.h"
 #include "scene/GameScene.h"
 #include "scene/GuideScene.h"
+#include "scene/SettingsScene.h"
 #include "scene/ShopScene.h"
 #include "scene/SpriteNames.h"
 #include "scene/Widgets.h"
@@ -22,6 +25,7 @@
 #include "ui/GameAndPauseWindow.h"
 #include "ui/GameStartWindow.h"
 #include "ui/OverWindow.h"
+#include "ui/SettingWindow.h"
 #include "ui/TipsWindow.h"
 #include "ui/UIstartGameAni.h"
 
@@ -390,10 +394,16 @@ skyhop::UIstartGameAni& BuildInterface(engine::Scene& scene, const GameConfig& c
     ui.StartWindow = &BuildStartWindow(scene, canvas, picture);
     // Below the coin counter, which stays in view while shopping.
     ui.StartWindow->ShopWindow = &BuildShopWindow(scene, canvas).gameObject();
+    const SettingsParts settings = BuildSettingWindow(scene, ui.StartWindow->gameObject());
+    ui.StartWindow->SettingWindow = &settings.window.gameObject();
     // The hints lie under the HUD, whose pause panel and prompt dim them.
     ui.MoveTipsWindow = &BuildMoveTipsWindow(scene, canvas);
     ui.GameWindow = &BuildHud(scene, canvas);
     ui.OverWindow = &BuildOverWindow(scene, canvas, config);
+    // Below the coin counter, which shows the gifts arrive.
+    ui.DevoloperInterface =
+        &BuildDevoloperInterface(scene, canvas, config, settings.window, settings.devPanelOpener)
+             .gameObject();
     ui.CoinWindow = &BuildCoinWindow(scene, canvas);
     ui.CoinWindow->paymentEffect = &BuildPaymentEffect(scene);
     ui.GuideWindow = &BuildGuideWindow(scene, canvas);

@@ -22,7 +22,7 @@ class GUIManager : public engine::Singleton<GUIManager> {
 public:
     GameStartWindow* StartWindow = nullptr;
     GameAndPauseWindow* GameWindow = nullptr;
-    engine::GameObject* DevoloperInterface = nullptr; // null until the developer panel is built
+    engine::GameObject* DevoloperInterface = nullptr; // the developer gate
     skyhop::OverWindow* OverWindow = nullptr;
     skyhop::MoveTipsWindow* MoveTipsWindow = nullptr;
     skyhop::CoinWindow* CoinWindow = nullptr;

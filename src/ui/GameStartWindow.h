@@ -16,7 +16,7 @@ public:
     engine::Animation* startAniClose = nullptr;  // taken from child 0 when the screen is created
     engine::Animation* startUpAni = nullptr;     // taken from child 1 when the screen is created
     engine::Animation* playerAni = nullptr;      // the hero's idle animation
-    engine::GameObject* SettingWindow = nullptr; // null until the settings window is built
+    engine::GameObject* SettingWindow = nullptr;
     engine::GameObject* RewardWindow = nullptr;  // null until the daily sign-in is built
     engine::GameObject* MainUI = nullptr;
     engine::GameObject* ShopWindow = nullptr; // null until the shop is built

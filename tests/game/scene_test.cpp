@@ -1,5 +1,6 @@
 #include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
+#include "devpanel/TestUI.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleEffect.h"
 #include "engine/physics/Collider2D.h"
@@ -31,6 +32,7 @@
 #include "ui/GuideWindow.h"
 #include "ui/MoveTipsWindow.h"
 #include "ui/OverWindow.h"
+#include "ui/SettingWindow.h"
 #include "ui/TipsWindow.h"
 #include "ui/UIstartGameAni.h"
 #include "world/ObjMove.h"
@@ -139,14 +141,33 @@ TEST_F(GameSceneTest, EveryReferenceIsWired) {
     EXPECT_NE(ui.TipsWindow->tipsTxt, nullptr);
     EXPECT_NE(ui.GuideWindow, nullptr);
     EXPECT_NE(ui.MoveTipsWindow, nullptr);
-    EXPECT_EQ(ui.DevoloperInterface, nullptr) << "not built yet";
+    ASSERT_NE(ui.DevoloperInterface, nullptr);
+    const auto* gate = ui.DevoloperInterface->GetComponent<TestUI>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_NE(gate->TestUIObj, nullptr);
+    EXPECT_NE(gate->pass, nullptr);
+    EXPECT_NE(gate->rewardBtn, nullptr);
+    EXPECT_NE(gate->txtReward, nullptr);
+    ASSERT_NE(gate->ClickMode, nullptr);
+    EXPECT_EQ(gate->ClickMode->ChildCount(), 6) << "the marks are children 4 and 5";
+    EXPECT_EQ(gate->accessCode, config.accessCode);
 
     ASSERT_NE(ui.StartWindow, nullptr);
     const GameStartWindow& start = *ui.StartWindow;
     EXPECT_NE(start.playerAni, nullptr);
     EXPECT_NE(start.MainUI, nullptr);
     EXPECT_NE(start.guideBtn, nullptr);
-    EXPECT_EQ(start.SettingWindow, nullptr) << "not built yet";
+    ASSERT_NE(start.SettingWindow, nullptr);
+    const auto* settings = start.SettingWindow->GetComponent<SettingWindow>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(settings->Music, nullptr);
+    EXPECT_NE(settings->Audio, nullptr);
+    EXPECT_NE(settings->SlidingForce, nullptr);
+    EXPECT_NE(settings->slidingNumber, nullptr);
+    for (const engine::GameObject* mode : {settings->GravityMode, settings->SlidingMode}) {
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->ChildCount(), 6) << "the marks are children 4 and 5";
+    }
     EXPECT_EQ(start.RewardWindow, nullptr) << "not built yet";
     ASSERT_NE(start.ShopWindow, nullptr);
     const auto* shop = start.ShopWindow->GetComponent<ShopWindow>();
@@ -258,11 +279,16 @@ TEST_F(GameSceneTest, WindowsThatOpenOverOthersDrawAboveThem) {
     const struct {
         const char* below;
         const char* above;
-    } pairs[] = {
-        {scene::kStartWindowName, scene::kCoinWindowName}, {scene::kStartWindowName, scene::kGuideWindowName},
-        {scene::kHudName, scene::kGuideWindowName},        {scene::kMoveTipsWindowName, scene::kHudName},
-        {scene::kHudName, scene::kOverWindowName},         {scene::kOverWindowName, scene::kCoinWindowName},
-        {scene::kCoinWindowName, scene::kGuideWindowName}};
+    } pairs[] = {{scene::kStartWindowName, scene::kCoinWindowName},
+                 {scene::kStartWindowName, scene::kGuideWindowName},
+                 {scene::kHudName, scene::kGuideWindowName},
+                 {scene::kMoveTipsWindowName, scene::kHudName},
+                 {scene::kHudName, scene::kOverWindowName},
+                 {scene::kOverWindowName, scene::kCoinWindowName},
+                 {scene::kCoinWindowName, scene::kGuideWindowName},
+                 {scene::kOverWindowName, scene::kDevoloperInterfaceName},
+                 {scene::kDevoloperInterfaceName, scene::kCoinWindowName},
+                 {scene::kDevoloperInterfaceName, scene::kTipsWindowName}};
     for (const auto& p : pairs)
         EXPECT_LT(indexOf(p.below), indexOf(p.above)) << p.above << " over " << p.below;
     EXPECT_EQ(canvas.Child(canvas.ChildCount() - 1)->Name(), scene::kTipsWindowName)

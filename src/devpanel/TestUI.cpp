@@ -1,0 +1,96 @@
+#include "devpanel/TestUI.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/InputField.h"
+#include "game/StoredKeys.h"
+#include "ui/GUIManager.h"
+#include "ui/PopIn.h"
+#include "ui/SettingWindow.h"
+#include "ui/TipsWindow.h"
+
+namespace skyhop {
+namespace {
+
+constexpr int kFirstMark = 4;
+constexpr int kSecondMark = 5;
+constexpr const char* kGiftTips = "Congratulations, got 500 gold rewards!";
+constexpr const char* kGiftLog = "获得了测试界面的 500 金币奖励";
+
+// A flag that is not the integer 0 counts as taken, whatever it holds, so the gift is never given twice.
+bool GiftTaken(const engine::KeyValueStore& store) {
+    return store.HasKey(keys::kDevoloperInterfaceReward) &&
+           store.GetInt(keys::kDevoloperInterfaceReward, 1) != 0;
+}
+
+} // namespace
+
+void TestUI::OnEnable() {
+    Lock();
+    SwitchUI();
+    SwitchControlModeImage(GUIManager::Instance()->OperationMode);
+}
+
+void TestUI::Btn_OpenDevoloperInterface() {
+    gameObject().SetActive(true);
+}
+
+void TestUI::Btn_CloseSelf() {
+    Lock();
+    gameObject().SetActive(false);
+}
+
+void TestUI::Btn_DuiBiPassWord() {
+    if (accessCode.empty() || pass->GetText() != accessCode) return;
+    TestUIObj->SetActive(true);
+}
+
+void TestUI::Btn_CloseTestUI() {
+    TestUIObj->SetActive(false);
+}
+
+void TestUI::Btn_AddCoin() {
+    GUIManager::Instance()->SaveCoinNumber(false, kAddedCoins);
+}
+
+void TestUI::Btn_RewardCoin() {
+    engine::KeyValueStore& store = scene().Store();
+    if (GiftTaken(store)) return;
+    GUIManager& ui = *GUIManager::Instance();
+    ui.TipsWindow->PlayTips(kGiftTips);
+    ui.TipsWindow->PlayTipsDebug(kGiftLog);
+    const engine::KeyValueStore::Batch gift(store);
+    store.SetInt(keys::kDevoloperInterfaceReward, 1);
+    SwitchUI();
+    ui.SaveCoinNumber(false, kGiftCoins);
+}
+
+void TestUI::Btn_DeleteAllKey() {
+    scene().Store().DeleteAll();
+}
+
+void TestUI::SwitchUI() {
+    reward = GiftTaken(scene().Store()) ? 1 : 0;
+    rewardBtn->SetActive(reward == 0);
+    txtReward->SetActive(reward != 0);
+}
+
+void TestUI::SwitchControlModeImage(int /*index*/) {
+    engine::GameObject& first = *ClickMode->Child(kFirstMark);
+    engine::GameObject& second = *ClickMode->Child(kSecondMark);
+    if (GUIManager::Instance()->OperationMode != SettingWindow::kClickMode) {
+        first.SetActive(false);
+        second.SetActive(false);
+        return;
+    }
+    PopIn(first, aniTime);
+    PopIn(second, aniTime);
+}
+
+void TestUI::Lock() {
+    TestUIObj->SetActive(false);
+    pass->SetText("");
+}
+
+} // namespace skyhop

@@ -1,0 +1,130 @@
+#include "scene/DevPanelScene.h"
+
+#include "devpanel/TestUI.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "scene/GameConfig.h"
+#include "scene/GameScene.h"
+#include "scene/SettingsScene.h"
+#include "scene/Widgets.h"
+#include "ui/SettingWindow.h"
+
+namespace scene {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using namespace widgets;
+
+const Color kDim{0.04f, 0.1f, 0.22f, 0.55f};
+const Color kAccent{0.16f, 0.45f, 0.8f, 1};
+const Color kFaint{0.55f, 0.64f, 0.76f, 1};
+const Color kTaken{0.17f, 0.48f, 0.16f, 1};
+
+constexpr Vec2 kPanelSize{940, 1320};
+constexpr float kTitleY = 570;
+constexpr Vec2 kClosePosition{400, 575};
+constexpr float kCloseDiameter = 130;
+
+// The click-mode card beside the gift, the code below them, the panel at the bottom.
+constexpr Vec2 kClickModePosition{-205, 300};
+constexpr Vec2 kGiftPosition{205, 300};
+constexpr Vec2 kGiftSize{370, 140};
+constexpr float kCodeHeadingY = 100;
+constexpr Vec2 kFieldPosition{-120, -10};
+constexpr Vec2 kFieldSize{560, 120};
+constexpr Vec2 kConfirmPosition{330, -10};
+constexpr Vec2 kConfirmSize{200, 120};
+constexpr int kCodeLimit = 16;
+constexpr float kToolsY = -355;
+constexpr Vec2 kToolsSize{820, 520};
+constexpr Vec2 kToolButtonSize{600, 110};
+
+GameObject& BuildGift(engine::Scene& scene, GameObject& panel, skyhop::TestUI& gate) {
+    engine::Button& gift =
+        AddButton(scene, panel, "Btn_RewardCoin", "button_green", "500", kGiftPosition, kGiftSize);
+    gift.onClick.Subscribe([&gate] { gate.Btn_RewardCoin(); });
+    GameObject& button = gift.gameObject();
+    AddDecoration(scene, button, "Coin", "icon_coin", kCentre, {-110, 0}, {90, 90});
+    AddLabel(scene, button, "Caption", "One-time gift", kCentre, {0, 110}, {370, 60}, 40);
+    gate.rewardBtn = &button;
+
+    engine::Text& taken =
+        AddLabel(scene, panel, "txtReward", "Gift taken", kCentre, kGiftPosition, kGiftSize, 56);
+    taken.color = kTaken;
+    gate.txtReward = &taken.gameObject();
+    return button;
+}
+
+engine::InputField& BuildCodeEntry(engine::Scene& scene, GameObject& panel, skyhop::TestUI& gate) {
+    AddLabel(scene, panel, "CodeHeading", "Access code", kCentre, {0, kCodeHeadingY}, {800, 80}, 56).color =
+        kAccent;
+    GameObject& field =
+        AddImage(scene, panel, "pass", "input_field", kCentre, kFieldPosition, kFieldSize).gameObject();
+    AddLabel(scene, field, "Text", "", kCentre, {0, 0}, {520, 100}, 60);
+    auto& input = field.AddComponent<engine::InputField>();
+    input.placeholder = "Tap to type";
+    input.hideText = true;
+    input.characterLimit = kCodeLimit;
+    AddButton(scene, panel, "Btn_DuiBiPassWord", "button_blue", "OK", kConfirmPosition, kConfirmSize)
+        .onClick.Subscribe([&gate] { gate.Btn_DuiBiPassWord(); });
+    return input;
+}
+
+// Behind it, a padlock says what the code opens.
+GameObject& BuildTools(engine::Scene& scene, GameObject& panel, skyhop::TestUI& gate) {
+    GameObject& locked = AddPanel(scene, panel, "Locked", kCentre, {0, kToolsY}, kToolsSize);
+    AddDecoration(scene, locked, "Lock", "icon_lock", kCentre, {0, 60}, {150, 150});
+    AddLabel(scene, locked, "Caption", "The tools open with the code", kCentre, {0, -80}, {800, 70}, 44)
+        .color = kFaint;
+
+    GameObject& tools =
+        AddImage(scene, panel, kTestUIObjName, "panel_dev", kCentre, {0, kToolsY}, kToolsSize).gameObject();
+    AddButton(scene, tools, "Btn_AddCoin", "button_green", "+1688 coins", {0, 95}, kToolButtonSize)
+        .onClick.Subscribe([&gate] { gate.Btn_AddCoin(); });
+    AddButton(scene, tools, "Btn_DeleteAllKey", "button_red", "Delete all data", {0, -35}, kToolButtonSize)
+        .onClick.Subscribe([&gate] { gate.Btn_DeleteAllKey(); });
+    AddButton(scene, tools, "Btn_CloseTestUI", "button_orange", "Lock", {0, -165}, kToolButtonSize)
+        .onClick.Subscribe([&gate] { gate.Btn_CloseTestUI(); });
+    tools.SetActive(false);
+    return tools;
+}
+
+} // namespace
+
+skyhop::TestUI& BuildDevoloperInterface(engine::Scene& scene, GameObject& canvas, const GameConfig& config,
+                                        skyhop::SettingWindow& settings, engine::Button& opener) {
+    // The dimmed layer takes every press meant for what lies below.
+    GameObject& object = AddFullPanel(scene, canvas, kDevoloperInterfaceName);
+    object.AddComponent<engine::Image>().color = kDim;
+    auto& gate = object.AddComponent<skyhop::TestUI>();
+    gate.accessCode = config.accessCode;
+    opener.onClick.Subscribe([&gate] { gate.Btn_OpenDevoloperInterface(); });
+
+    // The window's parts lie on the layer itself, over the panel, so scripts reach them as TestUI/NAME.
+    AddDecoration(scene, object, "Panel", "panel", kCentre, {0, 0}, kPanelSize);
+    GameObject& panel = object;
+    AddLabel(scene, panel, "Title", "Developer", kCentre, {0, kTitleY}, {600, 120}, 84).color = kAccent;
+    AddIconButton(scene, panel, "Btn_CloseSelf", "icon_close", kCentre, kClosePosition, kCloseDiameter)
+        .onClick.Subscribe([&gate] { gate.Btn_CloseSelf(); });
+
+    // The only place the click-and-keys mode is chosen; the marks follow at once.
+    engine::Button& clickMode = AddModeChoice(scene, panel, "Btn_SwitchOperationMode_111", "mode_keys",
+                                              "Tap & keys", "Halves or arrows", kClickModePosition);
+    clickMode.onClick.Subscribe([&settings, &gate] {
+        settings.Btn_SwitchOperationMode(skyhop::SettingWindow::kClickMode);
+        gate.SwitchControlModeImage(skyhop::SettingWindow::kClickMode);
+    });
+    gate.ClickMode = &clickMode.gameObject();
+    BuildGift(scene, panel, gate);
+    gate.pass = &BuildCodeEntry(scene, panel, gate);
+    gate.TestUIObj = &BuildTools(scene, panel, gate);
+    object.SetActive(false);
+    return gate;
+}
+
+} // namespace scene

@@ -1,0 +1,130 @@
+#include "ui/SettingWindow.h"
+
+#include "audio/AudioManager.h"
+#include "audio/Clips.h"
+#include "audio/MusicManager.h"
+#include "engine/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/StoredKeys.h"
+#include "ui/Click.h"
+#include "ui/GUIManager.h"
+#include "ui/PopIn.h"
+
+#include <cmath>
+#include <string>
+
+namespace skyhop {
+namespace {
+
+constexpr int kFirstMark = 4;
+constexpr int kSecondMark = 5;
+
+bool IsKnownMode(int index) {
+    return index == SettingWindow::kTiltMode || index == SettingWindow::kSlidingMode ||
+           index == SettingWindow::kClickMode;
+}
+
+int Toggled(int isOpen) {
+    return isOpen == 0 ? 1 : 0;
+}
+
+void HideMarks(engine::GameObject& mode) {
+    mode.Child(kFirstMark)->SetActive(false);
+    mode.Child(kSecondMark)->SetActive(false);
+}
+
+void PopInMarks(engine::GameObject& mode, float seconds) {
+    PopIn(*mode.Child(kFirstMark), seconds);
+    PopIn(*mode.Child(kSecondMark), seconds);
+}
+
+} // namespace
+
+void SettingWindow::OnEnable() {
+    SwitchMusicBtnImg();
+    SwitchControlModeImage(GUIManager::Instance()->OperationMode);
+    SliderUIShow();
+}
+
+void SettingWindow::Btn_SwitchMusic() {
+    AudioManager::Instance()->PlayAudio(clips::kUiSwitch, true);
+    MusicManager& music = *MusicManager::Instance();
+    music.MusicIsOpen = Toggled(music.MusicIsOpen);
+    scene().Store().SetInt(keys::kMusicIsOpen, music.MusicIsOpen);
+    SwitchMusicBtnImg();
+    music.Init();
+}
+
+void SettingWindow::Btn_SwitchAudio() {
+    AudioManager& audio = *AudioManager::Instance();
+    audio.PlayAudio(clips::kUiSwitch, true);
+    audio.AudioIsOpen = Toggled(audio.AudioIsOpen);
+    scene().Store().SetInt(keys::kAudioIsOpen, audio.AudioIsOpen);
+    SwitchMusicBtnImg();
+    audio.Init();
+}
+
+void SettingWindow::Btn_SwitchOperationMode(int index) {
+    GUIManager& ui = *GUIManager::Instance();
+    if (!IsKnownMode(index)) {
+        engine::Log("control mode " + std::to_string(index) + " refused: only 101, 110 and 111 exist; kept " +
+                    std::to_string(ui.OperationMode));
+        return;
+    }
+    ui.OperationMode = index;
+    scene().Store().SetInt(keys::kOperationMode, index);
+    SwitchControlModeImage(index);
+    AudioManager::Instance()->PlayAudio(clips::kUiSelect, true);
+    engine::Log("切换后的模式为 " + std::to_string(index));
+}
+
+void SettingWindow::Btn_SliderValueMemory() {
+    GUIManager& ui = *GUIManager::Instance();
+    ui.SliderForceValue = static_cast<int>(std::trunc(SlidingForce->Value()));
+    scene().Store().SetInt(keys::kSliderForceValue, ui.SliderForceValue);
+    SliderUIShow();
+    engine::Log("Slider 监听事件启动");
+}
+
+void SettingWindow::Btn_CloseSelf() {
+    GUIManager& ui = *GUIManager::Instance();
+    ui.UniversalWindowAniClose(gameObject());
+    PlayClick();
+    Invoke(&SettingWindow::InvokeCloseWindow, ui.windowAniTime);
+}
+
+void SettingWindow::InvokeCloseWindow() {
+    gameObject().SetActive(false);
+    transform().SetLocalScale({1, 1, 1});
+}
+
+void SettingWindow::SwitchMusicBtnImg() {
+    Music->sprite = MusicManager::Instance()->MusicIsOpen != 0 ? open : close;
+    Audio->sprite = AudioManager::Instance()->AudioIsOpen != 0 ? open : close;
+}
+
+void SettingWindow::SwitchControlModeImage(int index) {
+    HideMarks(*GravityMode);
+    HideMarks(*SlidingMode);
+    SlidingForce->gameObject().SetActive(false);
+    if (index == kSlidingMode) {
+        PopInMarks(*SlidingMode, aniTime);
+        PopIn(SlidingForce->gameObject(), aniTime);
+    } else if (index == kTiltMode) {
+        PopInMarks(*GravityMode, aniTime);
+    }
+}
+
+void SettingWindow::SliderUIShow() {
+    SlidingForce->SetValueWithoutNotify(static_cast<float>(GUIManager::Instance()->SliderForceValue));
+    const std::string shown = std::to_string(static_cast<int>(SlidingForce->Value()));
+    slidingNumber->text = shown;
+    engine::Log("Slider 值为 " + shown);
+}
+
+} // namespace skyhop

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <string>
+
+namespace engine {
+class GameObject;
+class Image;
+class Slider;
+class Text;
+} // namespace engine
+
+namespace skyhop {
+
+// The settings pop-up: music and sound switches, the tilt and sliding control modes, and the sliding
+// sensitivity, shown only for the sliding mode. Every change is stored at once.
+class SettingWindow : public engine::Component {
+public:
+    static constexpr int kTiltMode = 101;
+    static constexpr int kSlidingMode = 110;
+    static constexpr int kClickMode = 111;
+
+    std::string open;                          // sprite of a switch that is on
+    std::string close;                         // sprite of a switch that is off
+    engine::Image* Music = nullptr;            // the music switch's picture
+    engine::Image* Audio = nullptr;            // the sound switch's picture
+    engine::GameObject* GravityMode = nullptr; // children 4 and 5 mark tilt as chosen
+    engine::GameObject* SlidingMode = nullptr; // children 4 and 5 mark sliding as chosen
+    engine::Slider* SlidingForce = nullptr;
+    engine::Text* slidingNumber = nullptr;
+
+    void OnEnable() override;
+
+    void Btn_SwitchMusic();
+    void Btn_SwitchAudio();
+    // Only the three known codes are taken; any other would leave a hero that cannot be steered.
+    void Btn_SwitchOperationMode(int index);
+    void Btn_SliderValueMemory();
+    void Btn_CloseSelf();
+    void InvokeCloseWindow();
+
+    void SwitchMusicBtnImg();
+    void SwitchControlModeImage(int index);
+    // Shows the stored step without raising the slider's change event, so showing writes nothing.
+    void SliderUIShow();
+
+private:
+    float aniTime = 0.3f;
+};
+
+} // namespace skyhop
