@@ -10,6 +10,8 @@
 #include "scene/Widgets.h"
 #include "ui/SettingWindow.h"
 
+#include <string>
+
 namespace scene {
 namespace {
 
@@ -52,7 +54,7 @@ constexpr float kSliderMax = 5;
 // The discreet opener of the developer gate.
 constexpr float kFootY = -600;
 constexpr Vec2 kFootSize{320, 70};
-constexpr const char* kVersionText = "SkyHop v1.0";
+const std::string kVersionText = std::string("SkyHop v") + SKYHOP_VERSION;
 
 // Mode cards.
 constexpr Vec2 kCardSize{370, 320};
@@ -107,7 +109,7 @@ engine::Button& AddFootLabel(engine::Scene& scene, GameObject& panel) {
     engine::Image& area =
         AddImage(scene, panel, "Btn_OpenDevoloperInterface", "", kCentre, {0, kFootY}, kFootSize);
     area.color = kClear;
-    AddLabel(scene, area.gameObject(), "Version", kVersionText, kCentre, {0, 0}, kFootSize, 34).color =
+    AddLabel(scene, area.gameObject(), "Version", kVersionText.c_str(), kCentre, {0, 0}, kFootSize, 34).color =
         kFaint;
     auto& button = area.gameObject().AddComponent<engine::Button>();
     button.pressedTint = kWhite;
