@@ -21,14 +21,7 @@ using engine::Vec2;
 using namespace widgets;
 
 const Color kDim{0.04f, 0.1f, 0.22f, 0.55f};
-const Color kAccent{0.16f, 0.45f, 0.8f, 1};
-const Color kFaint{0.55f, 0.64f, 0.76f, 1};
 const Color kTaken{0.17f, 0.48f, 0.16f, 1};
-
-constexpr Vec2 kPanelSize{940, 1320};
-constexpr float kTitleY = 570;
-constexpr Vec2 kClosePosition{400, 575};
-constexpr float kCloseDiameter = 130;
 
 // The click-mode card beside the gift, the code below them, the panel at the bottom.
 constexpr Vec2 kClickModePosition{-205, 300};
@@ -62,7 +55,7 @@ GameObject& BuildGift(engine::Scene& scene, GameObject& panel, skyhop::TestUI& g
 
 engine::InputField& BuildCodeEntry(engine::Scene& scene, GameObject& panel, skyhop::TestUI& gate) {
     AddLabel(scene, panel, "CodeHeading", "Access code", kCentre, {0, kCodeHeadingY}, {800, 80}, 56).color =
-        kAccent;
+        kHeadingInk;
     GameObject& field =
         AddImage(scene, panel, "pass", "input_field", kCentre, kFieldPosition, kFieldSize).gameObject();
     AddLabel(scene, field, "Text", "", kCentre, {0, 0}, {520, 100}, 60);
@@ -80,7 +73,7 @@ GameObject& BuildTools(engine::Scene& scene, GameObject& panel, skyhop::TestUI& 
     GameObject& locked = AddPanel(scene, panel, "Locked", kCentre, {0, kToolsY}, kToolsSize);
     AddDecoration(scene, locked, "Lock", "icon_lock", kCentre, {0, 60}, {150, 150});
     AddLabel(scene, locked, "Caption", "The tools open with the code", kCentre, {0, -80}, {800, 70}, 44)
-        .color = kFaint;
+        .color = kFaintInk;
 
     GameObject& tools =
         AddImage(scene, panel, kTestUIObjName, "panel_dev", kCentre, {0, kToolsY}, kToolsSize).gameObject();
@@ -106,11 +99,9 @@ skyhop::TestUI& BuildDevoloperInterface(engine::Scene& scene, GameObject& canvas
     opener.onClick.Subscribe([&gate] { gate.Btn_OpenDevoloperInterface(); });
 
     // The window's parts lie on the layer itself, over the panel, so scripts reach them as TestUI/NAME.
-    AddDecoration(scene, object, "Panel", "panel", kCentre, {0, 0}, kPanelSize);
+    AddDecoration(scene, object, "Panel", "panel", kCentre, {0, 0}, kPopUpSize);
     GameObject& panel = object;
-    AddLabel(scene, panel, "Title", "Developer", kCentre, {0, kTitleY}, {600, 120}, 84).color = kAccent;
-    AddIconButton(scene, panel, "Btn_CloseSelf", "icon_close", kCentre, kClosePosition, kCloseDiameter)
-        .onClick.Subscribe([&gate] { gate.Btn_CloseSelf(); });
+    AddTitleAndClose(scene, panel, "Developer").onClick.Subscribe([&gate] { gate.Btn_CloseSelf(); });
 
     // The only place the click-and-keys mode is chosen; the marks follow at once.
     engine::Button& clickMode = AddModeChoice(scene, panel, "Btn_SwitchOperationMode_111", "mode_keys",

@@ -21,11 +21,8 @@ using engine::Vec2;
 using namespace widgets;
 
 const Color kClear{1, 1, 1, 0};
-const Color kAccent{0.16f, 0.45f, 0.8f, 1};
-const Color kFaint{0.55f, 0.64f, 0.76f, 1};
 constexpr Vec2 kBlockerSize{4000, 4000}; // beyond any screen's canvas
 
-constexpr Vec2 kPanelSize{940, 1320};
 constexpr float kTitleY = 570;
 constexpr float kTitleFont = 84;
 constexpr Vec2 kClosePosition{400, 575};
@@ -109,8 +106,8 @@ engine::Button& AddFootLabel(engine::Scene& scene, GameObject& panel) {
     engine::Image& area =
         AddImage(scene, panel, "Btn_OpenDevoloperInterface", "", kCentre, {0, kFootY}, kFootSize);
     area.color = kClear;
-    AddLabel(scene, area.gameObject(), "Version", kVersionText.c_str(), kCentre, {0, 0}, kFootSize, 34).color =
-        kFaint;
+    AddLabel(scene, area.gameObject(), "Version", kVersionText.c_str(), kCentre, {0, 0}, kFootSize, 34)
+        .color = kFaintInk;
     auto& button = area.gameObject().AddComponent<engine::Button>();
     button.pressedTint = kWhite;
     return button;
@@ -118,12 +115,19 @@ engine::Button& AddFootLabel(engine::Scene& scene, GameObject& panel) {
 
 } // namespace
 
+engine::Button& AddTitleAndClose(engine::Scene& scene, GameObject& window, const char* title) {
+    AddLabel(scene, window, "Title", title, kCentre, {0, kTitleY}, {600, 120}, kTitleFont).color =
+        kHeadingInk;
+    return AddIconButton(scene, window, "Btn_CloseSelf", "icon_close", kCentre, kClosePosition,
+                         kCloseDiameter);
+}
+
 engine::Button& AddModeChoice(engine::Scene& scene, GameObject& parent, const char* name, const char* picture,
                               const char* title, const char* hint, Vec2 position) {
     GameObject& card = AddImage(scene, parent, name, "mode_card", kCentre, position, kCardSize).gameObject();
     AddDecoration(scene, card, "Picture", picture, kCentre, {0, 60}, {160, 160});
     AddLabel(scene, card, "Name", title, kCentre, {0, -60}, {340, 70}, 56);
-    AddLabel(scene, card, "Hint", hint, kCentre, {0, -108}, {340, 50}, 34).color = kFaint;
+    AddLabel(scene, card, "Hint", hint, kCentre, {0, -108}, {340, 50}, 34).color = kFaintInk;
     AddDecoration(scene, card, "Box", "radio_empty", kCentre, kBoxPosition, {kBoxSize, kBoxSize});
     AddDecoration(scene, card, "Ring", "mode_ring", kCentre, {0, 0}, kRingSize);
     AddDecoration(scene, card, "Tick", "icon_check", kCentre, kBoxPosition, {kTickSize, kTickSize});
@@ -133,7 +137,7 @@ engine::Button& AddModeChoice(engine::Scene& scene, GameObject& parent, const ch
 SettingsParts BuildSettingWindow(engine::Scene& scene, GameObject& startWindow) {
     // Anchored at the centre with its pivot there, so the pop-up animation scales and spins it in place.
     GameObject& object =
-        AddImage(scene, startWindow, kSettingWindowName, "panel", kCentre, {0, 0}, kPanelSize).gameObject();
+        AddImage(scene, startWindow, kSettingWindowName, "panel", kCentre, {0, 0}, kPopUpSize).gameObject();
     auto& window = object.AddComponent<skyhop::SettingWindow>();
     window.open = "switch_on";
     window.close = "switch_off";
@@ -141,10 +145,7 @@ SettingsParts BuildSettingWindow(engine::Scene& scene, GameObject& startWindow) 
     AddPanel(scene, object, "PressBlocker", kCentre, {0, 0}, kBlockerSize)
         .AddComponent<engine::Image>()
         .color = kClear;
-    AddLabel(scene, object, "Title", "Settings", kCentre, {0, kTitleY}, {600, 120}, kTitleFont).color =
-        kAccent;
-    AddIconButton(scene, object, "Btn_CloseSelf", "icon_close", kCentre, kClosePosition, kCloseDiameter)
-        .onClick.Subscribe([&window] { window.Btn_CloseSelf(); });
+    AddTitleAndClose(scene, object, "Settings").onClick.Subscribe([&window] { window.Btn_CloseSelf(); });
 
     GameObject& music = AddSwitchRow(scene, object, "MusicRow", "icon_music", "Music", kMusicRowY);
     AddSwitch(scene, music, "Btn_SwitchMusic", window.Music).onClick.Subscribe([&window] {
@@ -156,7 +157,7 @@ SettingsParts BuildSettingWindow(engine::Scene& scene, GameObject& startWindow) 
     });
 
     AddLabel(scene, object, "Controls", "Controls", kCentre, {0, kModesHeadingY}, {800, 90}, 60).color =
-        kAccent;
+        kHeadingInk;
     engine::Button& tilt = AddModeChoice(scene, object, "Btn_SwitchOperationMode_101", "mode_tilt", "Tilt",
                                          "Lean the phone", {-kModeCardX, kModeCardY});
     tilt.onClick.Subscribe([&window] { window.Btn_SwitchOperationMode(skyhop::SettingWindow::kTiltMode); });

@@ -14,6 +14,14 @@ class SettingWindow;
 
 namespace scene {
 
+// The settings window and the developer gate over it share their size, title and close button.
+inline constexpr engine::Vec2 kPopUpSize{940, 1320};
+inline const engine::Color kHeadingInk{0.16f, 0.45f, 0.8f, 1};
+inline const engine::Color kFaintInk{0.55f, 0.64f, 0.76f, 1};
+
+// The title at the top of a pop-up of kPopUpSize centred on window, and its close button in the corner.
+engine::Button& AddTitleAndClose(engine::Scene& scene, engine::GameObject& window, const char* title);
+
 struct SettingsParts {
     skyhop::SettingWindow& window;
     engine::Button& devPanelOpener; // the small version label at the window's foot

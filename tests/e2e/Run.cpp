@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -72,6 +73,11 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 nlohmann::json ReadJson(const std::filesystem::path& file) {
     return nlohmann::json::parse(ReadFile(file));
+}
+
+bool Shows(const nlohmann::json& report, const std::string& window) {
+    const auto& shown = report["visible_windows"];
+    return std::find(shown.begin(), shown.end(), window) != shown.end();
 }
 
 Picture::Picture(const std::filesystem::path& png) : file_(png) {

@@ -38,6 +38,8 @@ RunResult RunSkyhop(const std::vector<std::string>& args, const std::vector<std:
 void WriteFile(const std::filesystem::path& file, const std::string& text);
 std::string ReadFile(const std::filesystem::path& file);
 nlohmann::json ReadJson(const std::filesystem::path& file);
+// Whether a report lists the window among its visible_windows.
+bool Shows(const nlohmann::json& report, const std::string& window);
 
 struct Rgb {
     int r = 0;

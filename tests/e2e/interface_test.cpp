@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using e2e::RunSkyhop;
+using e2e::Shows;
 using e2e::TempDir;
 using nlohmann::json;
 
@@ -22,11 +23,6 @@ const std::string kAccept = kStart + "at 1.5 tap Btn_GuideYes\n";
 constexpr double kOverBy = 45;
 // A seed whose fall first collects coins (both stored sums are then more than their defaults).
 const std::string kFallingSeed = "1";
-
-bool Shows(const json& report, const std::string& window) {
-    const auto& shown = report["visible_windows"];
-    return std::find(shown.begin(), shown.end(), window) != shown.end();
-}
 
 std::string At(double seconds, const std::string& command) {
     return "at " + std::to_string(seconds) + " " + command + "\n";

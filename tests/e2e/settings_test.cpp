@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using e2e::RunSkyhop;
+using e2e::Shows;
 using e2e::TempDir;
 using nlohmann::json;
 
@@ -15,11 +16,6 @@ namespace {
 
 const std::string kOpenSettings = "at 0.2 tap Btn_OpenSettingWindow\n";
 const std::string kOpenGate = kOpenSettings + "at 1 tap Btn_OpenDevoloperInterface\n";
-
-bool Shows(const json& report, const std::string& window) {
-    const auto& shown = report["visible_windows"];
-    return std::find(shown.begin(), shown.end(), window) != shown.end();
-}
 
 bool IsGreen(const e2e::Rgb& c) {
     return c.g > c.r + 40 && c.g > c.b + 40;
