@@ -292,12 +292,12 @@ TEST_F(ConfigFolder, KindsWithoutWeightDoNotCountTowardsTheRise) {
 TEST_F(ConfigFolder, TheAccessCodeIsReadAsTextAndNeverQuotedInAnError) {
     Edit("game.json", [](json& j) { j["TestUI"]["accessCode"] = ""; });
     EXPECT_EQ(scene::LoadGameConfig(Folder()).accessCode, "") << "empty: the gate never unlocks";
-    Edit("game.json", [](json& j) { j["TestUI"]["accessCode"] = json::array({"913 577"}); });
+    Edit("game.json", [](json& j) { j["TestUI"]["accessCode"] = json::array({"QX secret"}); });
     try {
         scene::LoadGameConfig(Folder());
         FAIL() << "loaded a code that is no text";
     } catch (const scene::ConfigError& e) {
-        EXPECT_EQ(std::string(e.what()).find("913"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("QX"), std::string::npos) << e.what();
     }
 }
 
