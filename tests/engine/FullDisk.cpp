@@ -56,7 +56,9 @@ void FillPassThrough() {
     passThrough.xDeviceCharacteristics = [](sqlite3_file* f) {
         return Methods(f).xDeviceCharacteristics(Real(f));
     };
+    // A full disk cannot grow the -shm file a new connection to a WAL store maps.
     passThrough.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        if (diskFull) return SQLITE_IOERR_SHMSIZE;
         return Methods(f).xShmMap(Real(f), page, size, extend, out);
     };
     passThrough.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {

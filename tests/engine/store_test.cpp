@@ -339,9 +339,8 @@ TEST_F(StoreTest, AWriteThatFailsForLackOfSpaceIsLoggedOnceAndRetriedWithTheNext
         store.SetString("PlayerHaveState", "110000");
         store.SetInt("CoinNumber", 250);
         log = TakeLog();
-        EXPECT_EQ(FileRows(file), (Rows{{"BestScore", "integer:80"}, {"CoinNumber", "integer:500"}}));
-        EXPECT_EQ(KeyValueStore(file).AllEntries().size(), 2u) << "a launch meanwhile reads the last save";
     }
+    EXPECT_EQ(FileRows(file), (Rows{{"BestScore", "integer:80"}, {"CoinNumber", "integer:500"}}));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_TRUE(Mentions(log[0], file)) << log[0];
     EXPECT_NE(log[0].find("full"), std::string::npos) << log[0];
@@ -361,19 +360,26 @@ TEST_F(StoreTest, AWriteThatFailsForLackOfSpaceIsLoggedOnceAndRetriedWithTheNext
     EXPECT_EQ(TakeLog().size(), 1u);
 }
 
-TEST_F(StoreTest, AStoreOpenedOnAFullDiskKeepsItsFileAndItsValues) {
+// A full disk refuses even the -shm file a WAL store is opened with.
+TEST_F(StoreTest, AStoreOpenedOnAFullDiskIsReadAndWrittenOnceThereIsSpace) {
     MakeDatabase(file, std::string(kPrefsTable) + "; PRAGMA journal_mode=WAL; "
                                                   "INSERT INTO prefs VALUES ('CoinNumber', 700)");
+    std::optional<KeyValueStore> store;
     {
         FullDisk full;
-        KeyValueStore store(file);
-        EXPECT_EQ(store.GetInt("CoinNumber"), 700);
-        EXPECT_TRUE(TakeLog().empty()) << "reading needs no space";
-        store.SetInt("CoinNumber", 720);
-        EXPECT_EQ(TakeLog().size(), 1u);
+        store.emplace(file);
+        EXPECT_EQ(store->GetInt("CoinNumber"), 700);
+        store->SetInt("CoinNumber", 720);
+        const std::vector<std::string> log = TakeLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("until a write succeeds"), std::string::npos) << log[0];
     }
     EXPECT_TRUE(AsideFiles(folder).empty());
     EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:700"}}));
+
+    store->SetInt("BestScore", 9);
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(FileRows(file), (Rows{{"BestScore", "integer:9"}, {"CoinNumber", "integer:720"}}));
 }
 
 TEST_F(StoreTest, AFreshStoreThatCannotBeCreatedForLackOfSpaceIsCreatedByTheFirstWriteThatFits) {

@@ -177,7 +177,7 @@ TEST_P(OddValueTest, ReadsAsTheKeysDefaultWithOneLogLineAndStaysInTheStore) {
     EXPECT_EQ(store.AllEntries().at(c.key), c.stored) << "nothing is rewritten by reading";
     StartRun();
     EXPECT_EQ(ReadBack(c.key), c.expected);
-    const std::string named = "\"" + std::string(c.key) + "\" holds ";
+    const std::string named = std::string("\"").append(c.key).append("\" holds ");
     EXPECT_EQ(
         std::ranges::count_if(log, [&](const std::string& line) { return line.find(named) != line.npos; }), 1)
         << "once, though read at launch and again at the run's start";

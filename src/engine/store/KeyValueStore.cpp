@@ -97,11 +97,34 @@ void KeyValueStore::OpenReadWrite(const std::filesystem::path& file) {
         writeFailureLogged_ = true;
         break;
     case PrefsTrouble::Unusable:
-        LogMemoryOnly("cannot open " + file.string() + " (" + opened.error + ")");
+        if (!Exists(file) || !ReadUntilWritable(file, opened.error))
+            LogMemoryOnly("cannot open " + file.string() + " (" + opened.error + ")");
         return;
     }
     database_ = std::move(opened.database);
     state_.entries = std::move(opened.entries);
+}
+
+// A full disk can refuse even the few bytes a WAL store needs to be opened for writing: its values are read
+// without them, and every save opens the file for writing again until one gets through.
+bool KeyValueStore::ReadUntilWritable(const std::filesystem::path& file, const std::string& why) {
+    OpenedPrefs opened = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadOnly);
+    if (opened.trouble != PrefsTrouble::None) return false;
+    LogWriteFailure(file, why);
+    writeFailureLogged_ = true;
+    reopenForWriting_ = true;
+    database_ = std::move(opened.database);
+    state_.entries = std::move(opened.entries);
+    return true;
+}
+
+// The failure is the save's to report.
+bool KeyValueStore::ReopenForWriting() {
+    OpenedPrefs opened = PrefsDatabase::Open(database_->File(), PrefsDatabase::Access::ReadWrite);
+    if (opened.trouble != PrefsTrouble::None && opened.trouble != PrefsTrouble::WriteFailed) return false;
+    database_ = std::move(opened.database);
+    reopenForWriting_ = false;
+    return true;
 }
 
 void KeyValueStore::OpenReadOnly(const std::filesystem::path& file, const std::string& why) {
@@ -193,8 +216,9 @@ int KeyValueStore::GetCheckedInt(const std::string& key, int defaultValue, bool 
         return readAs;
     }
     const std::string& text = std::get<std::string>(entry->second);
-    const bool cut = text.size() > kLoggedTextLength;
-    LogOddValueOnce(key, "'" + text.substr(0, kLoggedTextLength) + (cut ? "…'" : "'"), defaultValue);
+    std::string quoted = "'";
+    quoted.append(text, 0, kLoggedTextLength).append(text.size() > kLoggedTextLength ? "…'" : "'");
+    LogOddValueOnce(key, quoted, defaultValue);
     return defaultValue;
 }
 
@@ -246,7 +270,7 @@ void KeyValueStore::SaveUnlessInBatch() {
 // A failed save keeps its keys unsaved, so the next write that succeeds brings the file up to date. A store
 // read from a file it cannot write said so at open and keeps its values in memory.
 void KeyValueStore::Save() {
-    if (readOnly_) return;
+    if (readOnly_ || (reopenForWriting_ && !ReopenForWriting())) return;
     if (database_ != nullptr) {
         const std::string failure =
             database_->Save(state_.entries, state_.unsavedKeys, state_.clearFileFirst);

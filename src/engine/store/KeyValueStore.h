@@ -23,6 +23,9 @@ class PrefsDatabase;
 // - a file held locked by another program is waited for a few seconds, then read and used without saving, or,
 //   when even reading it is refused, left alone while the values live in memory only;
 // - a file that cannot be written (its folder or itself read-only) is read and used without saving;
+// - a file that cannot even be opened for writing (a full disk refusing its -shm file) is read, and opened
+// for
+//   writing again by every write until one succeeds;
 // - when no file can be used at all, the values live in memory only.
 // Each of these says so in one log line. A write that fails (a full disk, a lock) keeps the values in memory,
 // is logged once, and is retried with the next write; nothing else changes the file.
@@ -84,6 +87,8 @@ private:
     KeyValueStore();
     void OpenReadWrite(const std::filesystem::path& file);
     void OpenReadOnly(const std::filesystem::path& file, const std::string& why);
+    bool ReadUntilWritable(const std::filesystem::path& file, const std::string& why);
+    bool ReopenForWriting();
     void ReplaceDamaged(const std::filesystem::path& file, Entries survivors, const std::string& why);
     void MarkUnsaved(const std::string& key);
     void SaveUnlessInBatch();
@@ -93,7 +98,8 @@ private:
     State state_;
     int batchDepth_ = 0;
     bool writeFailureLogged_ = false;
-    bool readOnly_ = false;
+    bool readOnly_ = false;         // reads a file it will never write
+    bool reopenForWriting_ = false; // reads a file that could not be opened for writing yet
     mutable std::set<std::string> oddValuesLogged_;
     std::unique_ptr<PrefsDatabase> database_;
 };

@@ -257,8 +257,8 @@ void PrefsDatabase::PrepareForWriting() {
 }
 
 OpenedPrefs PrefsDatabase::Open(const std::filesystem::path& file, Access access) {
-    // A folder that cannot be written holds no -shm file for a store in WAL mode: such a store is read as an
-    // unchanging file instead.
+    // A folder that cannot be written, or a full disk, leaves a store in WAL mode without the -shm file its
+    // readers need: such a store is read as an unchanging file instead.
     auto attempt = [&file, access](bool immutable) {
         Opening opening;
         OpenedPrefs& opened = opening.opened;
@@ -310,7 +310,8 @@ OpenedPrefs PrefsDatabase::Open(const std::filesystem::path& file, Access access
         return opening;
     };
     Opening opening = attempt(false);
-    if (access == Access::ReadOnly && opening.code == SQLITE_CANTOPEN) opening = attempt(true);
+    if (access == Access::ReadOnly && opening.opened.trouble == PrefsTrouble::Unusable)
+        opening = attempt(true);
     return std::move(opening.opened);
 }
 

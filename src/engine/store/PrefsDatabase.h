@@ -20,8 +20,9 @@ class PrefsDatabase {
 public:
     enum class Access { ReadWrite, ReadOnly };
 
-    // Opens the file (ReadWrite creates it), checks that it is a healthy prefs table (creating the table in
-    // an empty file) and reads every entry. An entry of another type (a real, a blob, an integer beyond 32
+    // Opens the file (ReadWrite creates it; ReadOnly falls back to reading it as an unchanging file when it
+    // cannot have its -shm file), checks that it is a healthy prefs table (creating the table in an empty
+    // file) and reads every entry. An entry of another type (a real, a blob, an integer beyond 32
     // bits) is left out, with a log line, and stays in the file until its key is written.
     static OpenedPrefs Open(const std::filesystem::path& file, Access access);
     ~PrefsDatabase();
