@@ -13,9 +13,6 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-// A script plays at most a day of frame time: beyond that a time is a typing slip, and it would keep a
-// headless run going for ever.
-constexpr double kMaxTime = 24 * 60 * 60;
 // Window pixels, as large as any screen; beyond that a coordinate is a slip.
 constexpr double kMaxPixel = 100000;
 // An accelerometer's full range, in g.
@@ -195,7 +192,7 @@ std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string&
         if (content.find_first_not_of(" \t\r") == std::string::npos) continue;
         LineReader reader(content, fileName + ":" + std::to_string(number));
         if (reader.Word("'at'") != "at") reader.Fail("a command line starts with 'at T'");
-        const double at = reader.Number("time", 0, kMaxTime);
+        const double at = reader.Number("time", 0, kMaxScriptSeconds);
         if (at < lastTime)
             reader.Fail("time " + Shown(at) + " is before the previous line's " + Shown(lastTime));
         lastTime = at;

@@ -41,6 +41,10 @@ struct ScriptCommand {
     float value = 0; // Tilt
 };
 
+// The latest time a script line may have: over eleven days of frame time, room for a million monkey events
+// (--monkey); beyond it a time is a slip that would keep a headless run going for ever.
+inline constexpr double kMaxScriptSeconds = 1e6;
+
 // A script line that cannot be read; what() is "FILE:LINE: problem".
 class ScriptError : public std::runtime_error {
 public:
