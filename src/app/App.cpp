@@ -64,7 +64,8 @@ int RunApp(const std::vector<std::string>& args) {
         return kExitBadInput;
     }
 
-    bool headless = options.headless;
+    // The monkey's script replays its run only at the fixed frame step of a headless run.
+    bool headless = options.headless || options.monkey.has_value();
     if (!headless && !platform::SdlPlatform::DisplayAvailable()) {
         std::cout << "skyhop: no display available: running headless" << std::endl;
         headless = true;
@@ -73,6 +74,13 @@ int RunApp(const std::vector<std::string>& args) {
         Game game(options, config ? &*config : nullptr, std::move(script), headless);
         game.Run();
         if (options.reportFile && !WriteReport(game.MakeReport(), *options.reportFile)) return kExitFailure;
+        if (game.BrokenInvariant()) {
+            // The script on standard output, the reason with the log on standard error.
+            std::cerr << "skyhop: monkey: " << *game.BrokenInvariant()
+                      << "; the script that replays it follows on standard output\n";
+            std::cout << game.MonkeyReplay() << std::flush;
+            return kExitInvariant;
+        }
     } catch (const platform::AssetError& e) {
         std::cerr << "skyhop: " << e.what() << '\n';
         return kExitBadInput;

@@ -10,6 +10,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;      // the platform could not start (no window, no renderer)
 inline constexpr int kExitBadInput = 2;     // a bad option, config, asset or script line
 inline constexpr int kExitScriptFailed = 3; // a script command could not be carried out
+inline constexpr int kExitInvariant = 4;    // the monkey broke an invariant
 
 // Reads the command line, runs the game (or the headless demo) and returns the exit code.
 int RunApp(const std::vector<std::string>& args);

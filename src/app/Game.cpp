@@ -30,6 +30,8 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // A headless run with neither --until nor a script plays this long.
 constexpr double kHeadlessDemoSeconds = 10;
+// The monkey's draws without --seed, which seeds the game the same way.
+constexpr std::uint32_t kMonkeySeed = 1;
 
 engine::KeyValueStore OpenStore(const Options& o) {
     std::filesystem::path folder = o.dataDir ? *o.dataDir : platform::DefaultDataDir();
@@ -142,10 +144,8 @@ Game::Game(const Options& options, const scene::GameConfig* config, std::vector<
                                       options.size ? static_cast<int>(options.size->y) : 0}),
       backend_(platform_), audio_(platform::OpenAudio(headless)), audioInstall_(audio_.get()),
       store_(OpenStore(options)) {
-    if (options.script) {
-        const engine::Vec2 scale = platform_.WindowToOutput(1000, 1000) / 1000.0f;
-        runner_.emplace(std::move(script), options.script->string(), scale.x);
-    }
+    const float windowToOutput = (platform_.WindowToOutput(1000, 1000) / 1000.0f).x;
+    if (options.script) runner_.emplace(std::move(script), options.script->string(), windowToOutput);
     scene_ = std::make_unique<engine::Scene>();
     scene_->SetStore(&store_);
     if (options.seed) scene_->random.Seed(*options.seed);
@@ -155,6 +155,8 @@ Game::Game(const Options& options, const scene::GameConfig* config, std::vector<
     } else {
         LoadGame();
         if (options.autoplay) autoPlayer_.emplace();
+        if (options.monkey)
+            monkey_.emplace(*options.monkey, options.seed.value_or(kMonkeySeed), windowToOutput);
     }
     CheckSprites(*scene_, backend_);
     lastFrame_ = std::chrono::steady_clock::now();
@@ -178,6 +180,7 @@ bool Game::Frame() {
     ScriptRunner::Actions actions;
     if (runner_) actions = runner_->Apply(seconds_, input_, *scene_);
     if (autoPlayer_) autoPlayer_->Play(*scene_, input_);
+    if (monkey_) monkey_->Play(seconds_, *scene_, input_);
     input_.Fill(scene_->input);
 
     const auto now = std::chrono::steady_clock::now();
@@ -189,9 +192,10 @@ bool Game::Frame() {
     platform_.SetScreenNeverSleeps(scene_->screenNeverSleeps);
     ++frames_;
     seconds_ += scene_->time.unscaledDeltaTime;
+    if (monkey_) brokenInvariant_ = invariants_.Check(*scene_, scene_->time.unscaledDeltaTime);
 
     if (!headless_ || !actions.screenshots.empty()) Draw(actions.screenshots);
-    return !actions.quit && !TimeIsUp();
+    return !actions.quit && !brokenInvariant_ && !TimeIsUp();
 }
 
 void Game::Draw(const std::vector<std::string>& screenshots) {
@@ -199,6 +203,22 @@ void Game::Draw(const std::vector<std::string>& screenshots) {
     for (const std::string& file : screenshots)
         backend_.SaveScreenshot(file);
     backend_.Present();
+}
+
+std::string Game::MonkeyReplay() const {
+    if (!monkey_) return {};
+    std::string command = "skyhop --headless";
+    const auto add = [&command](const std::string& option, const std::string& value) {
+        command += " " + option + " '" + value + "'";
+    };
+    if (options_.seed) add("--seed", std::to_string(*options_.seed));
+    if (options_.size)
+        add("--size", std::to_string(static_cast<int>(options_.size->x)) + "x" +
+                          std::to_string(static_cast<int>(options_.size->y)));
+    if (options_.configDir) add("--config", options_.configDir->string());
+    if (options_.autoplay) command += " --autoplay";
+    return "# " + std::to_string(monkey_->EventsStarted()) + " monkey events; replay with\n#   " + command +
+           " --script THIS_FILE\n# from a store like the one this run started with.\n" + monkey_->Script();
 }
 
 Report Game::MakeReport() const {
@@ -240,6 +260,7 @@ bool Game::TimeIsUp() const {
     if (options_.until) return seconds_ >= *options_.until;
     if (!headless_) return false;
     if (runner_) return runner_->Finished();
+    if (monkey_) return monkey_->Finished();
     return seconds_ >= kHeadlessDemoSeconds;
 }
 

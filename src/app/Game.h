@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/AutoPlayer.h"
+#include "app/Invariants.h"
+#include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/Report.h"
 #include "app/Script.h"
@@ -50,6 +52,10 @@ public:
     // Draws the scene as it stands, saves these screenshots and shows the frame.
     void Draw(const std::vector<std::string>& screenshots = {});
     Report MakeReport() const;
+    // What the last frame broke of what --monkey checks, if anything.
+    const std::optional<std::string>& BrokenInvariant() const { return brokenInvariant_; }
+    // The monkey's events so far as a script, with the command line that replays it.
+    std::string MonkeyReplay() const;
 
 private:
     // Makes the current audio backend the given one for as long as it lives.
@@ -76,6 +82,9 @@ private:
     engine::InputCollector input_;
     std::optional<ScriptRunner> runner_;
     std::optional<AutoPlayer> autoPlayer_;
+    std::optional<Monkey> monkey_;
+    Invariants invariants_;
+    std::optional<std::string> brokenInvariant_;
     std::chrono::steady_clock::time_point lastFrame_;
     long frames_ = 0;
     double seconds_ = 0;

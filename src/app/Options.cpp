@@ -57,6 +57,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     auto* logOption = cli.add_option("--log", logFile, "also write the log to this file");
     auto* reportOption = cli.add_option("--report", reportFile, "write a JSON report at exit");
     auto* shotOption = cli.add_option("--screenshot", screenshotFile, "save the screen as PNG at exit");
+    long monkey = 0;
+    auto* monkeyOption =
+        cli.add_option(
+               "--monkey", monkey,
+               "N seeded random presses, drags, keys and focus changes, headless, checking after every "
+               "frame that nothing breaks; a broken check exits 4 and prints the script that replays it")
+            ->check(CLI::Range(1L, kMaxMonkeyEvents))
+            ->excludes(scriptOption);
     cli.set_version_flag("--version", std::string("skyhop ") + SKYHOP_VERSION, "print the version and exit");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -91,6 +99,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (logOption->count() > 0) o.logFile = logFile;
     if (reportOption->count() > 0) o.reportFile = reportFile;
     if (shotOption->count() > 0) o.screenshotFile = screenshotFile;
+    if (monkeyOption->count() > 0) o.monkey = monkey;
     return result;
 }
 

@@ -25,7 +25,10 @@ struct Options {
     std::optional<std::filesystem::path> logFile;
     std::optional<std::filesystem::path> reportFile;
     std::optional<std::filesystem::path> screenshotFile;
+    std::optional<long> monkey; // random events to give, with the invariants checked every frame
 };
+
+inline constexpr long kMaxMonkeyEvents = 10'000'000;
 
 // The result of reading the command line: options to run with, or an exit code with what to print.
 struct ParsedOptions {

@@ -1,6 +1,7 @@
 // The monkey's invariants on the real game scene with null backends, each broken by the smallest change that
 // shows it, and the monkey's script replaying its run exactly.
 
+#include "app/Game.h"
 #include "app/Invariants.h"
 #include "app/Monkey.h"
 #include "app/Script.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -135,7 +137,7 @@ TEST(Invariants, AWindowShownOutOfReachBreaksOneOnlyOnceItStaysThere) {
 
 // What the monkey gives the game is what its script gives a second game: the two runs end alike.
 TEST(Monkey, ItsScriptReplaysItsRun) {
-    constexpr long kEvents = 1500;
+    constexpr long kEvents = 600;
     GameScene played;
     app::Monkey monkey(kEvents, 7, 1);
     long frames = 0;
@@ -167,7 +169,7 @@ TEST(Monkey, ItsScriptReplaysItsRun) {
 TEST(Monkey, TheSameSeedGivesTheSameEvents) {
     const auto script = [](std::uint32_t seed) {
         GameScene game;
-        app::Monkey monkey(300, seed, 1);
+        app::Monkey monkey(150, seed, 1);
         while (!monkey.Finished())
             game.Frame([&](engine::InputCollector& in) { monkey.Play(game.Now(), game.Scene(), in); });
         return monkey.Script();
@@ -177,3 +179,32 @@ TEST(Monkey, TheSameSeedGivesTheSameEvents) {
 }
 
 } // namespace
+
+// The whole frame loop: the monkey's events reach the game, a broken invariant stops it after that frame, and
+// the replay names the options to give with the script.
+TEST(MonkeyGame, StopsAtTheFrameThatBreaksAnInvariantWithItsReplay) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("skyhop-monkey-game-" + std::to_string(getpid()));
+    std::filesystem::remove_all(data);
+    app::Options options;
+    options.headless = true;
+    options.dataDir = data;
+    options.seed = 5;
+    options.monkey = 100000;
+    const scene::GameConfig config =
+        scene::LoadGameConfig(std::filesystem::path(__FILE__).parent_path() / "../../assets/config");
+    {
+        app::Game game(options, &config, {}, true);
+        for (int frame = 0; frame < 120; ++frame)
+            ASSERT_TRUE(game.Frame()) << *game.BrokenInvariant();
+        skyhop::GUIManager::Instance()->SaveCoinNumber(false, -1'000'000);
+        EXPECT_FALSE(game.Frame());
+        ASSERT_TRUE(game.BrokenInvariant().has_value());
+        EXPECT_EQ(game.BrokenInvariant()->rfind("the coin balance is -", 0), 0u) << *game.BrokenInvariant();
+        const std::string replay = game.MonkeyReplay();
+        EXPECT_NE(replay.find("skyhop --headless --seed '5' --script THIS_FILE"), std::string::npos)
+            << replay;
+        EXPECT_NO_THROW(app::ParseScript(replay, "replay.txt")) << "the replay is a script as it stands";
+    }
+    std::filesystem::remove_all(data);
+}

@@ -64,4 +64,24 @@ TEST(BadInput, ScriptStartingWithAByteOrderMarkRuns) {
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
+// Ten thousand random presses, drags, keys and focus losses break none of the invariants checked every frame.
+TEST(Monkey, TenThousandEventsBreakNothing) {
+    TempDir dir;
+    const auto result = RunSkyhop(
+        Headless(dir, {"--monkey", "10000", "--seed", "3", "--report", (dir / "report.json").string()}));
+    ASSERT_EQ(result.exitCode, 0) << result.output.substr(
+        result.output.size() > 4000 ? result.output.size() - 4000 : 0);
+    const auto report = e2e::ReadJson(dir / "report.json");
+    EXPECT_GT(report["runs"].get<int>(), 0) << "the monkey started runs";
+    EXPECT_GE(report["coins"].get<int>(), 0);
+}
+
+TEST(Monkey, TakesNoScriptAndAtLeastOneEvent) {
+    TempDir dir;
+    e2e::WriteFile(dir / "script.txt", "at 1 quit\n");
+    EXPECT_EQ(
+        RunSkyhop(Headless(dir, {"--monkey", "10", "--script", (dir / "script.txt").string()})).exitCode, 2);
+    EXPECT_EQ(RunSkyhop(Headless(dir, {"--monkey", "0"})).exitCode, 2);
+}
+
 } // namespace

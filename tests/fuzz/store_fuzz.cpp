@@ -1,7 +1,9 @@
-// Any bytes as the store file: opening it never crashes, every key it yields reads as its kind, and the store
-// it leaves takes a write and reads it back.
+// Any bytes as the store file: opening it never crashes, every key it yields reads as its kind, the game's
+// checked reads of its fixed keys give values it can play with, and the store takes a write and reads it
+// back.
 
 #include "engine/store/KeyValueStore.h"
+#include "game/StoredSettings.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,11 +16,19 @@
 
 namespace {
 
-// The keys the game reads at start-up, whatever the file holds.
-constexpr const char* kFixedKeys[] = {
-    "CoinNumber",    "BestScore",    "OperationMode", "FirstGame",       "SliderForceValue",
-    "MusicIsOpen",   "AudioIsOpen",  "PlayerIndex",   "PlayerHaveState", "DevoloperInterfaceReward",
-    "lastSignIndex", "SignDataPrefs"};
+// The game's checked reads of its fixed keys give values it can play with, whatever the file holds.
+void ReadFixedKeys(const engine::KeyValueStore& store) {
+    namespace stored = skyhop::stored;
+    const int mode = stored::OperationMode(store);
+    const bool playable = stored::CoinNumber(store) >= 0 && stored::BestScore(store) >= 0 &&
+                          (mode == 101 || mode == 110 || mode == 111) && stored::FirstGame(store) >= 0 &&
+                          stored::FirstGame(store) <= 1 && stored::SliderForceValue(store) >= 2 &&
+                          stored::SliderForceValue(store) <= 5 && stored::MusicIsOpen(store) >= 0 &&
+                          stored::MusicIsOpen(store) <= 1 && stored::AudioIsOpen(store) >= 0 &&
+                          stored::AudioIsOpen(store) <= 1 && stored::PlayerIndex(store) >= 0 &&
+                          stored::PlayerIndex(store) < 6;
+    if (!playable) std::abort();
+}
 
 const std::filesystem::path& Folder() {
     static const std::filesystem::path folder =
@@ -35,10 +45,8 @@ void ReadEveryKey(const engine::KeyValueStore& store) {
             std::abort();
         }
     }
-    for (const char* key : kFixedKeys) {
-        store.GetInt(key, 0);
-        store.GetString(key, "");
-    }
+    ReadFixedKeys(store);
+    store.FileContents(); // what the report shows
 }
 
 } // namespace
