@@ -152,6 +152,25 @@ TEST_F(UiTest, OnlyTheTopmostElementTakesThePress) {
     EXPECT_EQ(underlay, 1) << "where nothing lies above, the back canvas gets the press";
 }
 
+// The frame's layout reaches the shown elements only; a hidden one is placed when asked for everything.
+TEST_F(UiTest, FramesLayOutTheShownElementsAndAFullLayoutReachesTheHiddenOnes) {
+    RectTransform& shown = AddElement("Shown", {100, 100}, {50, 50});
+    RectTransform& hidden = AddElement("Hidden", {100, 100}, {50, 50});
+    RectTransform& inside = AddElement("Inside", {10, 10}, {20, 20}, &hidden.gameObject());
+    Frame();
+    hidden.gameObject().SetActive(false);
+    shown.anchoredPosition = {300, 200};
+    hidden.anchoredPosition = {300, 200};
+    inside.sizeDelta = {40, 40};
+    Frame();
+    EXPECT_EQ(shown.LocalToCanvas({0, 0}), (Vec2{300, 200}));
+    EXPECT_EQ(hidden.LocalToCanvas({0, 0}), (Vec2{100, 100})) << "a hidden element keeps its last place";
+
+    canvas->UpdateLayout();
+    EXPECT_EQ(hidden.LocalToCanvas({0, 0}), (Vec2{300, 200}));
+    EXPECT_EQ(inside.Size(), (Vec2{40, 40}));
+}
+
 TEST_F(UiTest, InactiveOrNonInteractableButtonsDoNotClick) {
     int below = 0;
     int hidden = 0;

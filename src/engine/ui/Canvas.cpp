@@ -26,14 +26,15 @@ Rect Canvas::RootRect() const {
     return {size * -0.5f, size};
 }
 
-void Canvas::UpdateLayout() {
+void Canvas::UpdateLayout(LayoutScope scope) {
     const Vec2 size = Size();
     transform().SetLocalPosition({size.x / 2, size.y / 2, 0});
     transform().SetLocalRotation(0);
     transform().SetLocalScale({1, 1, 1});
     const Rect root = RootRect();
     for (GameObject* child : gameObject().Children()) {
-        if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->Layout(root);
+        if (scope == LayoutScope::Shown && !child->ActiveSelf()) continue;
+        if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->Layout(root, scope);
     }
 }
 
@@ -68,7 +69,7 @@ void Canvas::InDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
 }
 
 void Canvas::Draw(RenderBackend& backend) {
-    UpdateLayout();
+    UpdateLayout(LayoutScope::Shown);
     const UIView view{backend, ScaleFactor(), backend.OutputSize().y};
     for (const GameObject* child : gameObject().Children())
         DrawTree(*child, view);

@@ -25,7 +25,7 @@ public:
     // The whole canvas as a rectangle of its root's local space (centred on the root).
     Rect RootRect() const;
 
-    void UpdateLayout();
+    void UpdateLayout(LayoutScope scope = LayoutScope::All);
     void Draw(RenderBackend& backend);
 
     // The active canvases of the scene's roots in drawing order: by sortingOrder, ties in tree order.

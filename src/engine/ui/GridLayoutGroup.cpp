@@ -101,7 +101,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
 
 void LayoutRebuilder::RebuildCanvas(Canvas& canvas) {
     ApplyGrids(canvas.gameObject());
-    canvas.UpdateLayout();
+    canvas.UpdateLayout(LayoutScope::Shown);
 }
 
 } // namespace engine

@@ -44,7 +44,7 @@ class LayoutRebuilder {
 public:
     // Applies the grids at and below rect, then lays its subtree out again from its parent's rectangle.
     static void ForceRebuildLayoutImmediate(RectTransform& rect);
-    // The same for a whole canvas.
+    // The same for the shown elements of a whole canvas, as every frame does before it routes the pointer.
     static void RebuildCanvas(Canvas& canvas);
 };
 

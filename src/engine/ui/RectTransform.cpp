@@ -19,7 +19,7 @@ void RectTransform::AnchorAt(Vec2 anchor, Vec2 position, Vec2 size) {
     sizeDelta = size;
 }
 
-void RectTransform::Layout(const Rect& parentLocalRect) {
+void RectTransform::Layout(const Rect& parentLocalRect, LayoutScope scope) {
     const Vec2 parentSize = parentLocalRect.size;
     const Vec2 boxMin{parentLocalRect.min.x + anchorMin.x * parentSize.x,
                       parentLocalRect.min.y + anchorMin.y * parentSize.y};
@@ -34,7 +34,8 @@ void RectTransform::Layout(const Rect& parentLocalRect) {
     rect_ = {{-pivot.x * size.x, -pivot.y * size.y}, size};
 
     for (GameObject* child : gameObject().Children()) {
-        if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->Layout(rect_);
+        if (scope == LayoutScope::Shown && !child->ActiveSelf()) continue;
+        if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->Layout(rect_, scope);
     }
 }
 

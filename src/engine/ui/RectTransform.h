@@ -17,6 +17,10 @@ struct Rect {
     }
 };
 
+// Which elements a layout pass reaches: all of them, or only those shown (a hidden element keeps its
+// last rectangle, and the pass skips its subtree, which is most of the interface during a run).
+enum class LayoutScope { All, Shown };
+
 // Places an interface element inside its parent's rectangle, in reference units (1080 x 1920 scaled to the
 // screen), y up. The anchors pick a box in the parent (fractions of its size); the pivot is the element's own
 // origin; anchoredPosition moves the pivot from its anchor point; sizeDelta is the size beyond the anchor
@@ -34,8 +38,8 @@ public:
     // Anchors at one point of the parent (both anchors and the pivot there) with a fixed size.
     void AnchorAt(Vec2 anchor, Vec2 position, Vec2 size);
 
-    // Recomputes this element and everything below it from the parent's local rectangle.
-    void Layout(const Rect& parentLocalRect);
+    // Recomputes this element and everything below it (in scope) from the parent's local rectangle.
+    void Layout(const Rect& parentLocalRect, LayoutScope scope = LayoutScope::All);
     // The rectangle relative to the pivot, as of the last layout.
     const Rect& LocalRect() const { return rect_; }
     Vec2 Size() const { return rect_.size; }
