@@ -142,6 +142,7 @@ void Player::PlayerDeadMethod() {
 }
 
 void Player::Update() {
+    KeepUnsteppedKeys();
     if (!IsPlaying(*GameManager::Instance()) || playerIsDead || !isFly) return;
     engine::Vec3 position = transform().Position();
     position.y += flySpeed * time().deltaTime;
@@ -149,8 +150,12 @@ void Player::Update() {
 }
 
 void Player::FixedUpdate() {
+    ++stepsThisFrame_;
     const GameManager& game = *GameManager::Instance();
-    if (!IsPlaying(game) || playerIsDead) return;
+    if (!IsPlaying(game) || playerIsDead) {
+        unsteppedLeft_ = unsteppedRight_ = false;
+        return;
+    }
     MoveOperationMode();
     engine::Vec3 scale = transform().LocalScale();
     scale.x = faceDirection;
@@ -226,8 +231,17 @@ void Player::MoveTilt() {
 
 void Player::MoveKeys() {
     const float speed = GameManager::Instance()->DataManger->playerMoveSpeed;
-    if (input().leftKey) MoveSideways(kFacingLeft, speed);
-    if (input().rightKey) MoveSideways(kFacingRight, speed);
+    if (input().leftKey || unsteppedLeft_) MoveSideways(kFacingLeft, speed);
+    if (input().rightKey || unsteppedRight_) MoveSideways(kFacingRight, speed);
+    unsteppedLeft_ = unsteppedRight_ = false;
+}
+
+void Player::KeepUnsteppedKeys() {
+    if (stepsThisFrame_ == 0) {
+        unsteppedLeft_ = unsteppedLeft_ || input().leftKey;
+        unsteppedRight_ = unsteppedRight_ || input().rightKey;
+    }
+    stepsThisFrame_ = 0;
 }
 
 void Player::MoveClickAndKeys() {

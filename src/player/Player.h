@@ -66,12 +66,18 @@ private:
     void MoveKeys();
     void MoveClickAndKeys();
     void MoveSideways(float direction, float speed);
+    void KeepUnsteppedKeys();
 
     engine::Rigidbody2D* rigidbody_ = nullptr;
     engine::Collider2D* collider_ = nullptr;
     engine::SpriteRenderer* spriteRenderer_ = nullptr;
     engine::Ref<TouchControl> tracker_; // the touch tracker subscribed to, while it lives
     int movedToken_ = 0;                // the touch tracker subscription
+    // Physics steps since the last frame hook, and the arrow keys held in frames that had none: a press
+    // that ends within such a frame (most frames at 120 Hz) still moves the hero for one step.
+    int stepsThisFrame_ = 0;
+    bool unsteppedLeft_ = false;
+    bool unsteppedRight_ = false;
 };
 
 } // namespace skyhop

@@ -444,6 +444,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeysTest,
                                            KeysCase{"BothCancelAndFaceRight", true, true, 0, -1}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// At 120 frames a second most frames have no physics step; a key pressed for one of them still moves the
+// hero one step, wherever the frame falls between steps, in every control mode.
+TEST_F(PlayerTest, AKeyPressOfOneFastFrameMovesTheHeroOneStep) {
+    constexpr float kFastFrame = 1.0f / 120;
+    for (const int mode : {Player::kClickMode, Player::kSlidingMode, Player::kTiltMode}) {
+        StartRun(mode);
+        for (int phase = 0; phase < 3; ++phase) {
+            const float before = X();
+            scene.input.leftKey = true;
+            scene.Step(kFastFrame);
+            scene.input.leftKey = false;
+            for (int frame = 0; frame < 3; ++frame)
+                scene.Step(kFastFrame);
+            EXPECT_NEAR(X(), before - StatsOf(0).MoveSpeed * kStep, kEps)
+                << "mode " << mode << ", press " << phase << " frames after the first";
+        }
+    }
+}
+
 // Screen points (pixels from the bottom left) over the scene's shapes.
 constexpr engine::Vec2 kOnLeftArea{220, 320};
 constexpr engine::Vec2 kOnRightArea{860, 320};
