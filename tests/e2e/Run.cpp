@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <sqlite3.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -57,6 +58,18 @@ RunResult RunProgram(const std::filesystem::path& program, const std::vector<std
 
 RunResult RunSkyhop(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
     return RunProgram(SKYHOP_BINARY, args, environment);
+}
+
+void MakeStore(const std::filesystem::path& file, const std::string& rows) {
+    std::filesystem::create_directories(file.parent_path());
+    sqlite3* connection = nullptr;
+    sqlite3_open(file.c_str(), &connection);
+    const std::string sql = "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+                            "value ANY NOT NULL) STRICT; INSERT INTO prefs VALUES " +
+                            rows;
+    const int result = sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(connection);
+    if (result != SQLITE_OK) throw std::runtime_error("cannot make " + file.string());
 }
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {

@@ -36,6 +36,8 @@ RunResult RunProgram(const std::filesystem::path& program, const std::vector<std
 RunResult RunSkyhop(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 
 void WriteFile(const std::filesystem::path& file, const std::string& text);
+// A store as the game writes it, holding these rows (an SQL VALUES list), its folder made if need be.
+void MakeStore(const std::filesystem::path& file, const std::string& rows);
 std::string ReadFile(const std::filesystem::path& file);
 nlohmann::json ReadJson(const std::filesystem::path& file);
 // Whether a report lists the window among its visible_windows.

@@ -4,27 +4,13 @@
 #include "Run.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdexcept>
 #include <string>
 
+using e2e::MakeStore;
 using e2e::RunSkyhop;
 using e2e::TempDir;
 
 namespace {
-
-// A store as the game writes it, holding these rows (an SQL VALUES list).
-void MakeStore(const std::filesystem::path& file, const std::string& rows) {
-    std::filesystem::create_directories(file.parent_path());
-    sqlite3* connection = nullptr;
-    sqlite3_open(file.c_str(), &connection);
-    const std::string sql = "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
-                            "value ANY NOT NULL) STRICT; INSERT INTO prefs VALUES " +
-                            rows;
-    const int result = sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(connection);
-    if (result != SQLITE_OK) throw std::runtime_error("cannot make " + file.string());
-}
 
 class StoreRun : public ::testing::Test {
 protected:
