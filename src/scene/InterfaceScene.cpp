@@ -346,6 +346,7 @@ GameObject& BuildPaymentEffect(engine::Scene& scene) {
     auto& burst = object.AddComponent<engine::ParticleEffect>();
     burst.sprite = "particle_coin";
     burst.sortingOrder = skyhop::draw::kEffects;
+    burst.aboveInterface = true; // payments happen in the shop, which covers the world
     burst.burst = 24;
     burst.duration = 0.1f;
     burst.loop = false;

@@ -8,10 +8,13 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "player/Player.h"
 
 #include <array>
+#include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,23 @@ inline void CollectLog(std::string_view line, void* context) {
 // The name of game clip n in the test scenes.
 inline std::string ClipNumber(int n) {
     return "game" + std::to_string(n);
+}
+
+// The first object of this name in tree order.
+inline engine::GameObject& Named(const engine::Scene& scene, const std::string& name) {
+    engine::GameObject* found = nullptr;
+    scene.ForEachObject([&](engine::GameObject& o) {
+        if (found == nullptr && o.Name() == name) found = &o;
+    });
+    if (found == nullptr) throw std::runtime_error("no object " + name);
+    return *found;
+}
+
+// Presses a button as a player can: only while it shows.
+inline void Tap(const engine::Scene& scene, const std::string& name) {
+    engine::GameObject& button = Named(scene, name);
+    ASSERT_TRUE(button.ActiveInHierarchy()) << name << " is hidden";
+    button.GetComponent<engine::Button>()->onClick.Invoke();
 }
 
 // A root object kept inactive, for copies.

@@ -1,3 +1,4 @@
+#include "TestScene.h"
 #include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
 #include "devpanel/TestUI.h"
@@ -62,20 +63,8 @@ protected:
         for (int i = 0; i < n; ++i)
             scene.Step(kFrame);
     }
-    engine::GameObject& Named(const std::string& name) {
-        engine::GameObject* found = nullptr;
-        scene.ForEachObject([&](engine::GameObject& o) {
-            if (found == nullptr && o.Name() == name) found = &o;
-        });
-        if (found == nullptr) throw std::runtime_error("no object " + name);
-        return *found;
-    }
-    // Presses a button as a player can: only while it shows.
-    void Tap(const std::string& name) {
-        engine::GameObject& button = Named(name);
-        ASSERT_TRUE(button.ActiveInHierarchy()) << name << " is hidden";
-        button.GetComponent<engine::Button>()->onClick.Invoke();
-    }
+    engine::GameObject& Named(const std::string& name) { return game_test::Named(scene, name); }
+    void Tap(const std::string& name) { game_test::Tap(scene, name); }
     // Whole frames that cover a span of game time.
     static int FramesOf(float seconds) { return static_cast<int>(std::ceil(seconds / kFrame)); }
     float StartDelay() const {

@@ -119,20 +119,8 @@ protected:
             Frame();
     }
 
-    engine::GameObject& Named(const std::string& name) const {
-        engine::GameObject* found = nullptr;
-        scene.ForEachObject([&](engine::GameObject& o) {
-            if (found == nullptr && o.Name() == name) found = &o;
-        });
-        if (found == nullptr) throw std::runtime_error("no object " + name);
-        return *found;
-    }
-    // Presses a button as a player can: only while it shows.
-    void Tap(const std::string& name) {
-        engine::GameObject& button = Named(name);
-        ASSERT_TRUE(button.ActiveInHierarchy()) << name << " is hidden";
-        button.GetComponent<engine::Button>()->onClick.Invoke();
-    }
+    engine::GameObject& Named(const std::string& name) const { return game_test::Named(scene, name); }
+    void Tap(const std::string& name) { game_test::Tap(scene, name); }
     // The primary pointer, in screen pixels from the bottom left.
     void PointerDown(engine::Vec2 at) {
         scene.input.pointerHeld = true;
