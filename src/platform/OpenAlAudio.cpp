@@ -8,8 +8,14 @@
 #include <AL/alc.h>
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 namespace platform {
 namespace {
@@ -17,7 +23,7 @@ namespace {
 constexpr SDL_AudioFormat kSampleFormat = AUDIO_S16SYS;
 constexpr int kMaxChannels = 2;
 
-struct WavData {
+struct Pcm {
     std::vector<Uint8> bytes; // 16-bit samples, mono or stereo
     int channels = 1;
     int frequency = 0;
@@ -32,14 +38,14 @@ struct WavDeleter {
 }
 
 // Reads a WAV file as 16-bit mono or stereo, converting other sample formats and channel counts.
-WavData ReadWav(const std::string& path) {
+Pcm ReadWav(const std::string& path) {
     SDL_AudioSpec wavFormat;
     Uint8* raw = nullptr;
     Uint32 length = 0;
     if (SDL_LoadWAV(path.c_str(), &wavFormat, &raw, &length) == nullptr) FailToRead(path, SDL_GetError());
     const std::unique_ptr<Uint8, WavDeleter> owned(raw);
 
-    WavData wav;
+    Pcm wav;
     wav.channels = std::min<int>(wavFormat.channels, kMaxChannels);
     wav.frequency = wavFormat.freq;
     SDL_AudioCVT cvt;
@@ -58,6 +64,43 @@ WavData ReadWav(const std::string& path) {
         wav.bytes.resize(length);
     }
     return wav;
+}
+
+struct SamplesDeleter {
+    void operator()(short* samples) const { std::free(samples); }
+};
+
+// Reads an Ogg Vorbis file as 16-bit mono or stereo (stereo keeps the first two channels).
+Pcm ReadOgg(const std::string& path) {
+    int channels = 0;
+    int frequency = 0;
+    short* raw = nullptr;
+    const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &frequency, &raw);
+    const std::unique_ptr<short, SamplesDeleter> owned(raw);
+    if (frames < 0 || raw == nullptr || channels < 1 || frequency <= 0)
+        FailToRead(path, "not a readable Ogg Vorbis file");
+    Pcm wav;
+    wav.channels = std::min(channels, kMaxChannels);
+    wav.frequency = frequency;
+    wav.bytes.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(wav.channels) *
+                     sizeof(short));
+    auto* out = reinterpret_cast<short*>(wav.bytes.data());
+    for (int frame = 0; frame < frames; ++frame) {
+        for (int c = 0; c < wav.channels; ++c)
+            out[frame * wav.channels + c] = raw[frame * channels + c];
+    }
+    return wav;
+}
+
+// A clip is NAME.ogg, or NAME.wav where there is no Ogg file.
+Pcm ReadClip(const std::string& name, std::string& path) {
+    const std::filesystem::path ogg = AssetFile("sounds", name + ".ogg");
+    if (std::filesystem::exists(ogg)) {
+        path = ogg.string();
+        return ReadOgg(path);
+    }
+    path = AssetFile("sounds", name + ".wav").string();
+    return ReadWav(path);
 }
 
 } // namespace
@@ -102,8 +145,8 @@ OpenAlAudio::~OpenAlAudio() {
 
 engine::AudioBackend::ClipId OpenAlAudio::LoadClip(const std::string& name) {
     if (const auto it = clipIds_.find(name); it != clipIds_.end()) return it->second;
-    const std::string path = AssetFile("sounds", name + ".wav").string();
-    const WavData wav = ReadWav(path);
+    std::string path;
+    const Pcm wav = ReadClip(name, path);
 
     alGetError();
     ALuint buffer = 0;

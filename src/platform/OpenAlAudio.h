@@ -9,8 +9,8 @@
 
 namespace platform {
 
-// Sound through an OpenAL device. Clips are read from assets/sounds/<name>.wav once and kept; voices take
-// their OpenAL source from a pool and give it back when they go.
+// Sound through an OpenAL device. Clips are read from assets/sounds/<name>.ogg (or .wav) once and kept;
+// voices take their OpenAL source from a pool and give it back when they go.
 class OpenAlAudio : public engine::AudioBackend {
 public:
     // Opens the named device, or the default one when the name is empty; throws std::runtime_error when

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,8 +75,8 @@ protected:
         }
         fs::remove_all(root);
     }
-    void WriteSound(const std::string& name, const std::string& bytes) const {
-        std::ofstream(root / "sounds" / (name + ".wav"), std::ios::binary) << bytes;
+    void WriteSound(const std::string& name, const std::string& bytes, const char* extension = ".wav") const {
+        std::ofstream(root / "sounds" / (name + extension), std::ios::binary) << bytes;
     }
 
     fs::path root;
@@ -97,15 +98,28 @@ TEST_F(OpenAlAudioTest, LoadsEveryCommonWavFormatOnce) {
     }
 }
 
+// The shipped sounds are Ogg Vorbis; an Ogg file is taken before a WAV of the same name.
+TEST_F(OpenAlAudioTest, LoadsTheShippedOggMusicBeforeAWavOfTheSameName) {
+    ASSERT_TRUE(savedAssets) << "SKYHOP_ASSETS names the build's assets";
+    fs::copy_file(fs::path(*savedAssets) / "sounds" / "music_loop.ogg", root / "sounds" / "music_loop.ogg");
+    WriteSound("music_loop", "RIFF\x10\0\0\0WAVEjunk");
+    platform::OpenAlAudio audio;
+    const auto voice = audio.CreateVoice();
+    audio.Play(voice, audio.LoadClip("music_loop"));
+    EXPECT_TRUE(audio.IsPlaying(voice));
+}
+
 TEST_F(OpenAlAudioTest, MissingOrBrokenClipIsAnErrorNamingTheFile) {
     WriteSound("broken", "RIFF\x10\0\0\0WAVEjunk");
+    WriteSound("broken_ogg", "OggS junk", ".ogg");
     platform::OpenAlAudio audio;
-    for (const std::string name : {"missing", "broken"}) {
+    for (const auto& [name, file] : {std::pair{"missing", "missing.wav"}, std::pair{"broken", "broken.wav"},
+                                     std::pair{"broken_ogg", "broken_ogg.ogg"}}) {
         try {
             audio.LoadClip(name);
             ADD_FAILURE() << name << " loaded";
         } catch (const std::runtime_error& e) {
-            const std::string path = (root / "sounds" / (name + ".wav")).string();
+            const std::string path = (root / "sounds" / file).string();
             EXPECT_EQ(std::string(e.what()).rfind(path + ": ", 0), 0u) << e.what();
         }
     }
