@@ -10,25 +10,27 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace app {
 namespace {
 
 // How often each kind of event comes, out of their sum.
-enum class Event { TapControl, TapScreen, PointerDrag, FingerDrag, Key, Escape, FocusLost, Tilt };
+enum class Event { TapControl, TapScreen, PointerDrag, FingerDrag, Key, Escape, FocusLost, Tilt, Text };
 struct Weighted {
     Event event;
     int weight;
 };
-constexpr std::array<Weighted, 8> kEvents{{{Event::TapControl, 30},
+constexpr std::array<Weighted, 9> kEvents{{{Event::TapControl, 30},
                                            {Event::TapScreen, 12},
                                            {Event::PointerDrag, 15},
                                            {Event::FingerDrag, 13},
                                            {Event::Key, 15},
                                            {Event::Escape, 5},
                                            {Event::FocusLost, 5},
-                                           {Event::Tilt, 5}}};
+                                           {Event::Tilt, 5},
+                                           {Event::Text, 5}}};
 
 // Frames a press is held, a drag moves and a key is held; frames between events, and now and then a longer
 // wait that lets animations end and runs go on.
@@ -44,6 +46,9 @@ constexpr int kMaxLongWait = 120;
 // No event starts this close to the latest time a script line may have.
 constexpr double kLongestEventSeconds = 10;
 constexpr float kMaxTiltReading = 1;
+// Typed text: letters and digits only, as "#" would start a script comment.
+constexpr std::string_view kTypedLetters = "abcXYZ019";
+constexpr int kMaxTypedLetters = 8;
 // Finger ids clear of the autoplayer's.
 constexpr int kFinger = 5;
 constexpr int kCancelPercent = 20;
@@ -140,6 +145,9 @@ void Monkey::StartEvent(const engine::Scene& scene) {
     case Event::Tilt:
         At(0, "tilt " + Number(random_.Range(-kMaxTiltReading, kMaxTiltReading), 9));
         break;
+    case Event::Text:
+        TypeText(scene);
+        break;
     }
     const long last = steps_.empty() ? frame_ : steps_.back().frame;
     const bool longWait = random_.Range(0, 100) < kLongWaitPercent;
@@ -179,6 +187,20 @@ void Monkey::Drag(const engine::Scene& scene, const std::string& down, const std
         At(i, move + " " + Point(p.x, p.y));
     }
     At(moves + 1, up);
+}
+
+// Only into a focused text field: typing with none is a script error.
+void Monkey::TypeText(const engine::Scene& scene) {
+    if (!scene.input.textInputActive) {
+        TapControl(scene);
+        return;
+    }
+    std::string text;
+    const int letters = random_.Range(1, kMaxTypedLetters + 1);
+    for (int i = 0; i < letters; ++i)
+        text +=
+            kTypedLetters[static_cast<std::size_t>(random_.Range(0, static_cast<int>(kTypedLetters.size())))];
+    At(0, "text " + text);
 }
 
 void Monkey::PressKey() {

@@ -14,8 +14,9 @@ class Scene;
 namespace app {
 
 // --monkey N: N seeded random events (presses and drags of the pointer and of fingers, on the screen and on
-// the visible controls, arrow keys, escape, focus losses and tilts). Each event is written as script lines
-// and run through the script runner, so the script it has written replays the same input under --script.
+// the visible controls, arrow keys, escape, focus losses, tilts, text typed into a focused field). Each event is
+// written as script lines and run through the script runner, so the script it has written replays the same
+// input under --script.
 class Monkey {
 public:
     Monkey(long events, std::uint32_t seed, float windowToOutputScale);
@@ -41,6 +42,7 @@ private:
     void Drag(const engine::Scene& scene, const std::string& down, const std::string& move,
               const std::string& up);
     void PressKey();
+    void TypeText(const engine::Scene& scene);
     // Window pixels: a random point on the screen, and a point given in output pixels.
     std::string RandomPoint(const engine::Scene& scene);
     std::string Point(float outputX, float outputY) const;
