@@ -23,7 +23,7 @@ namespace app {
 namespace {
 
 void SayWhatIsNotThereYet(const Options& o, bool demoScene) {
-    if (o.now) engine::Log("--now: no part of the game reads the clock yet; ignored");
+    if (demoScene && o.now) engine::Log("--now: the demo scene reads no clock; ignored");
     if (demoScene && o.autoplay) engine::Log("--autoplay: the demo scene has no game to play; ignored");
     if (demoScene && o.configDir) engine::Log("--config: the demo scene reads no set-up data; ignored");
 }

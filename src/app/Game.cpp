@@ -149,6 +149,7 @@ Game::Game(const Options& options, const scene::GameConfig* config, std::vector<
     scene_ = std::make_unique<engine::Scene>();
     scene_->SetStore(&store_);
     if (options.seed) scene_->random.Seed(*options.seed);
+    scene_->clockAtLaunch = options.now ? engine::FromTm(*options.now) : engine::SystemLocalNow();
     scene_->input.screenSize = platform_.OutputSize();
     if (!config_) {
         scene_->Load(scene::BuildDemoScene);
