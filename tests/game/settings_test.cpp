@@ -1,6 +1,6 @@
 // The settings window and the developer gate on the whole game scene: what each control stores and shows.
 
-#include "TestScene.h"
+#include "WholeGame.h"
 #include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
 #include "devpanel/TestUI.h"
@@ -34,53 +34,17 @@ using namespace skyhop;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kPopUp = 0.3f; // the window's opening and the marks' pop-in
 constexpr const char* kCode = "270 418";
 constexpr int kMax = std::numeric_limits<int>::max();
 
-// The game scene on null backends and an in-memory store, with the shipped set-up and the start screen up.
-class SettingsTest : public ::testing::Test {
+// The game with the settings window and the developer gate a few presses away.
+class SettingsTest : public game_test::WholeGame {
 public:
-    void SetUp() override {
-        engine::AudioBackend::SetCurrent(&backend);
-        engine::SetLogSink(&game_test::CollectLog, &log);
-        scene.SetStore(&store);
-    }
-    void TearDown() override {
-        scene.Load([](engine::Scene&) {});
-        engine::SetLogSink(nullptr, nullptr);
-        engine::AudioBackend::SetCurrent(nullptr);
-    }
-
     void Launch(const std::string& accessCode = kCode) {
         config.accessCode = accessCode;
-        scene.Load([this](engine::Scene& s) { scene::BuildGameScene(s, config); });
-        Frames(1);
+        WholeGame::Launch();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            scene.Step(kFrame);
-    }
-    void RunFor(float seconds) { Frames(static_cast<int>(seconds / kFrame) + 1); }
-
-    // The one object whose path ends with this (a name or "Parent/Name").
-    engine::GameObject& Named(const std::string& suffix) {
-        engine::GameObject* found = nullptr;
-        scene.ForEachObject([&](engine::GameObject& o) {
-            const std::string path = o.Path();
-            if (path == suffix || path.ends_with("/" + suffix)) found = &o;
-        });
-        if (found == nullptr) throw std::runtime_error("no object " + suffix);
-        return *found;
-    }
-    // Presses a button as a player can: only while it shows.
-    void Tap(const std::string& name) {
-        engine::GameObject& button = Named(name);
-        ASSERT_TRUE(button.ActiveInHierarchy()) << name << " is hidden";
-        button.GetComponent<engine::Button>()->onClick.Invoke();
-    }
-    bool Shows(const std::string& name) { return Named(name).ActiveInHierarchy(); }
 
     void OpenSettings() {
         Tap("Btn_OpenSettingWindow");
@@ -100,27 +64,13 @@ public:
 
     SettingWindow& Settings() { return *Named(scene::kSettingWindowName).GetComponent<SettingWindow>(); }
     TestUI& Gate() { return *Named(scene::kDevoloperInterfaceName).GetComponent<TestUI>(); }
-    GUIManager& Ui() { return *GUIManager::Instance(); }
-    const engine::NullAudioBackend::Voice& Voice(const engine::AudioSource* source) const {
-        return *backend.Find(source->Voice());
-    }
-    const engine::NullAudioBackend::Voice& Music() const { return Voice(MusicManager::Instance()->bgAudio); }
-    const engine::NullAudioBackend::Voice& Effects() const {
-        return Voice(AudioManager::Instance()->clickAudio);
-    }
-    bool Logged(const std::string& line) const { return std::ranges::find(log, line) != log.end(); }
+
     static bool MarksShown(const engine::GameObject& mode) {
         return mode.Child(4)->ActiveSelf() && mode.Child(5)->ActiveSelf();
     }
     static bool MarksHidden(const engine::GameObject& mode) {
         return !mode.Child(4)->ActiveSelf() && !mode.Child(5)->ActiveSelf();
     }
-
-    engine::NullAudioBackend backend; // declared first, so it outlives the scene's voices
-    engine::KeyValueStore store = engine::KeyValueStore::InMemory();
-    scene::GameConfig config = scene::LoadGameConfig(SKYHOP_SOURCE_CONFIG);
-    std::vector<std::string> log;
-    engine::Scene scene;
 };
 
 // --- The settings window ---------------------------------------------------------------------------------
