@@ -21,6 +21,7 @@ inline constexpr int kUiClick = 0;
 inline constexpr int kUiSelect = 1;
 inline constexpr int kUiBuy = 2;
 inline constexpr int kUiGameOver = 3;
+inline constexpr int kUiReward = 4;
 inline constexpr int kUiSwitch = 5;
 
 } // namespace skyhop::clips

@@ -23,15 +23,16 @@ inline constexpr const char* kOverWindowName = "OverWindow";
 inline constexpr const char* kCoinWindowName = "CoinWindow";
 inline constexpr const char* kShopWindowName = "ShopWindow";
 inline constexpr const char* kSettingWindowName = "SettingWindow";
+inline constexpr const char* kRewardWindowName = "RewardWindow";
 inline constexpr const char* kDevoloperInterfaceName = "TestUI"; // the developer gate
 inline constexpr const char* kTestUIObjName = "TestUIObj";       // the developer panel behind the code
 
 // The windows whose visibility the report lists, in this order.
 inline constexpr std::array kWindowNames{
-    kStartWindowName,    kHudName,           kPauseWindowName,        kFirstGamePromptName,
-    kMoveTipsWindowName, kGuideWindowName,   kTipsWindowName,         kOverWindowName,
-    kCoinWindowName,     kShopWindowName,    kSettingWindowName,      kDevoloperInterfaceName,
-    kTestUIObjName};
+    kStartWindowName,    kHudName,         kPauseWindowName,   kFirstGamePromptName,
+    kMoveTipsWindowName, kGuideWindowName, kTipsWindowName,    kOverWindowName,
+    kCoinWindowName,     kShopWindowName,  kSettingWindowName, kDevoloperInterfaceName,
+    kTestUIObjName,      kRewardWindowName};
 
 inline constexpr const char* kStartButtonName = "Btn_StartGame";
 inline constexpr const char* kGuideNoButtonName = "Btn_GuideNo";

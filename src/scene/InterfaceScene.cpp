@@ -11,11 +11,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/DrawOrder.h"
+#include "progression/RewardWindow.h"
 #include "progression/ShopWindow.h"
 #include "scene/DevPanelScene.h"
 #include "scene/GameConfig.h"
 #include "scene/GameScene.h"
 #include "scene/GuideScene.h"
+#include "scene/RewardScene.h"
 #include "scene/SettingsScene.h"
 #include "scene/ShopScene.h"
 #include "scene/SpriteNames.h"
@@ -397,6 +399,7 @@ skyhop::UIstartGameAni& BuildInterface(engine::Scene& scene, const GameConfig& c
     ui.StartWindow->ShopWindow = &BuildShopWindow(scene, canvas).gameObject();
     const SettingsParts settings = BuildSettingWindow(scene, ui.StartWindow->gameObject());
     ui.StartWindow->SettingWindow = &settings.window.gameObject();
+    ui.StartWindow->RewardWindow = &BuildRewardWindow(scene, *ui.StartWindow).gameObject();
     // The hints lie under the HUD, whose pause panel and prompt dim them.
     ui.MoveTipsWindow = &BuildMoveTipsWindow(scene, canvas);
     ui.GameWindow = &BuildHud(scene, canvas);

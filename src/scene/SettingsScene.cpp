@@ -115,6 +115,15 @@ engine::Button& AddFootLabel(engine::Scene& scene, GameObject& panel) {
 
 } // namespace
 
+PopUp AddPopUp(engine::Scene& scene, GameObject& startWindow, const char* name, const char* title) {
+    GameObject& window =
+        AddImage(scene, startWindow, name, "panel", kCentre, {0, 0}, kPopUpSize).gameObject();
+    AddPanel(scene, window, "PressBlocker", kCentre, {0, 0}, kBlockerSize)
+        .AddComponent<engine::Image>()
+        .color = kClear;
+    return {window, AddTitleAndClose(scene, window, title)};
+}
+
 engine::Button& AddTitleAndClose(engine::Scene& scene, GameObject& window, const char* title) {
     AddLabel(scene, window, "Title", title, kCentre, {0, kTitleY}, {600, 120}, kTitleFont).color =
         kHeadingInk;
@@ -135,17 +144,12 @@ engine::Button& AddModeChoice(engine::Scene& scene, GameObject& parent, const ch
 }
 
 SettingsParts BuildSettingWindow(engine::Scene& scene, GameObject& startWindow) {
-    // Anchored at the centre with its pivot there, so the pop-up animation scales and spins it in place.
-    GameObject& object =
-        AddImage(scene, startWindow, kSettingWindowName, "panel", kCentre, {0, 0}, kPopUpSize).gameObject();
+    const PopUp popUp = AddPopUp(scene, startWindow, kSettingWindowName, "Settings");
+    GameObject& object = popUp.window;
     auto& window = object.AddComponent<skyhop::SettingWindow>();
     window.open = "switch_on";
     window.close = "switch_off";
-    // Unseen, it takes the presses around the panel, so the start screen stays out of reach.
-    AddPanel(scene, object, "PressBlocker", kCentre, {0, 0}, kBlockerSize)
-        .AddComponent<engine::Image>()
-        .color = kClear;
-    AddTitleAndClose(scene, object, "Settings").onClick.Subscribe([&window] { window.Btn_CloseSelf(); });
+    popUp.close.onClick.Subscribe([&window] { window.Btn_CloseSelf(); });
 
     GameObject& music = AddSwitchRow(scene, object, "MusicRow", "icon_music", "Music", kMusicRowY);
     AddSwitch(scene, music, "Btn_SwitchMusic", window.Music).onClick.Subscribe([&window] {

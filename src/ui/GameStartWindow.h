@@ -17,7 +17,7 @@ public:
     engine::Animation* startUpAni = nullptr;     // taken from child 1 when the screen is created
     engine::Animation* playerAni = nullptr;      // the hero's idle animation
     engine::GameObject* SettingWindow = nullptr;
-    engine::GameObject* RewardWindow = nullptr;  // null until the daily sign-in is built
+    engine::GameObject* RewardWindow = nullptr;
     engine::GameObject* MainUI = nullptr;
     engine::GameObject* ShopWindow = nullptr; // null until the shop is built
     engine::GameObject* guideBtn = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
@@ -22,6 +23,7 @@
 #include "pickups/ItemManager.h"
 #include "player/DataManger.h"
 #include "player/Player.h"
+#include "progression/RewardWindow.h"
 #include "progression/ShopWindow.h"
 #include "scene/GameConfig.h"
 #include "scene/GameScene.h"
@@ -157,7 +159,21 @@ TEST_F(GameSceneTest, EveryReferenceIsWired) {
         ASSERT_NE(mode, nullptr);
         EXPECT_EQ(mode->ChildCount(), 6) << "the marks are children 4 and 5";
     }
-    EXPECT_EQ(start.RewardWindow, nullptr) << "not built yet";
+    ASSERT_NE(start.RewardWindow, nullptr);
+    const auto* reward = start.RewardWindow->GetComponent<RewardWindow>();
+    ASSERT_NE(reward, nullptr);
+    EXPECT_NE(reward->rewardBtn, nullptr);
+    EXPECT_NE(reward->AlreadyReceiveTxt, nullptr);
+    EXPECT_NE(reward->badge, nullptr);
+    ASSERT_NE(reward->objParent, nullptr);
+    ASSERT_EQ(reward->objParent->ChildCount(), RewardWindow::kDays);
+    for (int i = 0; i < RewardWindow::kDays; ++i) {
+        const engine::GameObject& cell = *reward->objParent->Child(i);
+        ASSERT_EQ(cell.ChildCount(), 5) << cell.Path();
+        EXPECT_NE(cell.GetComponent<engine::Image>(), nullptr);
+        EXPECT_NE(cell.Child(2)->GetComponent<engine::Text>(), nullptr) << "the title";
+        EXPECT_NE(cell.Child(4)->Child(0)->GetComponent<engine::Text>(), nullptr) << "the amount";
+    }
     ASSERT_NE(start.ShopWindow, nullptr);
     const auto* shop = start.ShopWindow->GetComponent<ShopWindow>();
     ASSERT_NE(shop, nullptr);

@@ -1,0 +1,158 @@
+#include "progression/RewardWindow.h"
+
+#include "audio/AudioManager.h"
+#include "audio/Clips.h"
+#include "engine/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/StoredKeys.h"
+#include "progression/RewardBadge.h"
+#include "ui/Click.h"
+#include "ui/GUIManager.h"
+#include "ui/TipsWindow.h"
+
+#include <algorithm>
+#include <string>
+
+namespace skyhop {
+namespace {
+
+constexpr int kTitleChild = 2;
+constexpr int kClaimedChild = 3;
+constexpr int kRewardChild = 4;
+constexpr float kTodayScale = 1.08f;
+constexpr std::int64_t kSecondsPerDay = 86400;
+// More whole days than this since the last claim (48 hours or more) start the cycle again.
+constexpr std::int64_t kDaysKept = 1;
+
+int StoredSignIndex(const engine::KeyValueStore& store) {
+    return store.HasKey(keys::kLastSignIndex) ? store.GetInt(keys::kLastSignIndex) : 0;
+}
+
+} // namespace
+
+std::optional<engine::LocalDateTime> RewardWindow::StoredLastClaim(const engine::KeyValueStore& store) {
+    if (!store.HasKey(keys::kSignDataPrefs)) return engine::LocalDateTime{};
+    // An integer under the key reads as the empty text, which is no date either.
+    return engine::ParseDateTime(store.GetString(keys::kSignDataPrefs));
+}
+
+bool RewardWindow::GiftWaits(const engine::KeyValueStore& store, const engine::LocalDateTime& today) {
+    const std::optional<engine::LocalDateTime> last = StoredLastClaim(store);
+    return !last || !engine::SameDate(*last, today);
+}
+
+void RewardWindow::Start() {
+    Today = scene().LocalNow();
+    Init();
+}
+
+void RewardWindow::Init() {
+    engine::KeyValueStore& store = scene().Store();
+    signIndex = StoredSignIndex(store);
+    const std::optional<engine::LocalDateTime> last = StoredLastClaim(store);
+    if (!last) {
+        engine::Log(
+            "SignDataPrefs: not a date of the form YYYY-MM-DD HH:MM:SS; read as the earliest date, so the "
+            "sign-in cycle starts again");
+    }
+    LastDay = last.value_or(engine::LocalDateTime{});
+    IsBoolAlreadySigned();
+    if (NeedClean()) {
+        if (todayIsAlreadySign) {
+            // Claimed today with a count the cells cannot hold (after the seventh claim): all drawn, none
+            // offered.
+            signIndex = std::clamp(signIndex, 0, kDays);
+        } else {
+            store.DeleteKey(keys::kSignDataPrefs);
+            signIndex = 0;
+        }
+    }
+    ChangeReceiveNumberColor();
+}
+
+void RewardWindow::IsBoolAlreadySigned() {
+    todayIsAlreadySign = engine::SameDate(LastDay, Today);
+}
+
+bool RewardWindow::NeedClean() {
+    const std::int64_t elapsed = engine::WallSeconds(Today) - engine::WallSeconds(LastDay);
+    signIndex = StoredSignIndex(scene().Store());
+    // A clock set back before the last claim starts again too, so it can never offer a cell twice.
+    return signIndex < 0 || signIndex >= kDays || elapsed < 0 || elapsed / kSecondsPerDay > kDaysKept;
+}
+
+void RewardWindow::ChangeReceiveNumberColor() {
+    const int claimed = std::clamp(signIndex, 0, kDays);
+    for (int i = 0; i < kDays; ++i) {
+        engine::GameObject& cell = *objParent->Child(i);
+        cell.GetComponent<engine::Image>()->color = notSignInColor;
+        cell.transform().SetLocalScale({1, 1, 1});
+        engine::GameObject& title = *cell.Child(kTitleChild);
+        title.SetActive(true);
+        title.GetComponent<engine::Text>()->text = "Day " + std::to_string(i + 1) + ":";
+        engine::GameObject& reward = *cell.Child(kRewardChild);
+        reward.SetActive(true);
+        reward.Child(0)->GetComponent<engine::Text>()->text =
+            std::to_string(kCoins[static_cast<std::size_t>(i)]);
+        cell.Child(kClaimedChild)->SetActive(false);
+    }
+    for (int j = 0; j < claimed; ++j) {
+        engine::GameObject& cell = *objParent->Child(j);
+        cell.GetComponent<engine::Image>()->color = receivedColor;
+        cell.Child(kRewardChild)->SetActive(false);
+        cell.Child(kClaimedChild)->SetActive(true);
+    }
+    if (todayIsAlreadySign || claimed >= kDays) {
+        AlreadyReceiveTxt->SetActive(true);
+        rewardBtn->gameObject().SetActive(false);
+        return;
+    }
+    engine::GameObject& today = *objParent->Child(claimed);
+    today.GetComponent<engine::Image>()->color = todayColor;
+    today.transform().SetLocalScale({kTodayScale, kTodayScale, 1});
+    engine::Log("今天是第" + std::to_string(signIndex));
+    AlreadyReceiveTxt->SetActive(false);
+    rewardBtn->gameObject().SetActive(true);
+}
+
+void RewardWindow::Btn_ReviceButtonBtn() {
+    if (todayIsAlreadySign || signIndex < 0 || signIndex >= kDays) return;
+    AudioManager::Instance()->PlayAudio(clips::kUiReward, true);
+    const int amount = kCoins[static_cast<std::size_t>(signIndex)];
+    GUIManager& ui = *GUIManager::Instance();
+    engine::KeyValueStore& store = scene().Store();
+    {
+        const engine::KeyValueStore::Batch claim(store);
+        ui.SaveCoinNumber(false, amount);
+        store.SetInt(keys::kLastSignIndex, signIndex + 1);
+        store.SetString(keys::kSignDataPrefs, engine::FormatDateTime(Today));
+    }
+    todayIsAlreadySign = true;
+    ++signIndex;
+    LastDay = Today;
+    rewardBtn->gameObject().SetActive(false);
+    AlreadyReceiveTxt->SetActive(true);
+    ChangeReceiveNumberColor();
+    ui.TipsWindow->PlayTips("Sign in successfully and get " + std::to_string(amount) + " gold coins!");
+    ui.TipsWindow->PlayTipsDebug("签到成功，获得金币：" + std::to_string(amount));
+    if (badge != nullptr) badge->Refresh();
+}
+
+void RewardWindow::Btn_CloseSelf() {
+    GUIManager& ui = *GUIManager::Instance();
+    ui.UniversalWindowAniClose(gameObject());
+    PlayClick();
+    Invoke(&RewardWindow::InvokeCloseWindow, ui.windowAniTime);
+}
+
+void RewardWindow::InvokeCloseWindow() {
+    gameObject().SetActive(false);
+    transform().SetLocalScale({1, 1, 1});
+}
+
+} // namespace skyhop

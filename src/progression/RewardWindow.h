@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/LocalTime.h"
+#include "engine/Math.h"
+#include "engine/scene/Component.h"
+
+#include <array>
+#include <optional>
+
+namespace engine {
+class Button;
+class GameObject;
+class KeyValueStore;
+} // namespace engine
+
+namespace skyhop {
+
+class RewardBadge;
+
+// The daily sign-in: seven day cells, one claim a calendar day; the cycle starts again after the seventh
+// claim or 48 hours without one. Each cell is an image (its colour marks its state) whose child 2 is the
+// day's title, child 3 the claimed mark and child 4 the reward, with the amount as its child 0.
+class RewardWindow : public engine::Component {
+public:
+    static constexpr int kDays = 7;
+    static constexpr std::array<int, kDays> kCoins{100, 120, 160, 200, 260, 350, 500};
+
+    int signIndex = 0;
+    engine::Button* rewardBtn = nullptr;
+    engine::GameObject* AlreadyReceiveTxt = nullptr;
+    engine::GameObject* objParent = nullptr; // the seven cells, cell 0 first
+    bool todayIsAlreadySign = false;
+    RewardBadge* badge = nullptr; // the start screen's "a gift waits" mark
+
+    // The last claim as stored; the minimum date when there is none, nullopt when the text cannot be read.
+    static std::optional<engine::LocalDateTime> StoredLastClaim(const engine::KeyValueStore& store);
+    // Whether the window would offer a claim today.
+    static bool GiftWaits(const engine::KeyValueStore& store, const engine::LocalDateTime& today);
+
+    void Start() override;
+
+    void Init();
+    void IsBoolAlreadySigned();
+    bool NeedClean();
+    void ChangeReceiveNumberColor();
+    // One grouped write of the balance, the count and the date; nothing on a second claim or an index outside
+    // the seven cells.
+    void Btn_ReviceButtonBtn();
+    void Btn_CloseSelf();
+    void InvokeCloseWindow();
+
+private:
+    engine::LocalDateTime Today;
+    engine::LocalDateTime LastDay;
+    engine::Color notSignInColor{1, 0.92941177f, 0.7764706f, 1};
+    engine::Color todayColor{1, 0.9843137f, 0.5803922f, 1};
+    engine::Color receivedColor{1, 0.827451f, 0.57254905f, 1};
+};
+
+} // namespace skyhop

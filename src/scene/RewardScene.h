@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace skyhop {
+class GameStartWindow;
+class RewardWindow;
+} // namespace skyhop
+
+namespace scene {
+
+// The daily sign-in pop-up, inactive, below the start screen, and the mark on the start screen's Daily button
+// that shows while today's gift waits.
+skyhop::RewardWindow& BuildRewardWindow(engine::Scene& scene, skyhop::GameStartWindow& start);
+
+} // namespace scene

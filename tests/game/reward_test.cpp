@@ -1,0 +1,207 @@
+// The daily sign-in on the whole game scene: what the window draws for a stored cycle and a clock, and what a
+// claim stores.
+
+#include "WholeGame.h"
+#include "engine/LocalTime.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/StoredKeys.h"
+#include "progression/RewardWindow.h"
+#include "ui/TipsWindow.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <string>
+
+using namespace skyhop;
+
+namespace {
+
+constexpr int kNoClaim = -1;
+
+engine::LocalDateTime At(const char* text) {
+    return *engine::ParseDateTime(text);
+}
+
+class RewardTest : public game_test::WholeGame {
+public:
+    void LaunchAt(const char* now) {
+        scene.clockAtLaunch = At(now);
+        Launch();
+    }
+    void Open() {
+        Tap("Btn_OpenRewardWindow");
+        Frames(1);
+    }
+    RewardWindow& Window() { return *Named(scene::kRewardWindowName).GetComponent<RewardWindow>(); }
+    engine::GameObject& Cell(int i) { return *Window().objParent->Child(i); }
+    int ClaimedCells() {
+        int claimed = 0;
+        for (int i = 0; i < RewardWindow::kDays; ++i)
+            claimed += Cell(i).Child(3)->ActiveSelf() ? 1 : 0;
+        return claimed;
+    }
+    bool Offered() { return Shows("Btn_ReviceButtonBtn"); }
+};
+
+struct CycleCase {
+    const char* name;
+    std::function<void(engine::KeyValueStore&)> stored;
+    const char* now;
+    int claimed;       // cells drawn claimed
+    bool offered;      // the claim button, else the "already claimed" label
+    int lastSignIndex; // stored after a press of the claim, kNoClaim when a press changes nothing
+    int paid;          // coins the press adds
+};
+
+void PrintTo(const CycleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::function<void(engine::KeyValueStore&)> Cycle(int index, const char* lastClaim) {
+    return [=](engine::KeyValueStore& s) {
+        s.SetInt(keys::kLastSignIndex, index);
+        s.SetString(keys::kSignDataPrefs, lastClaim);
+    };
+}
+
+class Cycles : public RewardTest, public ::testing::WithParamInterface<CycleCase> {};
+
+TEST_P(Cycles, DrawTheirCellsAndStoreOneClaim) {
+    const CycleCase& c = GetParam();
+    c.stored(store);
+    LaunchAt(c.now);
+    Open();
+    EXPECT_EQ(ClaimedCells(), c.claimed);
+    EXPECT_EQ(Offered(), c.offered);
+    EXPECT_EQ(Shows("AlreadyReceiveTxt"), !c.offered);
+    for (int i = 0; i < RewardWindow::kDays; ++i) {
+        const float scale = c.offered && i == c.claimed ? 1.08f : 1.0f;
+        EXPECT_FLOAT_EQ(Cell(i).transform().LocalScale().x, scale) << "cell " << i;
+    }
+    const engine::KeyValueStore::Entries before = store.AllEntries();
+    Window().Btn_ReviceButtonBtn(); // however it comes, even with the button hidden
+    if (c.lastSignIndex == kNoClaim) {
+        EXPECT_EQ(store.AllEntries(), before) << "nothing stored";
+        return;
+    }
+    EXPECT_EQ(store.GetInt(keys::kLastSignIndex), c.lastSignIndex);
+    EXPECT_EQ(store.GetString(keys::kSignDataPrefs), c.now);
+    EXPECT_EQ(store.GetInt(keys::kCoinNumber), 500 + c.paid);
+    EXPECT_EQ(ClaimedCells(), c.lastSignIndex);
+    EXPECT_FALSE(Offered());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Cycles,
+    ::testing::Values(
+        CycleCase{"FreshStore", [](auto&) {}, "2026-03-10 10:00:00", 0, true, 1, 100},
+        CycleCase{"TwoDatesLaterJustUnder48Hours", Cycle(3, "2026-03-10 08:00:00"), "2026-03-12 07:59:00", 3,
+                  true, 4, 200},
+        CycleCase{"TwoDatesLaterAt48Hours", Cycle(3, "2026-03-10 08:00:00"), "2026-03-12 08:00:00", 0, true,
+                  1, 100},
+        CycleCase{"JustAfterMidnight", Cycle(2, "2026-03-10 23:59:00"), "2026-03-11 00:01:00", 2, true, 3,
+                  160},
+        CycleCase{"ClaimedToday", Cycle(2, "2026-03-10 08:00:00"), "2026-03-10 20:00:00", 2, false, kNoClaim,
+                  0},
+        CycleCase{"SeventhYesterday", Cycle(7, "2026-03-09 21:00:00"), "2026-03-10 08:00:00", 0, true, 1,
+                  100},
+        CycleCase{"SeventhToday", Cycle(7, "2026-03-10 08:00:00"), "2026-03-10 09:00:00", 7, false, kNoClaim,
+                  0},
+        CycleCase{"NegativeIndex", Cycle(-1, "2026-03-09 21:00:00"), "2026-03-10 08:00:00", 0, true, 1, 100},
+        CycleCase{"IndexNine", Cycle(9, "2026-03-09 21:00:00"), "2026-03-10 08:00:00", 0, true, 1, 100},
+        CycleCase{"IndexNineToday", Cycle(9, "2026-03-10 07:00:00"), "2026-03-10 08:00:00", 7, false,
+                  kNoClaim, 0},
+        CycleCase{"HugeIndex", Cycle(2147483647, "2026-03-09 21:00:00"), "2026-03-10 08:00:00", 0, true, 1,
+                  100},
+        CycleCase{"GarbageDate", Cycle(3, "yesterday at eight"), "2026-03-10 08:00:00", 0, true, 1, 100},
+        CycleCase{"OtherDatePattern", Cycle(3, "03/09/2026 21:00:00"), "2026-03-10 08:00:00", 0, true, 1,
+                  100},
+        CycleCase{"FebruaryThirtieth", Cycle(3, "2026-02-30 21:00:00"), "2026-03-10 08:00:00", 0, true, 1,
+                  100},
+        CycleCase{"IntegerUnderTheDate",
+                  [](auto& s) {
+                      s.SetInt(keys::kLastSignIndex, 3);
+                      s.SetInt(keys::kSignDataPrefs, 20260309);
+                  },
+                  "2026-03-10 08:00:00", 0, true, 1, 100},
+        CycleCase{"ClockSetBackADay", Cycle(3, "2026-03-10 10:00:00"), "2026-03-09 10:00:00", 0, true, 1,
+                  100},
+        CycleCase{"ClockSetBackThreeDays", Cycle(3, "2026-03-10 10:00:00"), "2026-03-07 10:00:00", 0, true, 1,
+                  100},
+        CycleCase{"ClockSetBackWithinTheDay", Cycle(3, "2026-03-10 10:00:00"), "2026-03-10 09:00:00", 3,
+                  false, kNoClaim, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RewardTest, AResetDeletesTheDateAndKeepsTheCountUntilTheNextClaim) {
+    Cycle(3, "2026-03-10 08:00:00")(store);
+    LaunchAt("2026-03-12 08:00:00");
+    Open();
+    EXPECT_FALSE(store.HasKey(keys::kSignDataPrefs));
+    EXPECT_EQ(store.GetInt(keys::kLastSignIndex), 3);
+    EXPECT_EQ(Window().signIndex, 0);
+}
+
+TEST_F(RewardTest, AnUnreadableDateIsLoggedOnce) {
+    Cycle(3, "garbage")(store);
+    LaunchAt("2026-03-10 08:00:00");
+    Open();
+    EXPECT_EQ(std::ranges::count(log,
+                                 "SignDataPrefs: not a date of the form YYYY-MM-DD HH:MM:SS; read as the "
+                                 "earliest date, so the sign-in cycle starts again"),
+              1);
+}
+
+TEST_F(RewardTest, AClaimPaysTheTablesAmountWithItsSoundToastAndLog) {
+    LaunchAt("2026-03-10 08:00:00");
+    Open();
+    EXPECT_TRUE(Logged("今天是第0"));
+    EXPECT_EQ(Cell(0).GetComponent<engine::Image>()->color.b, engine::Color(1, 0.9843137f, 0.5803922f, 1).b);
+    EXPECT_EQ(Cell(0).Child(2)->GetComponent<engine::Text>()->text, "Day 1:");
+    EXPECT_EQ(Cell(6).Child(4)->Child(0)->GetComponent<engine::Text>()->text, "500");
+    Cell(0).Child(4)->Child(0)->GetComponent<engine::Text>()->text = "99999"; // the label is not read back
+    Tap("Btn_ReviceButtonBtn");
+    EXPECT_EQ(Ui().CoinAllNumber(), 600);
+    EXPECT_EQ(Effects().clip, "ui_04_reward");
+    EXPECT_EQ(Ui().TipsWindow->tipsTxt->text, "Sign in successfully and get 100 gold coins!");
+    EXPECT_TRUE(Logged("签到成功，获得金币：100"));
+    EXPECT_EQ(Cell(0).GetComponent<engine::Image>()->color.b, 0.57254905f) << "drawn claimed";
+}
+
+TEST_F(RewardTest, TheDailyButtonsBadgeShowsWhileTodaysGiftWaits) {
+    Cycle(2, "2026-03-09 08:00:00")(store);
+    LaunchAt("2026-03-10 08:00:00");
+    EXPECT_TRUE(Shows("Btn_OpenRewardWindow/GiftWaits"));
+    Open();
+    Tap("Btn_ReviceButtonBtn");
+    EXPECT_FALSE(Named("Btn_OpenRewardWindow/GiftWaits").ActiveSelf());
+    Launch(); // the same day, started again
+    EXPECT_FALSE(Named("Btn_OpenRewardWindow/GiftWaits").ActiveSelf());
+}
+
+TEST_F(RewardTest, ClosingShrinksTheWindowAndHidesItHalfWay) {
+    LaunchAt("2026-03-10 08:00:00");
+    Open();
+    Tap("RewardWindow/Btn_CloseSelf");
+    EXPECT_EQ(Effects().clip, "ui_00_click");
+    RunFor(Ui().windowAniTime);
+    EXPECT_FALSE(Shows(scene::kRewardWindowName));
+    EXPECT_FLOAT_EQ(Window().transform().LocalScale().x, 1);
+}
+
+TEST_F(RewardTest, SevenClaimsOnSevenDaysAdd1690) {
+    for (int day = 1; day <= RewardWindow::kDays; ++day) {
+        const std::string now = "2026-04-0" + std::to_string(day) + " 09:00:00";
+        LaunchAt(now.c_str());
+        Open();
+        Tap("Btn_ReviceButtonBtn");
+    }
+    EXPECT_EQ(store.GetInt(keys::kCoinNumber), 500 + 1690);
+    EXPECT_EQ(store.GetInt(keys::kLastSignIndex), 7);
+    EXPECT_EQ(ClaimedCells(), 7);
+    EXPECT_TRUE(Shows("AlreadyReceiveTxt"));
+}
+
+} // namespace
