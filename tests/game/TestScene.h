@@ -35,11 +35,11 @@ inline std::string ClipNumber(int n) {
     return "game" + std::to_string(n);
 }
 
-// The first object of this name in tree order.
+// The first object in tree order of this name, or whose path ends with it ("Parent/Name").
 inline engine::GameObject& Named(const engine::Scene& scene, const std::string& name) {
     engine::GameObject* found = nullptr;
     scene.ForEachObject([&](engine::GameObject& o) {
-        if (found == nullptr && o.Name() == name) found = &o;
+        if (found == nullptr && (o.Name() == name || o.Path().ends_with("/" + name))) found = &o;
     });
     if (found == nullptr) throw std::runtime_error("no object " + name);
     return *found;

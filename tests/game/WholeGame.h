@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,21 +47,8 @@ public:
     }
     void RunFor(float seconds) { Frames(static_cast<int>(seconds / kFrame) + 1); }
 
-    // The one object whose path ends with this (a name or "Parent/Name").
-    engine::GameObject& Named(const std::string& suffix) {
-        engine::GameObject* found = nullptr;
-        scene.ForEachObject([&](engine::GameObject& o) {
-            const std::string path = o.Path();
-            if (path == suffix || path.ends_with("/" + suffix)) found = &o;
-        });
-        if (found == nullptr) throw std::runtime_error("no object " + suffix);
-        return *found;
-    }
-    void Tap(const std::string& name) {
-        engine::GameObject& button = Named(name);
-        ASSERT_TRUE(button.ActiveInHierarchy()) << name << " is hidden";
-        button.GetComponent<engine::Button>()->onClick.Invoke();
-    }
+    engine::GameObject& Named(const std::string& name) { return game_test::Named(scene, name); }
+    void Tap(const std::string& name) { game_test::Tap(scene, name); }
     bool Shows(const std::string& name) { return Named(name).ActiveInHierarchy(); }
 
     skyhop::GUIManager& Ui() { return *skyhop::GUIManager::Instance(); }
