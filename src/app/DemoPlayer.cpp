@@ -164,8 +164,14 @@ struct DemoPlayer::Situation {
     std::array<Platform, kMaxPlatforms> platforms{};
     int platformCount = 0;
 
-    // The shorter way from the hero's x by dx, through a side edge if that is shorter.
-    float Wrapped(float dx) const { return std::remainder(dx, width); }
+    // The shorter way from the hero's x by dx, through a side edge if that is shorter. The same value as
+    // std::remainder(dx, width), which costs more: within one width the sum is exact (Sterbenz).
+    float Wrapped(float dx) const {
+        const float distance = std::abs(dx);
+        if (distance <= width / 2) return dx;
+        if (distance < width) return dx - std::copysign(width, dx);
+        return std::remainder(dx, width);
+    }
     // Seconds until the hero's centre comes down to height y on this jump.
     float FallTime(float y) const {
         if (gravity <= 0) return 0;
