@@ -442,6 +442,10 @@ TEST(FindTest, ComponentLookupsFollowTheClassTree) {
         EXPECT_EQ(object.GetComponent<Shape>(), &square);
         EXPECT_EQ(object.GetComponent<Round>(), &round);
         EXPECT_EQ(object.GetComponents<Shape>(), (std::vector<Shape*>{&square, &round}));
+        std::vector<Shape*> walked;
+        for (Shape* shape : object.Components<Shape>())
+            walked.push_back(shape);
+        EXPECT_EQ(walked, object.GetComponents<Shape>()) << "the allocation-free loop finds the same";
         EXPECT_EQ(object.GetComponent<Probe>(), nullptr);
     }
     GameObject& copy = scene.Instantiate(object);

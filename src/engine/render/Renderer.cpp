@@ -26,7 +26,7 @@ void DrawWorld(Scene& scene, RenderBackend& backend, const Camera& camera, bool 
     std::vector<const WorldDrawable*> drawables;
     scene.ForEachObject([&](GameObject& object) {
         if (!object.ActiveInHierarchy()) return;
-        for (const WorldDrawable* d : object.GetComponents<WorldDrawable>()) {
+        for (const WorldDrawable* d : object.Components<WorldDrawable>()) {
             if (d->Enabled() && d->aboveInterface == aboveInterface) drawables.push_back(d);
         }
     });

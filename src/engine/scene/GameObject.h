@@ -77,6 +77,9 @@ public:
     template <class T, class... Args> T& AddComponent(Args&&... args);
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
+    // The same, found as a loop goes, so nothing is allocated; no component may be added meanwhile.
+    template <class T> class ComponentRange;
+    template <class T> ComponentRange<T> Components() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
 
     template <class T> Ref<T> RefTo() const { return Ref<T>(handle_, GetComponent<T>()); }
@@ -137,6 +140,42 @@ template <class T> T* GameObject::GetComponent() const {
         if (T* found = detail::As<T>(slot.classId, slot.component.get())) return found;
     }
     return nullptr;
+}
+
+template <class T> class GameObject::ComponentRange {
+public:
+    class Iterator {
+    public:
+        Iterator(const Slot* at, const Slot* end) : at_(at), end_(end) { SkipOthers(); }
+        T* operator*() const { return static_cast<T*>(at_->component.get()); }
+        Iterator& operator++() {
+            ++at_;
+            SkipOthers();
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+    private:
+        void SkipOthers() {
+            while (at_ != end_ && !detail::IsA<T>(at_->classId, at_->component.get()))
+                ++at_;
+        }
+        const Slot* at_;
+        const Slot* end_;
+    };
+
+    explicit ComponentRange(const std::vector<Slot>& slots)
+        : begin_(slots.data()), end_(slots.data() + slots.size()) {}
+    Iterator begin() const { return {begin_, end_}; }
+    Iterator end() const { return {end_, end_}; }
+
+private:
+    const Slot* begin_;
+    const Slot* end_;
+};
+
+template <class T> GameObject::ComponentRange<T> GameObject::Components() const {
+    return ComponentRange<T>(components_);
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {

@@ -306,14 +306,15 @@ void Scene::CancelRoutines(const Component& owner) {
     }
 }
 
+void Scene::MarkDestroyed(GameObject& object) {
+    object.destroyed_ = true;
+    for (GameObject* child : object.children_)
+        MarkDestroyed(*child);
+}
+
 void Scene::Destroy(GameObject& object) {
     if (object.destroyed_) return;
-    std::function<void(GameObject&)> mark = [&](GameObject& o) {
-        o.destroyed_ = true;
-        for (GameObject* child : o.children_)
-            mark(*child);
-    };
-    mark(object);
+    MarkDestroyed(object);
     destroyQueue_.push_back(object.Handle());
 }
 

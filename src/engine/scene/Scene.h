@@ -119,6 +119,7 @@ private:
     void CancelRoutines(const Component& owner);
     void ScheduleCall(Component& owner, std::function<void()> call, float delay);
     void DestroyPending();
+    static void MarkDestroyed(GameObject& object);
     void DestroyNow(GameObject& object);
     void ReleaseTree(GameObject& object);
     void DestroyAll();

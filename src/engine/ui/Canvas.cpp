@@ -42,7 +42,7 @@ namespace {
 
 void DrawTree(const GameObject& object, const UIView& view) {
     if (!object.ActiveSelf()) return;
-    for (const Graphic* g : object.GetComponents<Graphic>()) {
+    for (const Graphic* g : object.Components<Graphic>()) {
         if (g->Enabled() && g->Rect() != nullptr) g->DrawUI(view);
     }
     const auto* rect = object.GetComponent<RectTransform>();

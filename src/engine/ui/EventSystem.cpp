@@ -23,7 +23,7 @@ template <class T> Ref<T> RefOf(T* component) {
 // Walks the tree in drawing order, so the last hit is the one on top.
 void FindTopmostHit(const GameObject& object, Vec2 canvasPoint, Graphic*& topmost) {
     if (!object.ActiveSelf()) return;
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+    for (Graphic* graphic : object.Components<Graphic>()) {
         const RectTransform* rect = graphic->Rect();
         if (graphic->Enabled() && graphic->raycastTarget && rect != nullptr &&
             rect->ContainsCanvasPoint(canvasPoint)) {
@@ -44,7 +44,7 @@ Graphic* TopmostHit(const std::vector<Canvas*>& canvases, Vec2 screenPixels) {
 template <class Accepts> PointerHandler* NearestHandler(const Graphic* hit, Accepts accepts) {
     if (hit == nullptr) return nullptr;
     for (const GameObject* o = &hit->gameObject(); o != nullptr; o = o->Parent()) {
-        for (PointerHandler* handler : o->GetComponents<PointerHandler>()) {
+        for (PointerHandler* handler : o->Components<PointerHandler>()) {
             if (handler->IsActiveAndEnabled() && accepts(*handler)) return handler;
         }
     }
@@ -80,9 +80,8 @@ void EventSystem::OnDisable() {
 }
 
 Graphic* EventSystem::RaycastAt(Vec2 screenPixels) const {
-    std::vector<Canvas*> canvases;
-    Canvas::InDrawOrder(scene(), canvases);
-    return TopmostHit(canvases, screenPixels);
+    Canvas::InDrawOrder(scene(), raycastCanvases_);
+    return TopmostHit(raycastCanvases_, screenPixels);
 }
 
 bool EventSystem::IsPointerOverUI() const {

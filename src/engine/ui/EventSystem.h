@@ -44,7 +44,8 @@ public:
     void Update() override;
 
 private:
-    std::vector<Canvas*> canvases_; // kept between frames so laying out allocates nothing
+    std::vector<Canvas*> canvases_;                // kept between frames so laying out allocates nothing
+    mutable std::vector<Canvas*> raycastCanvases_; // the same for hit tests, made while canvases_ is in use
     struct Press {
         bool active = false;
         bool onUI = false;          // began on a raycast-target graphic

@@ -36,7 +36,7 @@ std::optional<Rect> ParentRectOf(const RectTransform& rect) {
 
 void ApplyGrids(const GameObject& object) {
     if (!object.ActiveSelf()) return;
-    for (GridLayoutGroup* grid : object.GetComponents<GridLayoutGroup>()) {
+    for (GridLayoutGroup* grid : object.Components<GridLayoutGroup>()) {
         if (grid->Enabled()) grid->SetLayout();
     }
     for (const GameObject* child : object.Children())
