@@ -159,10 +159,21 @@ void SdlRenderBackend::DrawText(const std::string& text, float pixelSize, const 
 
 engine::Vec2 SdlRenderBackend::MeasureText(const std::string& text, float pixelSize) {
     const int size = FontPixels(pixelSize);
-    int w = 0;
-    int h = 0;
-    if (text.empty() || size < 1 || TTF_SizeUTF8(&Font(size), text.c_str(), &w, &h) != 0) return {};
-    return {static_cast<float>(w), static_cast<float>(h)};
+    if (text.empty() || size < 1) return {};
+    TTF_Font& font = Font(size);
+    int widest = 0;
+    int lines = 0;
+    for (std::size_t start = 0; start <= text.size(); ++lines) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        int w = 0;
+        int h = 0;
+        if (!line.empty() && TTF_SizeUTF8(&font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        start = end + 1;
+    }
+    // As SDL_ttf stacks wrapped lines.
+    const int height = TTF_FontHeight(&font) + (lines - 1) * TTF_FontLineSkip(&font);
+    return {static_cast<float>(widest), static_cast<float>(height)};
 }
 
 void SdlRenderBackend::PushClip(const engine::PixelRect& rect) {
@@ -270,8 +281,11 @@ SdlRenderBackend::CachedTexture& SdlRenderBackend::TextTexture(const std::string
     if (found == texts_.end()) {
         TTF_Font& font = Font(pixelSize);
         TTF_SetFontWrappedAlign(&font, WrappedAlign(align));
+        // SDL_ttf also breaks a line that fits when a '\n' follows it: text that fits breaks at its own
+        // line ends only.
+        const bool fits = MeasureText(text, static_cast<float>(pixelSize)).x <= static_cast<float>(wrapWidth);
         const SdlPtr<SDL_Surface> surface(
-            TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(), {255, 255, 255, 255}, wrapWidth));
+            TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(), {255, 255, 255, 255}, fits ? 0 : wrapWidth));
         CachedTexture rendered;
         if (surface)
             rendered = MakeTexture(*surface, fontFile_);

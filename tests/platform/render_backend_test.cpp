@@ -218,6 +218,28 @@ TEST_F(RenderBackendTest, TheWidestNumberShrunkToFitStaysOnOneLineInsideItsBox) 
     EXPECT_LT(right, 195);
 }
 
+// SDL_ttf would break the first line too, though it fits, because a line break follows it.
+TEST_F(RenderBackendTest, LinesThatFitTheBoxBreakOnlyWhereTheTextBreaks) {
+    const std::string text = "Touch one while rising\nand the run is over";
+    constexpr float kSize = 16;
+    const engine::Vec2 measured = backend->MeasureText(text, kSize);
+    const PixelRect box{2, 20, measured.x + 2, 200};
+    ASSERT_LT(box.x + box.w, kWidth);
+    backend->DrawText(text, kSize, box, 0, TextAlign::Left, kWhite);
+    const Image image = Shot();
+    ASSERT_TRUE(image.Loaded());
+    int top = kHeight;
+    int bottom = -1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (Near(image.At(x, y), kWhite)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, top);
+    EXPECT_LE(bottom - top, measured.y) << "two lines, not three";
+}
+
 TEST_F(RenderBackendTest, MissingOrBrokenAssetsThrowNamingTheFile) {
     WriteSprite("broken", "this is not an image");
     WriteSprite("empty", "");

@@ -41,9 +41,18 @@ public:
         calls.push_back({Call::Kind::Text, text, box, rotation, false, color, pixelSize});
     }
     Vec2 MeasureText(const std::string& text, float pixelSize) override {
-        const auto characters = static_cast<float>(std::count_if(
-            text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-        return {characters * kCharWidth * pixelSize, kLineHeight * pixelSize};
+        float widest = 0;
+        float characters = 0;
+        float lines = 1;
+        for (const char c : text) {
+            if (c == '\n') {
+                ++lines;
+                characters = 0;
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                widest = std::max(widest, ++characters);
+            }
+        }
+        return {widest * kCharWidth * pixelSize, lines * kLineHeight * pixelSize};
     }
     void PushClip(const PixelRect&) override { ++clipDepth; }
     void PopClip() override { --clipDepth; }

@@ -32,7 +32,8 @@ public:
     // Draws UTF-8 text inside box, wrapped at its width, vertically centred.
     virtual void DrawText(const std::string& text, float pixelSize, const PixelRect& box,
                           float rotationDegrees, TextAlign align, Color color) = 0;
-    // The size in pixels of the text on one line, as DrawText would draw it unwrapped.
+    // The size in pixels of the text as DrawText would draw it unwrapped: its widest line, and its lines
+    // (broken only at '\n') one below the other.
     virtual Vec2 MeasureText(const std::string& text, float pixelSize) = 0;
     // Limits drawing to the intersection of rect with the current limit, until the matching PopClip.
     virtual void PushClip(const PixelRect& rect) = 0;
