@@ -32,6 +32,7 @@ struct InputState {
     bool textInputActive = false; // set by a focused text field, so the platform opens text input
     bool escapePressed = false;   // Escape on a desktop, the back key on a phone
     bool focusLost = false;       // the window lost the focus or the app went to the background
+    bool touchScreen = false;     // a touch screen is there; else the pointer is a mouse
 
     // Clears what only lasts one frame; held state stays.
     void BeginFrame() {

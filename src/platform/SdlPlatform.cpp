@@ -36,6 +36,14 @@ bool IsRealVideoDriver(const char* driver) {
     return name != "offscreen" && name != "dummy";
 }
 
+// SDL lists the mouse as a touch device too while it makes touch events; only the others are screens.
+bool HasTouchScreen() {
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        if (SDL_GetTouchDevice(i) != SDL_MOUSE_TOUCHID) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 SdlPlatform::SdlSession::SdlSession(bool headless) {
@@ -110,6 +118,7 @@ engine::Vec2 SdlPlatform::WindowToOutput(int x, int y) const {
 
 FrameSignals SdlPlatform::PumpEvents(engine::InputCollector& input) {
     input.SetScreenSize(OutputSize());
+    input.SetTouchScreen(HasTouchScreen());
     FrameSignals signals;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)

@@ -11,6 +11,7 @@
 #include "scene/Widgets.h"
 #include "ui/GuideWindow.h"
 #include "ui/MoveTipsWindow.h"
+#include "ui/PointerWords.h"
 
 #include <array>
 #include <string>
@@ -48,11 +49,12 @@ constexpr float kNameFont = 44;
 const Color kAccent{0.16f, 0.45f, 0.8f, 1};
 const Color kWarning{0.8f, 0.2f, 0.16f, 1};
 
-// A card row: the picture on the left, the caption beside it.
+// A card row: the picture on the left, the caption beside it, clear of the card's edges.
 constexpr float kCardWidth = 900;
 constexpr float kPictureX = -300;
-constexpr float kCaptionX = 140;
-constexpr float kCaptionWidth = 600;
+constexpr float kCaptionX = 150;
+constexpr float kCaptionWidth = 540;
+constexpr float kCaptionMargin = 40; // of height, above and below
 
 // Tile pictures keep the 4:1 of a platform; the red spring is half as tall again.
 constexpr Vec2 kTileSize{220, 55};
@@ -81,9 +83,19 @@ engine::Image& Picture(engine::Scene& scene, GameObject& parent, const char* nam
     return AddDecoration(scene, parent, name, sprite.c_str(), kCentre, position, size);
 }
 
+// Lines are broken by hand where they read well; a text that would still not fit draws smaller.
 engine::Text& Caption(engine::Scene& scene, GameObject& parent, const char* name, const char* text,
                       Vec2 position, Vec2 size, float fontSize = kCaptionFont) {
-    return AddLabel(scene, parent, name, text, kCentre, position, size, fontSize);
+    engine::Text& label = AddLabel(scene, parent, name, text, kCentre, position, size, fontSize);
+    label.shrinkToFit = true;
+    return label;
+}
+
+// Says slide and tap on a touch screen, drag and click with a mouse.
+void SayForPointer(engine::Text& label, const char* touchText, const char* mouseText) {
+    auto& words = label.gameObject().AddComponent<skyhop::PointerWords>();
+    words.touchText = touchText;
+    words.mouseText = mouseText;
 }
 
 void Heading(engine::Scene& scene, GameObject& page, const char* text, float y) {
@@ -94,8 +106,8 @@ void Heading(engine::Scene& scene, GameObject& page, const char* text, float y) 
 GameObject& Card(engine::Scene& scene, GameObject& page, const char* name, float y, float height,
                  const char* caption) {
     GameObject& card = Picture(scene, page, name, "guide_card", {0, y}, {kCardWidth, height}).gameObject();
-    Caption(scene, card, "Caption", caption, {kCaptionX, 0}, {kCaptionWidth, height - 20}).alignment =
-        engine::TextAlign::Left;
+    Caption(scene, card, "Caption", caption, {kCaptionX, 0}, {kCaptionWidth, height - 2 * kCaptionMargin})
+        .alignment = engine::TextAlign::Left;
     return card;
 }
 
@@ -105,26 +117,32 @@ GameObject& AddPage(engine::Scene& scene, GameObject& panel, int number) {
 }
 
 void BuildPlayPage(engine::Scene& scene, GameObject& page) {
+    constexpr float kCardHeight = 180;
     Heading(scene, page, "Bounce as high as you can!", 600);
     Picture(scene, page, "Tile", sprites::kTileSprites[0], {0, 345}, {260, 65});
     Picture(scene, page, "Hero", sprites::kHeroSprites[0], {0, 455}, {170, 170});
+    // The brown platform does not bounce: "most".
     Caption(scene, page, "Jumping",
-            "Your hero jumps by itself on every platform. Steer left and right to land on the next one.",
-            {0, 225}, {kCardWidth, 150});
-    Heading(scene, page, "Three ways to steer", 100);
+            "Your hero bounces by itself on\nmost platforms: steer left and\nright to land on the next one.",
+            {0, 220}, {kCardWidth - 40, 170});
+    Heading(scene, page, "Three ways to steer", 90);
 
-    GameObject& tilt = Card(scene, page, "Tilt", -50, 190, "Tilt the phone left or right");
+    GameObject& tilt = Card(scene, page, "Tilt", -40, kCardHeight, "Tilt the phone\nleft or right");
     Picture(scene, tilt, "Phone", "phone_tilt", {kPictureX, 0}, {110, 165});
-    GameObject& slide = Card(scene, page, "Slide", -260, 190, "Slide a finger left or right");
+    GameObject& slide = Card(scene, page, "Slide", -235, kCardHeight, "Slide a finger\nleft or right");
+    SayForPointer(*slide.GetComponentInChildren<engine::Text>(), "Slide a finger\nleft or right",
+                  "Drag the mouse\nleft or right");
     Picture(scene, slide, "Track", "hint_slide_track", {kPictureX, 30}, {240, 32});
     Picture(scene, slide, "Hand", "hand_pointer", {kPictureX + 6, -6}, {140, 140});
-    GameObject& tap =
-        Card(scene, page, "Tap", -470, 190, "Tap the left or right half, or press the arrow keys");
+    GameObject& tap = Card(scene, page, "Tap", -430, kCardHeight, "Tap the left or\nright half");
+    SayForPointer(*tap.GetComponentInChildren<engine::Text>(), "Tap the left or\nright half",
+                  "Click the left or\nright half");
     Picture(scene, tap, "Phone", "guide_tap_halves", {kPictureX, 0}, {110, 165});
 
-    Picture(scene, page, "SettingsIcon", "icon_settings", {-300, -618}, {80, 80});
-    Caption(scene, page, "Settings", "Choose one in Settings", {40, -618}, {560, 80}).alignment =
-        engine::TextAlign::Left;
+    Picture(scene, page, "SettingsIcon", "icon_settings", {-380, -595}, {80, 80});
+    Caption(scene, page, "Settings", "Choose one in Settings\nArrow keys steer in every mode", {40, -595},
+            {740, 110}, kNameFont)
+        .alignment = engine::TextAlign::Left;
 }
 
 void BuildPlatformPage(engine::Scene& scene, GameObject& page) {
@@ -133,12 +151,12 @@ void BuildPlatformPage(engine::Scene& scene, GameObject& page) {
         const char* caption;
     };
     constexpr std::array<Kind, 6> kKinds{{
-        {"Green", "Green: a safe bounce, every time"},
-        {"Brown", "Brown: cracks and falls, you can't stand on it"},
-        {"Yellow", "Yellow: bounces you once, then drops away"},
-        {"Red", "Red spring: launches you extra high"},
-        {"BlueSideways", "Blue: slides from side to side"},
-        {"BlueUpDown", "Blue: moves up and down"},
+        {"Green", "Green: a safe bounce,\nevery time"},
+        {"Brown", "Brown: no bounce,\nit cracks and falls"},
+        {"Yellow", "Yellow: one bounce,\nthen it drops away"},
+        {"Red", "Red spring: launches\nyou extra high"},
+        {"BlueSideways", "Blue: glides from\nside to side"},
+        {"BlueUpDown", "Blue: moves\nup and down"},
     }};
     constexpr std::size_t kSpring = 3;
     constexpr float kFirstY = 440;
@@ -155,15 +173,15 @@ void BuildPlatformPage(engine::Scene& scene, GameObject& page) {
 
 void BuildPickupPage(engine::Scene& scene, GameObject& page) {
     Heading(scene, page, "Grab coins and power-ups", 600);
-    GameObject& coin = Card(scene, page, "Coin", 400, 250, "Coin: +1 coin and +2 points");
+    GameObject& coin = Card(scene, page, "Coin", 400, 250, "Coin: +1 coin\nand +2 points");
     Picture(scene, coin, "Picture", "coin", {kPictureX, 0}, {150, 150});
-    GameObject& hat = Card(scene, page, "Hat", 120, 250, "Propeller hat: fly up for 2 seconds");
+    GameObject& hat = Card(scene, page, "Hat", 120, 250, "Propeller hat:\nfly up for 2 seconds");
     Picture(scene, hat, "Picture", "hat", {kPictureX, 0}, {180, 180});
     GameObject& rocket =
-        Card(scene, page, "Rocket", -160, 250, "Rocket: blast up for 3 seconds, even faster");
+        Card(scene, page, "Rocket", -160, 250, "Rocket: blast up for\n3 seconds, even faster");
     Picture(scene, rocket, "Picture", "rocket", {kPictureX, 0}, {140, 210});
     GameObject& flying =
-        Card(scene, page, "Flying", -440, 250, "While flying you pass enemies and pick nothing up");
+        Card(scene, page, "Flying", -440, 250, "While flying you pass\nenemies and pick\nnothing up");
     Picture(scene, flying, "Hero", sprites::kHeroSprites[0], {kPictureX, -25}, {130, 130});
     Picture(scene, flying, "Hat", "hat", {kPictureX, 60}, {90, 90});
 }
@@ -195,19 +213,19 @@ void BuildEnemyPage(engine::Scene& scene, GameObject& page) {
     }
 
     constexpr float kSmall = 95;
-    GameObject& stomp = Card(scene, page, "Stomp", 40, 235, "Land on top to stomp: +20 points, +5 coins");
+    GameObject& stomp = Card(scene, page, "Stomp", 40, 235, "Land on top to stomp:\n+20 points, +5 coins");
     Picture(scene, stomp, "Hero", sprites::kHeroSprites[0], {kPictureX, 52}, {kSmall, kSmall});
     Picture(scene, stomp, "Enemy", sprites::kEnemySprites[0], {kPictureX, -50}, {kSmall, kSmall});
     Picture(scene, stomp, "Arrow", "guide_arrow_down", {kPictureX + 95, 0}, {54, 72});
 
-    GameObject& hit = Card(scene, page, "Hit", -215, 235, "Touch one while rising and the run is over");
+    GameObject& hit = Card(scene, page, "Hit", -215, 235, "Touch one while rising\nand the run is over");
     hit.GetComponentInChildren<engine::Text>()->color = kWarning;
     Picture(scene, hit, "Enemy", sprites::kEnemySprites[1], {kPictureX, 50}, {kSmall, kSmall});
     Picture(scene, hit, "Hero", sprites::kHeroSprites[0], {kPictureX, -50}, {kSmall, kSmall});
     Picture(scene, hit, "Arrow", "guide_arrow_up", {kPictureX + 95, 0}, {54, 72});
     Picture(scene, hit, "Cross", "guide_cross", {kPictureX - 95, 0}, {70, 70});
 
-    GameObject& fall = Card(scene, page, "Fall", -470, 235, "Fall below the screen and the run is over");
+    GameObject& fall = Card(scene, page, "Fall", -470, 235, "Fall below the screen\nand the run is over");
     fall.GetComponentInChildren<engine::Text>()->color = kWarning;
     Picture(scene, fall, "Screen", "guide_fall", {kPictureX, -10}, {210, 140});
     Picture(scene, fall, "Hero", sprites::kHeroSprites[0], {kPictureX, 28}, {64, 64});
@@ -237,10 +255,10 @@ void BuildShopPage(engine::Scene& scene, GameObject& page) {
     }
     GameObject& shop =
         Card(scene, page, "Shop", -120, 260,
-             "Buy heroes with coins in the Shop. Each has its own jump, gravity, speed and coin luck.");
+             "Buy new heroes under\nHeroes: each has its\nown jump, gravity,\nspeed and coin luck");
     Picture(scene, shop, "Icon", "icon_shop", {kPictureX, 0}, {130, 130});
     GameObject& signIn = Card(scene, page, "SignIn", -410, 260,
-                              "Sign in every day for free coins: 100 on day 1, up to 500 on day 7");
+                              "Sign in daily for free\ncoins: 100 on day 1,\nup to 500 on day 7");
     Picture(scene, signIn, "Icon", "icon_signin", {kPictureX, 0}, {130, 130});
 }
 
@@ -272,10 +290,14 @@ engine::Animation& AddHintAnimation(GameObject& hint, std::vector<AnimationTrack
 }
 
 // Children 0 and 1: the caption's dark pill and the caption.
-void AddHintCaption(engine::Scene& scene, GameObject& hint, const char* text, Vec2 anchor, Vec2 position) {
+engine::Text& AddHintCaption(engine::Scene& scene, GameObject& hint, const char* text, Vec2 anchor,
+                             Vec2 position) {
     AddDecoration(scene, hint, "CaptionBack", "toast_bg", anchor, position, kCaptionBackSize);
-    AddLabel(scene, hint, "Caption", text, anchor, position, kHintCaptionSize, kHintCaptionFont).color =
-        kWhite;
+    engine::Text& caption =
+        AddLabel(scene, hint, "Caption", text, anchor, position, kHintCaptionSize, kHintCaptionFont);
+    caption.color = kWhite;
+    caption.shrinkToFit = true;
+    return caption;
 }
 
 GameObject& AddHintBox(engine::Scene& scene, GameObject& window, const char* name) {
@@ -286,7 +308,8 @@ engine::Animation& BuildSlidingHint(engine::Scene& scene, GameObject& window) {
     constexpr float kTrackY = 120;
     constexpr float kReach = 220; // the fingertip's travel either side of the middle
     GameObject& hint = AddHintBox(scene, window, "Sliding");
-    AddHintCaption(scene, hint, "Slide to move", kCentre, {0, kHintCaptionY});
+    SayForPointer(AddHintCaption(scene, hint, "Slide to move", kCentre, {0, kHintCaptionY}), "Slide to move",
+                  "Drag to move");
     AddDecoration(scene, hint, "Track", "hint_slide_track", kCentre, {0, kTrackY}, {600, 80});
     const Vec2 handAt{-kFingertipFromCentre.x, kTrackY - kFingertipFromCentre.y};
     AddDecoration(scene, hint, "Hand", "hand_pointer", kCentre, handAt, kHandSize);
@@ -341,7 +364,9 @@ engine::Animation& BuildClickHint(engine::Scene& scene, GameObject& window) {
         rect.sizeDelta = {-2 * kGlowInset, -2 * kGlowInset};
     }
     const float captionCentre = kHintBottom + kHintSize.y / 2 + kHintCaptionY;
-    AddHintCaption(scene, hint, "Tap left or right", kBottom, {0, captionCentre - kCaptionBackSize.y / 2});
+    SayForPointer(AddHintCaption(scene, hint, "Tap left or right", kBottom,
+                                 {0, captionCentre - kCaptionBackSize.y / 2}),
+                  "Tap left or right", "Click left or right");
     const Vec3 leftDown{-kHalfCentreX - kFingertipFromBottom.x, kTapY - kFingertipFromBottom.y, 0};
     const Vec3 rightDown{kHalfCentreX - kFingertipFromBottom.x, leftDown.y, 0};
     const Vec3 leftUp{leftDown.x, leftDown.y + kLift, 0};

@@ -1,6 +1,7 @@
 #include "audio/AudioManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -225,6 +227,120 @@ TEST_F(GuideSceneTest, EachHintPlaysOneClipByItselfMovesAndFadesOutAtItsEnd) {
             EXPECT_EQ(graphic->color.a, 0.0f) << graphic->gameObject().Path() << " is still seen at the end";
         hint.SetActive(false);
     }
+}
+
+// ---- every text at every supported screen size ----
+
+struct Screen {
+    const char* name;
+    engine::Vec2 size;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
+
+// The element's box in canvas space, as laid out.
+engine::Rect CanvasBox(const engine::GameObject& object) {
+    const auto& rect = *object.GetComponent<engine::RectTransform>();
+    const engine::Rect& local = rect.LocalRect();
+    const engine::Vec2 low = rect.LocalToCanvas(local.min);
+    const engine::Vec2 high = rect.LocalToCanvas(local.Max());
+    return {low, high - low};
+}
+
+class GuideFitTest : public GuideSceneTest, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override {
+        scene.input.screenSize = GetParam().size;
+        GuideSceneTest::SetUp();
+    }
+
+    engine::Canvas& TheCanvas() {
+        for (engine::GameObject* root : scene.Roots())
+            if (auto* canvas = root->GetComponent<engine::Canvas>()) return *canvas;
+        throw std::runtime_error("no canvas");
+    }
+
+    // Draws what shows and checks every label: drawn at a size at which it fits its box, and the box inside
+    // the card or panel it belongs to, clear of its edges.
+    void ExpectEveryTextFits(const std::string& where, engine::GameObject& panel) {
+        engine::NullRenderBackend backend(GetParam().size);
+        TheCanvas().Draw(backend);
+        int texts = 0;
+        for (const auto& call : backend.calls) {
+            if (call.kind != engine::NullRenderBackend::Call::Kind::Text) continue;
+            ++texts;
+            const engine::Vec2 measured = backend.MeasureText(call.what, call.pixelSize);
+            EXPECT_LE(measured.x, call.dst.w + 0.01f) << where << ": " << call.what;
+            EXPECT_LE(measured.y, call.dst.h + 0.01f) << where << ": " << call.what;
+        }
+        EXPECT_GT(texts, 0) << where;
+        constexpr float kMargin = 20;
+        ForEachBelow(panel, [&](engine::GameObject& o) {
+            if (o.GetComponent<engine::Text>() == nullptr || !o.ActiveInHierarchy()) return;
+            const bool onCard = o.Parent()->GetComponent<engine::Image>() != nullptr;
+            const engine::Rect inside = CanvasBox(onCard ? *o.Parent() : panel);
+            const engine::Rect box = CanvasBox(o);
+            const std::string what = where + ": " + o.GetComponent<engine::Text>()->text;
+            EXPECT_GE(box.min.x, inside.min.x + kMargin) << what;
+            EXPECT_LE(box.Max().x, inside.Max().x - kMargin) << what;
+            EXPECT_GE(box.min.y, inside.min.y) << what;
+            EXPECT_LE(box.Max().y, inside.Max().y) << what;
+        });
+    }
+};
+
+TEST_P(GuideFitTest, EveryTextFitsItsBoxClearOfItsCardOnEveryPageAndHint) {
+    engine::GameObject& window = guide->gameObject();
+    window.SetActive(true);
+    for (int page = 0; page < GuideWindow::kPageCount; ++page) {
+        ExpectEveryTextFits("page " + std::to_string(page + 1), window);
+        guide->rightPage->onClick.Invoke();
+    }
+    window.SetActive(false);
+
+    tips->gameObject().SetActive(true);
+    for (engine::Animation* hint : {tips->sliding, tips->shake, tips->click}) {
+        hint->gameObject().SetActive(true);
+        Frame(); // the hint fades in
+        for (int i = 0; i < 20; ++i)
+            Frame();
+        ExpectEveryTextFits(hint->gameObject().Name(), hint->gameObject());
+        hint->gameObject().SetActive(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GuideFitTest,
+                         ::testing::Values(Screen{"Small540x960", {540, 960}},
+                                           Screen{"Reference1080x1920", {1080, 1920}},
+                                           Screen{"Tablet1536x2048", {1536, 2048}}),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return info.param.name; });
+
+// The words match the game: a mouse drags and clicks, a finger slides and taps; the shop's button says
+// Heroes; the brown platform does not bounce.
+TEST_F(GuideSceneTest, TheWordsMatchThePointerAndTheGame) {
+    engine::GameObject& window = guide->gameObject();
+    engine::GameObject& slide = *FindBelow(window, "Slide");
+    engine::GameObject& sliding = tips->sliding->gameObject();
+    const auto caption = [](engine::GameObject& o) { return o.GetComponentInChildren<engine::Text>()->text; };
+    for (const bool touch : {false, true}) {
+        scene.input.touchScreen = touch;
+        window.SetActive(true);
+        tips->gameObject().SetActive(true);
+        sliding.SetActive(true);
+        EXPECT_EQ(caption(slide).rfind(touch ? "Slide a finger" : "Drag the mouse", 0), 0u) << caption(slide);
+        EXPECT_EQ(sliding.Child(1)->GetComponent<engine::Text>()->text,
+                  touch ? "Slide to move" : "Drag to move");
+        window.SetActive(false);
+        sliding.SetActive(false);
+    }
+    ForEachBelow(window, [](engine::GameObject& o) {
+        const auto* text = o.GetComponent<engine::Text>();
+        if (text == nullptr) return;
+        EXPECT_EQ(text->text.find("Shop"), std::string::npos) << text->text;
+        EXPECT_EQ(text->text.find("every platform"), std::string::npos) << text->text;
+    });
 }
 
 } // namespace

@@ -125,6 +125,10 @@ void InputCollector::SetScreenSize(Vec2 size) {
     screenSize_ = size;
 }
 
+void InputCollector::SetTouchScreen(bool present) {
+    touchScreen_ = present;
+}
+
 void InputCollector::Escape() {
     escape_ = true;
 }
@@ -149,6 +153,7 @@ void InputCollector::Fill(InputState& state) const {
     state.backspaces = backspaces_;
     state.escapePressed = escape_;
     state.focusLost = focusLost_;
+    state.touchScreen = touchScreen_;
 }
 
 InputCollector::Finger* InputCollector::LiveFinger(int id) {

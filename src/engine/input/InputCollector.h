@@ -39,6 +39,7 @@ public:
     void TypeText(std::string_view text);
     void Backspace();
     void SetScreenSize(Vec2 size);
+    void SetTouchScreen(bool present);
     // Escape on a desktop or the back key on a phone; a press with no release, shown in this frame's Fill.
     void Escape();
     // The window lost the focus or the app went to the background; shown in this frame's Fill.
@@ -93,6 +94,7 @@ private:
     bool escape_ = false;
     bool focusLost_ = false;
     Vec2 screenSize_{1080, 1920};
+    bool touchScreen_ = false;
 };
 
 } // namespace engine
