@@ -33,8 +33,12 @@ constexpr double kHeadlessDemoSeconds = 10;
 // The monkey's draws without --seed, which seeds the game the same way.
 constexpr std::uint32_t kMonkeySeed = 1;
 
+std::filesystem::path DataFolder(const Options& o) {
+    return o.dataDir ? *o.dataDir : platform::DefaultDataDir();
+}
+
 engine::KeyValueStore OpenStore(const Options& o) {
-    std::filesystem::path folder = o.dataDir ? *o.dataDir : platform::DefaultDataDir();
+    const std::filesystem::path folder = DataFolder(o);
     if (folder.empty()) return engine::KeyValueStore::InMemory("no data folder on this system");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -159,6 +163,8 @@ Game::Game(const Options& options, const scene::GameConfig* config, std::vector<
         if (options.monkey)
             monkey_.emplace(*options.monkey, options.seed.value_or(kMonkeySeed), windowToOutput);
     }
+    if (const std::filesystem::path data = DataFolder(options); !data.empty())
+        backend_.KeepRastersIn(data / "sprite-cache");
     CheckSprites(*scene_, backend_);
     lastFrame_ = std::chrono::steady_clock::now();
 }

@@ -222,7 +222,14 @@ void SdlRenderBackend::Present() {
 
 void SdlRenderBackend::CheckSprite(const std::string& sprite) {
     const Sprite& loaded = LoadSprite(sprite);
-    Rasterise(loaded.svg, kCheckRaster, loaded.file);
+    // A file rasterised at an earlier launch is known good; a new one is rasterised small once to prove it.
+    if (rasterCache_.Has(loaded.svg, kCheckRaster)) return;
+    const SdlPtr<SDL_Surface> check = Rasterise(loaded.svg, kCheckRaster, loaded.file);
+    rasterCache_.Store(loaded.svg, kCheckRaster, *check);
+}
+
+void SdlRenderBackend::KeepRastersIn(std::filesystem::path folder) {
+    rasterCache_ = RasterCache(std::move(folder));
 }
 
 bool SdlRenderBackend::SaveScreenshot(const std::filesystem::path& path) {
@@ -257,7 +264,11 @@ SdlRenderBackend::Sprite& SdlRenderBackend::LoadSprite(const std::string& name) 
 SdlRenderBackend::CachedTexture& SdlRenderBackend::Raster(Sprite& sprite, int size) {
     auto found = sprite.rasters.find(size);
     if (found == sprite.rasters.end()) {
-        const SdlPtr<SDL_Surface> surface = Rasterise(sprite.svg, size, sprite.file);
+        SdlPtr<SDL_Surface> surface = rasterCache_.Load(sprite.svg, size);
+        if (!surface) {
+            surface = Rasterise(sprite.svg, size, sprite.file);
+            rasterCache_.Store(sprite.svg, size, *surface);
+        }
         found = sprite.rasters.emplace(size, MakeTexture(*surface, sprite.file)).first;
     }
     found->second.lastUsedFrame = frame_;

@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderBackend.h"
 #include "platform/AssetPaths.h"
+#include "platform/RasterCache.h"
 #include "platform/SdlHandles.h"
 
 #include <filesystem>
@@ -39,6 +40,8 @@ public:
 
     // Loads the sprite's file once, so a missing or broken sprite shows at start-up. Throws AssetError.
     void CheckSprite(const std::string& sprite);
+    // Keeps rasterised sprites in folder for later launches (see RasterCache).
+    void KeepRastersIn(std::filesystem::path folder);
     // Saves what the screen shows now as PNG; call it before Present. Logs and returns false on failure.
     bool SaveScreenshot(const std::filesystem::path& path);
 
@@ -92,6 +95,7 @@ private:
     std::map<int, SdlPtr<_TTF_Font>> fonts_;
     std::map<TextKey, CachedTexture> texts_;
     long long frame_ = 0;
+    RasterCache rasterCache_;
 };
 
 } // namespace platform

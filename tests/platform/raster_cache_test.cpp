@@ -1,0 +1,105 @@
+#include "engine/Log.h"
+#include "platform/RasterCache.h"
+
+#include <SDL.h>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::RasterCache;
+using platform::SdlPtr;
+
+std::vector<char> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+// Three by two pixels, each one different.
+SdlPtr<SDL_Surface> MakePicture() {
+    SdlPtr<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32));
+    auto* pixels = static_cast<unsigned char*>(surface->pixels);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 12; ++x)
+            pixels[y * surface->pitch + x] = static_cast<unsigned char>(y * 40 + x * 3 + 1);
+    }
+    return surface;
+}
+
+bool SamePixels(const SDL_Surface& a, const SDL_Surface& b) {
+    if (a.w != b.w || a.h != b.h) return false;
+    for (int y = 0; y < a.h; ++y) {
+        if (std::memcmp(static_cast<const char*>(a.pixels) + y * a.pitch,
+                        static_cast<const char*>(b.pixels) + y * b.pitch,
+                        static_cast<std::size_t>(a.w) * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+class RasterCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("skyhop_raster_test_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        engine::SetLogSink([](std::string_view line,
+                              void* out) { static_cast<std::vector<std::string>*>(out)->emplace_back(line); },
+                           &lines);
+    }
+    void TearDown() override {
+        engine::SetLogSink(nullptr, nullptr);
+        fs::remove_all(folder);
+    }
+
+    fs::path folder;
+    std::vector<std::string> lines;
+    const std::vector<char> svg = Bytes("<svg>one</svg>");
+};
+
+TEST_F(RasterCacheTest, KeepsPixelsByContentAndSizeForTheNextLaunch) {
+    const SdlPtr<SDL_Surface> picture = MakePicture();
+    RasterCache(folder).Store(svg, 64, *picture);
+
+    const RasterCache later(folder);
+    EXPECT_TRUE(later.Has(svg, 64));
+    const SdlPtr<SDL_Surface> loaded = later.Load(svg, 64);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(SamePixels(*loaded, *picture));
+    EXPECT_FALSE(later.Load(svg, 128)) << "another size is rasterised anew";
+    EXPECT_FALSE(later.Load(Bytes("<svg>two</svg>"), 64)) << "an edited file is rasterised anew";
+    EXPECT_FALSE(RasterCache().Load(svg, 64)) << "no folder, nothing kept";
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(RasterCacheTest, AShortOrForeignEntryCountsAsAbsent) {
+    const SdlPtr<SDL_Surface> picture = MakePicture();
+    RasterCache cache(folder);
+    cache.Store(svg, 64, *picture);
+    const fs::path entry = *fs::directory_iterator(folder);
+    for (const auto size : {fs::file_size(entry) - 1, std::uintmax_t{4}}) {
+        fs::resize_file(entry, size);
+        EXPECT_FALSE(cache.Load(svg, 64)) << size << " bytes";
+    }
+    std::ofstream(entry, std::ios::binary) << std::string(40, 'x');
+    EXPECT_FALSE(cache.Load(svg, 64));
+    cache.Store(svg, 64, *picture);
+    EXPECT_TRUE(cache.Load(svg, 64)) << "a bad entry is written again";
+}
+
+TEST_F(RasterCacheTest, AFolderThatCannotBeWrittenIsLoggedOnceAndKeepsNothing) {
+    std::ofstream(folder) << "a file where the folder should be";
+    RasterCache cache(folder);
+    const SdlPtr<SDL_Surface> picture = MakePicture();
+    cache.Store(svg, 64, *picture);
+    cache.Store(svg, 32, *picture);
+    EXPECT_FALSE(cache.Load(svg, 64));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines.front().find("sprite cache: cannot write"), std::string::npos) << lines.front();
+}
+
+} // namespace
