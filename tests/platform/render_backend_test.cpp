@@ -77,6 +77,25 @@ private:
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface_{nullptr, SDL_FreeSurface};
 };
 
+// The smallest rectangle holding every white pixel, empty when there is none.
+PixelRect InkBounds(const Image& image) {
+    int left = image.Width();
+    int top = image.Height();
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (Near(image.At(x, y), kWhite)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {};
+    return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
+            static_cast<float>(bottom - top + 1)};
+}
+
 class RenderBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -204,18 +223,11 @@ TEST_F(RenderBackendTest, TheWidestNumberShrunkToFitStaysOnOneLineInsideItsBox) 
     backend->DrawText(widest, size, box, 0, TextAlign::Left, kWhite);
     const Image image = Shot();
     ASSERT_TRUE(image.Loaded());
-    int left = kWidth;
-    int right = -1;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (Near(image.At(x, y), kWhite)) {
-                EXPECT_TRUE(y >= 100 && y < 200)
-                    << "ink below or above the box: one line, at " << x << "," << y;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-    EXPECT_GE(left, 5);
-    EXPECT_LT(right, 195);
+    const PixelRect ink = InkBounds(image);
+    EXPECT_GE(ink.x, box.x);
+    EXPECT_LE(ink.x + ink.w, box.x + box.w);
+    EXPECT_GE(ink.y, box.y) << "one line inside the box";
+    EXPECT_LE(ink.y + ink.h, box.y + box.h);
 }
 
 // SDL_ttf would break the first line too, though it fits, because a line break follows it.
@@ -228,16 +240,9 @@ TEST_F(RenderBackendTest, LinesThatFitTheBoxBreakOnlyWhereTheTextBreaks) {
     backend->DrawText(text, kSize, box, 0, TextAlign::Left, kWhite);
     const Image image = Shot();
     ASSERT_TRUE(image.Loaded());
-    int top = kHeight;
-    int bottom = -1;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (Near(image.At(x, y), kWhite)) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    ASSERT_GE(bottom, top);
-    EXPECT_LE(bottom - top, measured.y) << "two lines, not three";
+    const PixelRect ink = InkBounds(image);
+    ASSERT_GT(ink.h, 0);
+    EXPECT_LE(ink.h, measured.y) << "two lines, not three";
 }
 
 TEST_F(RenderBackendTest, MissingOrBrokenAssetsThrowNamingTheFile) {
