@@ -54,7 +54,7 @@ constexpr float kStartCloseTime = 0.6f;
 constexpr float kTitleRest = -170;   // below the top edge
 constexpr float kTitleGone = 900;    // above the top edge, out of view
 constexpr float kTitleDip = -200;    // a short dip before the flight
-constexpr float kMainUIGone = -1500; // below the bottom edge, out of view
+constexpr float kMainUIGone = -2600; // wholly below the bottom edge of any portrait canvas up to 9:23
 constexpr float kMainUIHop = 50;
 constexpr float kWindUp = 0.15f; // share of the closing spent on the dip and the hop
 

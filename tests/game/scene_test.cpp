@@ -567,6 +567,16 @@ TEST_P(ScreenSizeTest, EverySlideStartsWhollyOffScreen) {
         << "the start screen's main block comes from the left";
 }
 
+// PLAY's closing drops the start screen's buttons wholly out of view before the screen hides.
+TEST_P(ScreenSizeTest, PlayDropsTheStartScreensButtonsOutOfView) {
+    Frames(2);
+    Tap(scene::kStartButtonName);
+    Frames(FramesOf(StartDelay()) - 1);
+    GUIManager& ui = *GameManager::Instance()->UIManager;
+    ASSERT_TRUE(ui.StartWindow->gameObject().ActiveInHierarchy());
+    EXPECT_LE(BoxOf(*ui.StartWindow->MainUI).Max().y, 0) << "its top edge below the screen's bottom";
+}
+
 // At game over: the run's numbers in one column, and the coin counter in its corner covering no control.
 TEST_P(ScreenSizeTest, TheGameOverWindowLinesUpItsNumbersAndTheCoinCounterCoversNothing) {
     Frames(2);
