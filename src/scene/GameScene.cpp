@@ -1,6 +1,7 @@
 #include "scene/GameScene.h"
 
 #include "audio/AudioManager.h"
+#include "audio/Clips.h"
 #include "audio/MusicManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Collider2D.h"
@@ -41,6 +42,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace scene {
 namespace {
@@ -53,14 +55,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-// Sound clips by index (files in assets/sounds).
-constexpr std::array<const char*, 17> kGameClips{
-    "game_00_bounce", "game_01_superjump", "game_02_break", "game_03_oncejump", "game_04_coin",
-    "game_05_hurt",   "game_06_hurt",      "game_07_hurt",  "game_08_hurt",     "game_09_stomp",
-    "game_10_stomp",  "game_11_stomp",     "game_12_fly",   "game_13_fly",      "game_14_fly",
-    "game_15_fly",    "game_16_fly"};
-constexpr std::array<const char*, 6> kUiClips{"ui_00_click",    "ui_01_select", "ui_02_buy",
-                                              "ui_03_gameover", "ui_04_reward", "ui_05_toggle"};
 constexpr const char* kMusicClip = "music_loop";
 
 // World sizes, in world units.
@@ -170,10 +164,10 @@ skyhop::AudioManager& BuildAudio(engine::Scene& scene) {
     GameObject& object = scene.CreateObject("AudioManager");
     object.AddComponent<engine::AudioSource>();
     auto& audio = object.AddComponent<skyhop::AudioManager>();
-    for (const char* clip : kGameClips)
-        audio.gameClips.push_back(engine::AudioClip::Load(clip));
-    for (const char* clip : kUiClips)
-        audio.uiClips.push_back(engine::AudioClip::Load(clip));
+    for (std::string_view clip : skyhop::clips::kGameClipNames)
+        audio.gameClips.push_back(engine::AudioClip::Load(std::string(clip)));
+    for (std::string_view clip : skyhop::clips::kUiClipNames)
+        audio.uiClips.push_back(engine::AudioClip::Load(std::string(clip)));
     return audio;
 }
 
