@@ -26,6 +26,11 @@ class TweenSystem;
 // Frame order: input (set by the caller) -> time -> pending Start hooks -> fixed steps (FixedUpdate hooks,
 // physics, trigger hooks) -> Update hooks -> due delayed calls and routines -> tweens -> LateUpdate hooks
 // -> deferred destroys (and a requested reload). Drawing is the caller's, after Step.
+//
+// Inside hooks, delayed calls, routines and trigger reactions (they run after the physics step, never inside
+// it) these are safe: CreateObject, Instantiate, Destroy, Reload, the finds, Store, Physics and Tweens.
+// Not safe there: Load and Step (they would destroy or re-enter the frame that is running the caller; ask for
+// Reload instead), SetStore, and creating objects from inside a ForEachObject visitor.
 class Scene {
 public:
     using Builder = std::function<void(Scene&)>;
@@ -39,22 +44,27 @@ public:
     static Scene* Active();
 
     // Builds the scene: everything made inside the builder gets its created and enabled hooks only once the
-    // builder has finished, so the builder can wire fields first. Destroys what was there before.
+    // builder has finished, so the builder can wire fields first. Destroys what was there before, so never
+    // from a hook (use Reload).
     void Load(Builder builder);
-    // Destroys every object and runs the last builder again, at the end of this frame.
+    // Destroys every object and runs the last builder again, at the end of this frame. Safe in hooks.
     void Reload() { reloadRequested_ = true; }
     bool IsLoading() const { return loading_; }
 
+    // Safe in hooks: the new object's Awake and OnEnable run at once (unless loading), its Start before the
+    // next Update pass, and its per-frame hooks from the next frame on.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     // A copy of original and its subtree, components included; runs the hooks at once if the copy is active.
+    // Safe in hooks, like CreateObject.
     GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
     GameObject& Instantiate(const GameObject& original, Vec3 worldPosition, GameObject* parent = nullptr);
-    // Marks the object (and its subtree) for destruction at the end of the frame.
+    // Marks the object (and its subtree) for destruction at the end of the frame. Safe in hooks, also on the
+    // caller's own object: it stays usable until the frame ends, but its hooks no longer run.
     void Destroy(GameObject& object);
 
     GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const;
     const std::vector<GameObject*>& Roots() const { return roots_; }
-    // Depth-first over every object, in tree order.
+    // Depth-first over every object, in tree order. The visitor may Destroy, but must not create objects.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
     // The first active object with this tag, in tree order.
     GameObject* FindWithTag(std::string_view tag) const;
@@ -62,7 +72,7 @@ public:
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     int ObjectCount() const { return liveObjects_; }
 
-    // One frame of realDelta seconds of real time.
+    // One frame of realDelta seconds of real time. Never from inside the scene's own hooks.
     void Step(float realDelta);
 
     Time time;
