@@ -64,6 +64,15 @@ protected:
         for (int frame = 0; frame < std::lround(seconds / kFrame); ++frame)
             scene.Step(kFrame);
     }
+    // Raises the object by 0.1 each frame, as the recycler is moved; returns the height it ends at.
+    float RaiseEachFrame(GameObject& object, float y, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            y += 0.1f;
+            object.transform().SetPosition({0, y, 0});
+            scene.Step(kFrame);
+        }
+        return y;
+    }
     static std::string NameOf(const Collider2D* collider) {
         return collider != nullptr ? collider->gameObject().Name() : "";
     }
@@ -258,12 +267,7 @@ TEST_F(PhysicsTest, BodyWithoutGravityMovedOnlyByPositionMeetsAStaticTrigger) {
     GameObject& trigger = MakeTrigger("Trigger", {0, 0});
     GameObject& recycler = MakeBody("Recycler", {0, -5}, 0);
 
-    float y = -5;
-    for (int frame = 0; frame < 100; ++frame) {
-        y += 0.1f;
-        recycler.transform().SetPosition({0, y, 0});
-        scene.Step(kFrame);
-    }
+    const float y = RaiseEachFrame(recycler, -5, 100);
 
     EXPECT_EQ(Entered(recycler), Names{"Trigger"});
     EXPECT_EQ(Entered(trigger), Names{"Recycler"});
@@ -279,12 +283,7 @@ TEST_F(PhysicsTest, SleepingBodyMovedByPositionMeetsAnAwakeOneAndWakesToFall) {
     RunFor(2); // well past the half second of rest Box2D waits before a body sleeps
 
     platform.transform().SetPosition({0, -4, 0});
-    float y = -5;
-    for (int frame = 0; frame < 30; ++frame) {
-        y += 0.1f;
-        recycler.transform().SetPosition({0, y, 0});
-        scene.Step(kFrame);
-    }
+    RaiseEachFrame(recycler, -5, 30);
     EXPECT_EQ(Entered(platform), Names{"Recycler"});
     EXPECT_EQ(Entered(recycler), Names{"Platform"});
     EXPECT_FLOAT_EQ(platform.transform().Position().y, -4) << "a sleeping body stays where it was put";
