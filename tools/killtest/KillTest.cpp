@@ -185,8 +185,9 @@ void CheckAfterKill(const fs::path& data, const fs::path& log, int kill, Figures
                  ", CoinNumber " + std::to_string(figures.balance) + " -> " + std::to_string(balance));
     }
     if (best > figures.bestScore || balance > figures.balance) ++figures.sessionsThatSaved;
-    figures.bestScore = std::max(figures.bestScore, best);
-    figures.balance = std::max(figures.balance, balance);
+    // After a loss the sessions go on from what is left, so each loss counts once.
+    figures.bestScore = best;
+    figures.balance = balance;
 }
 
 bool Clean(const Figures& f) {
@@ -199,7 +200,7 @@ void PrintFigures(const Figures& f) {
               << "sessions that ended before their kill: " << f.exitedBeforeKill << "\n"
               << "failed integrity checks: " << f.integrityFailures << "\n"
               << "stores set aside: " << f.storesSetAside << "\n"
-              << "values that went back: " << f.lostValues << "\n"
+              << "losses (BestScore or the balance went back): " << f.lostValues << "\n"
               << "store log lines: " << f.storeLogLines << "\n"
               << "sessions whose saves were seen: " << f.sessionsThatSaved << "\n"
               << "final BestScore " << f.bestScore << ", CoinNumber " << f.balance << "\n";
