@@ -15,17 +15,17 @@ class PrefsDatabase;
 
 // The player's progress: 32-bit integers and texts under text keys, kept in an SQLite file.
 //
-// Reads come from a copy in memory loaded at open. Every write updates that copy and is committed to the file
-// at once, unless a Batch is open. At open:
+// Reads come from a copy in memory loaded at open; a row of another type (a real, a blob, an integer beyond
+// 32 bits) is left out of it, with a log line, and stays in the file. Every write updates that copy and is
+// committed to the file at once, unless a Batch is open. At open:
 // - a file that SQLite reports as not a database or malformed (or that fails its quick check, or holds no
-//   prefs table of ours) is moved aside, with a log line, and a fresh file takes its place holding every row
-//   that could still be read;
-// - a file held locked by another program is waited for a few seconds, then read and used without saving, or,
-//   when even reading it is refused, left alone while the values live in memory only;
+//   prefs table of ours) is moved aside, and a fresh file takes its place holding every row that could still
+//   be read; when it cannot be moved, those rows live in memory only;
+// - a file held locked by another program is waited for a few seconds, then read and used without saving,
+//   or, when even reading it is refused, left alone while the values live in memory only;
 // - a file that cannot be written (its folder or itself read-only) is read and used without saving;
-// - a file that cannot even be opened for writing (a full disk refusing its -shm file) is read, and opened
-// for
-//   writing again by every write until one succeeds;
+// - a file that cannot even be opened for writing (a full disk refusing its -shm file) is read, and every
+//   write opens it for writing again until one succeeds;
 // - when no file can be used at all, the values live in memory only.
 // Each of these says so in one log line. A write that fails (a full disk, a lock) keeps the values in memory,
 // is logged once, and is retried with the next write; nothing else changes the file.
