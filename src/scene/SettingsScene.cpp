@@ -49,8 +49,8 @@ constexpr float kSliderMin = 2;
 constexpr float kSliderMax = 5;
 
 // The discreet opener of the developer gate.
-constexpr float kFootY = -600;
-constexpr Vec2 kFootSize{320, 70};
+constexpr float kFootY = -590;
+constexpr Vec2 kFootSize{360, 100}; // a thumb's height, though the label is small
 const std::string kVersionText = std::string("SkyHop v") + SKYHOP_VERSION;
 
 // Mode cards.
