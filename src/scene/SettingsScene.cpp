@@ -39,7 +39,7 @@ constexpr Vec2 kSwitchSize{200, 100};
 constexpr float kRowFont = 60;
 
 // The two mode cards side by side, and the sensitivity below them.
-constexpr float kModesHeadingY = 85;
+constexpr float kModesHeadingY = 102; // midway between the sound row and the cards
 constexpr float kModeCardX = 205;
 constexpr float kModeCardY = -110;
 constexpr float kSliderY = -430;

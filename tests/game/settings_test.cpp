@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/StoredKeys.h"
@@ -88,6 +89,25 @@ TEST_F(SettingsTest, AFreshStoreShowsBothSwitchesOnAndSlidingMarkedWithTheSlider
     EXPECT_EQ(window.slidingNumber->text, "2");
     EXPECT_TRUE(Logged("Slider 值为 2"));
     EXPECT_TRUE(store.AllEntries().empty()) << "showing writes nothing";
+}
+
+// The canvas rows an element's box covers, bottom and top.
+struct Span {
+    float bottom;
+    float top;
+};
+Span CanvasSpan(const engine::GameObject& object) {
+    const auto& rect = *object.GetComponent<engine::RectTransform>();
+    return {rect.LocalToCanvas(rect.LocalRect().min).y, rect.LocalToCanvas(rect.LocalRect().Max()).y};
+}
+
+TEST_F(SettingsTest, TheControlsHeadingStandsClearOfTheSoundRowAndTheModeCards) {
+    Launch();
+    OpenSettings();
+    const Span heading = CanvasSpan(Named("SettingWindow/Controls"));
+    EXPECT_LT(heading.top, CanvasSpan(Named("SoundRow")).bottom);
+    EXPECT_GT(heading.bottom, CanvasSpan(*Settings().GravityMode).top);
+    EXPECT_GT(heading.bottom, CanvasSpan(*Settings().SlidingMode).top);
 }
 
 struct ButtonCase {
