@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -38,16 +37,6 @@ bool Collider2D::IsSimulated() const {
     return fixture_ != nullptr && fixture_->GetBody()->IsEnabled();
 }
 
-b2Fixture* Collider2D::AddSensor(b2Body& body, const b2Shape& shape) {
-    b2FixtureDef def;
-    def.shape = &shape;
-    def.isSensor = true;
-    // No density: the Rigidbody2D sets the body's mass itself.
-    def.density = 0;
-    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-    return body.CreateFixture(&def);
-}
-
 void Collider2D::MakeShape() {
     const Rigidbody2D* rigidbody = GetComponent<Rigidbody2D>();
     b2Body* body = rigidbody != nullptr ? rigidbody->body_ : nullptr;
@@ -56,7 +45,7 @@ void Collider2D::MakeShape() {
         body = ownBody_;
     }
     const Vec3 scale = transform().LossyScale();
-    fixture_ = AddShape(*body, {std::abs(scale.x), std::abs(scale.y)});
+    fixture_ = AddSensor(*body, Shape({std::abs(scale.x), std::abs(scale.y)}), *this);
 }
 
 void Collider2D::RemoveShape() {
@@ -99,11 +88,10 @@ void BoxCollider2D::SetOffset(Vec2 offset) {
     RemakeShape();
 }
 
-b2Fixture* BoxCollider2D::AddShape(b2Body& body, Vec2 scale) {
-    const Vec2 half = Scaled(size_, scale) / 2;
-    b2PolygonShape box;
-    box.SetAsBox(half.x, half.y, ToB2(Scaled(offset_, scale)), 0);
-    return AddSensor(body, box);
+ColliderShape BoxCollider2D::Shape(Vec2 scale) const {
+    return {.kind = ColliderShape::Kind::Box,
+            .halfSize = Scaled(size_, scale) / 2,
+            .offset = Scaled(offset_, scale)};
 }
 
 void CircleCollider2D::SetRadius(float radius) {
@@ -121,11 +109,11 @@ void CircleCollider2D::SetOffset(Vec2 offset) {
     RemakeShape();
 }
 
-b2Fixture* CircleCollider2D::AddShape(b2Body& body, Vec2 scale) {
-    b2CircleShape circle;
-    circle.m_radius = radius_ * std::max(scale.x, scale.y);
-    circle.m_p = ToB2(Scaled(offset_, scale));
-    return AddSensor(body, circle);
+ColliderShape CircleCollider2D::Shape(Vec2 scale) const {
+    return {.kind = ColliderShape::Kind::Circle,
+            .halfSize = {},
+            .radius = radius_ * std::max(scale.x, scale.y),
+            .offset = Scaled(offset_, scale)};
 }
 
 } // namespace engine

@@ -5,9 +5,17 @@
 
 class b2Body;
 class b2Fixture;
-class b2Shape;
 
 namespace engine {
+
+// A collider's shape in its body's units, already scaled; the physics world builds the Box2D shape from it.
+struct ColliderShape {
+    enum class Kind { Box, Circle };
+    Kind kind = Kind::Box;
+    Vec2 halfSize;    // a box's
+    float radius = 0; // a circle's
+    Vec2 offset;
+};
 
 // A trigger shape of its object. It rides on the object's Rigidbody2D when there is one, otherwise on a
 // static body of its own that follows the transform. The shape is made when the collider is enabled (or
@@ -26,9 +34,8 @@ protected:
     // Copies the settings; the copy makes its own shape.
     Collider2D(const Collider2D& other) : Component(other) {}
 
-    // Adds this collider's shape to body, its sizes multiplied by scale.
-    virtual b2Fixture* AddShape(b2Body& body, Vec2 scale) = 0;
-    b2Fixture* AddSensor(b2Body& body, const b2Shape& shape);
+    // This collider's shape, its sizes multiplied by scale.
+    virtual ColliderShape Shape(Vec2 scale) const = 0;
     // Makes the shape again with the current settings, if it is made.
     void RemakeShape();
 
@@ -40,6 +47,7 @@ private:
     // Moves a shape made on a body of its own onto the object's Rigidbody2D.
     void MoveOntoRigidbody();
 
+    // Box2D's, only ever touched inside the physics folder.
     b2Fixture* fixture_ = nullptr;
     b2Body* ownBody_ = nullptr;
 };
@@ -54,7 +62,7 @@ public:
     void SetOffset(Vec2 offset);
 
 protected:
-    b2Fixture* AddShape(b2Body& body, Vec2 scale) override;
+    ColliderShape Shape(Vec2 scale) const override;
 
 private:
     Vec2 size_{1, 1};
@@ -71,7 +79,7 @@ public:
     void SetOffset(Vec2 offset);
 
 protected:
-    b2Fixture* AddShape(b2Body& body, Vec2 scale) override;
+    ColliderShape Shape(Vec2 scale) const override;
 
 private:
     float radius_ = 0.5f;

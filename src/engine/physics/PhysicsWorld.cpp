@@ -4,6 +4,8 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/scene/GameObject.h"
 
+#include <cstdint>
+
 namespace engine {
 namespace {
 
@@ -45,6 +47,25 @@ private:
 
 Collider2D& ColliderOf(b2Fixture& fixture) {
     return *reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
+}
+
+b2Fixture* AddSensor(b2Body& body, const ColliderShape& shape, Collider2D& collider) {
+    b2FixtureDef def;
+    def.isSensor = true;
+    // No density: the Rigidbody2D sets the body's mass itself.
+    def.density = 0;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+    if (shape.kind == ColliderShape::Kind::Circle) {
+        b2CircleShape circle;
+        circle.m_radius = shape.radius;
+        circle.m_p = ToB2(shape.offset);
+        def.shape = &circle;
+        return body.CreateFixture(&def);
+    }
+    b2PolygonShape box;
+    box.SetAsBox(shape.halfSize.x, shape.halfSize.y, ToB2(shape.offset), 0);
+    def.shape = &box;
+    return body.CreateFixture(&def);
 }
 
 void BegunContacts::BeginContact(b2Contact* contact) {

@@ -21,8 +21,12 @@ inline Vec2 FromB2(b2Vec2 v) {
     return {v.x, v.y};
 }
 
+struct ColliderShape;
+
 // The collider that made a fixture.
 Collider2D& ColliderOf(b2Fixture& fixture);
+// Adds a trigger shape for collider to body; the body's mass stays the Rigidbody2D's.
+b2Fixture* AddSensor(b2Body& body, const ColliderShape& shape, Collider2D& collider);
 
 // Collects the overlaps that begin inside b2World::Step, so their hooks can run once it has returned.
 class BegunContacts : public b2ContactListener {
