@@ -76,7 +76,7 @@ bool AutoPlayer::RunShown() {
     const skyhop::GameManager* game = skyhop::GameManager::Instance();
     if (game == nullptr || game->GameState != skyhop::GameState::Game || game->RunsStarted() == 0)
         return false;
-    const skyhop::GUIManager* ui = game->UIManager;
+    const skyhop::GUIManager* ui = game->UIManager.Get();
     return ui != nullptr && ui->GameWindow != nullptr && ui->GameWindow->gameObject().ActiveInHierarchy();
 }
 

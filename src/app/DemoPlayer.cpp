@@ -415,8 +415,8 @@ void DemoPlayer::Steer(const engine::Scene& scene, engine::InputCollector& input
 
 bool DemoPlayer::Look(const engine::Scene& scene, Situation& s) const {
     const skyhop::GameManager* game = skyhop::GameManager::Instance();
-    if (game == nullptr || game->GameState != skyhop::GameState::Game || game->player == nullptr ||
-        game->objectManager == nullptr || game->_camera == nullptr || !game->player->ActiveInHierarchy())
+    if (game == nullptr || game->GameState != skyhop::GameState::Game || !game->player ||
+        !game->objectManager || !game->_camera || !game->player->ActiveInHierarchy())
         return false;
     const auto* player = game->player->GetComponent<skyhop::Player>();
     if (player == nullptr || player->playerIsDead) return false;

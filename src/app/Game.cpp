@@ -94,13 +94,13 @@ void ReportGame(const engine::Scene& scene, Report& report) {
     const skyhop::GameManager* game = skyhop::GameManager::Instance();
     if (game == nullptr) return;
     report.state = StateName(game->GameState);
-    if (const skyhop::GUIManager* ui = game->UIManager) {
+    if (const skyhop::GUIManager* ui = game->UIManager.Get()) {
         report.score = ui->thisScore;
         report.best = ui->bestScore;
         report.runCoins = ui->thisTimeCoinNumber;
         report.coins = ui->CoinAllNumber();
     }
-    if (const engine::GameObject* hero = game->player) {
+    if (const engine::GameObject* hero = game->player.Get()) {
         const engine::Vec3 position = hero->transform().Position();
         report.heroX = position.x;
         report.heroY = position.y;

@@ -56,7 +56,7 @@ Census CountScene(const engine::Scene& scene) {
 // (re)loaded shows its hero until the hero's first frame, with no run started yet.
 bool RunIsOn() {
     const skyhop::GameManager* game = skyhop::GameManager::Instance();
-    return game != nullptr && game->RunsStarted() > 0 && game->player != nullptr &&
+    return game != nullptr && game->RunsStarted() > 0 && game->player &&
            game->GameState != skyhop::GameState::Over && game->player->ActiveInHierarchy();
 }
 

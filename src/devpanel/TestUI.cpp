@@ -29,7 +29,7 @@ bool GiftTaken(const engine::KeyValueStore& store) {
 void TestUI::OnEnable() {
     Lock();
     SwitchUI();
-    SwitchControlModeImage(GUIManager::Instance()->OperationMode);
+    SwitchControlModeImage(GUIManager::Required(*this).OperationMode);
 }
 
 void TestUI::Btn_OpenDevoloperInterface() {
@@ -51,13 +51,13 @@ void TestUI::Btn_CloseTestUI() {
 }
 
 void TestUI::Btn_AddCoin() {
-    GUIManager::Instance()->SaveCoinNumber(false, kAddedCoins);
+    GUIManager::Required(*this).SaveCoinNumber(false, kAddedCoins);
 }
 
 void TestUI::Btn_RewardCoin() {
     engine::KeyValueStore& store = scene().Store();
     if (GiftTaken(store)) return;
-    GUIManager& ui = *GUIManager::Instance();
+    GUIManager& ui = GUIManager::Required(*this);
     ui.TipsWindow->PlayTips(kGiftTips);
     ui.TipsWindow->PlayTipsDebug(kGiftLog);
     const engine::KeyValueStore::Batch gift(store);
@@ -79,7 +79,7 @@ void TestUI::SwitchUI() {
 void TestUI::SwitchControlModeImage(int /*index*/) {
     engine::GameObject& first = *ClickMode->Child(kFirstMark);
     engine::GameObject& second = *ClickMode->Child(kSecondMark);
-    if (GUIManager::Instance()->OperationMode != SettingWindow::kClickMode) {
+    if (GUIManager::Required(*this).OperationMode != SettingWindow::kClickMode) {
         first.SetActive(false);
         second.SetActive(false);
         return;

@@ -32,24 +32,25 @@ constexpr float kShakeRandomness = 90;
 
 void GameManager::Awake() {
     Singleton::Awake();
-    _camera = engine::Camera::Main();
-    leftEdge = _camera->ViewportToWorldPoint({0, 0, 0}).x;
-    rightEdge = _camera->ViewportToWorldPoint({1, 0, 0}).x;
-    RecycleSize = _camera->ViewportToWorldPoint({0, 0, 0}).y * kRecycleFactor;
-    MusicManager->MusicIsOpen = stored::MusicIsOpen(scene().Store());
-    AudioManager->AudioIsOpen = stored::AudioIsOpen(scene().Store());
-    DataManger->GetPlayerIndex();
-    if (playerAniScript != nullptr) playerAniScript->SwitchPlayerAni();
-    cameraInitPos = _camera->transform().Position();
+    engine::Camera& camera = engine::Wired(engine::Camera::Main(), gameObject());
+    _camera = engine::RefOf(camera);
+    leftEdge = camera.ViewportToWorldPoint({0, 0, 0}).x;
+    rightEdge = camera.ViewportToWorldPoint({1, 0, 0}).x;
+    RecycleSize = camera.ViewportToWorldPoint({0, 0, 0}).y * kRecycleFactor;
+    Wired(MusicManager).MusicIsOpen = stored::MusicIsOpen(scene().Store());
+    Wired(AudioManager).AudioIsOpen = stored::AudioIsOpen(scene().Store());
+    Wired(DataManger).GetPlayerIndex();
+    if (playerAniScript) playerAniScript->SwitchPlayerAni();
+    cameraInitPos = camera.transform().Position();
 }
 
 void GameManager::Start() {
     scene().screenNeverSleeps = true;
-    RecycleObj->SetActive(false);
-    skyhop::MusicManager::Instance()->Init();
-    skyhop::AudioManager::Instance()->Init();
-    UIManager->ThisTimeDataClear();
-    UIManager->UIStartInit();
+    Wired(RecycleObj).SetActive(false);
+    skyhop::MusicManager::Required(*this).Init();
+    skyhop::AudioManager::Required(*this).Init();
+    Wired(UIManager).ThisTimeDataClear();
+    Wired(UIManager).UIStartInit();
     scene().time.timeScale = 1;
     GameState = skyhop::GameState::Game;
 }
@@ -67,29 +68,31 @@ void GameManager::RestartGame(float time) {
     pauseWhenHudShows_ = false;
     GameInit();
     Invoke(&GameManager::InvokeUIInit, time);
-    player->SetActive(true);
-    RecycleObj->SetActive(true);
-    player->GetComponent<Player>()->Jump(kStartJump);
+    Wired(player).SetActive(true);
+    Wired(RecycleObj).SetActive(true);
+    engine::WiredComponent<Player>(Wired(player)).Jump(kStartJump);
     ++runsStarted_;
 }
 
 void GameManager::GameInit() {
-    UIManager->ThisTimeDataClear();
-    RandomBG::Instance()->Init();
-    _camera->transform().SetPosition(cameraInitPos);
-    PoolManager::Instance()->Init();
-    DataManger->RefreshPlayerData();
-    objectManager->Init();
-    if (player == nullptr) player = &scene().FindObjectOfType<Player>(true)->gameObject();
-    Player& hero = *player->GetComponent<Player>();
+    Wired(UIManager).ThisTimeDataClear();
+    RandomBG::Required(*this).Init();
+    Wired(_camera).transform().SetPosition(cameraInitPos);
+    PoolManager::Required(*this).Init();
+    Wired(DataManger).RefreshPlayerData();
+    Wired(objectManager).Init();
+    if (!player)
+        player =
+            engine::RefOf(engine::Wired(scene().FindObjectOfType<Player>(true), gameObject()).gameObject());
+    Player& hero = engine::WiredComponent<Player>(Wired(player));
     hero.Init();
 }
 
 void GameManager::InvokeUIInit() {
     hudPending_ = false;
-    UIManager->ToGameWindowInitUI();
+    Wired(UIManager).ToGameWindowInitUI();
     // The first run's prompt has paused it already; a run lost meanwhile stays lost.
-    if (pauseWhenHudShows_) UIManager->GameWindow->Btn_PauseGame();
+    if (pauseWhenHudShows_) Wired(UIManager).GameWindow->Btn_PauseGame();
     pauseWhenHudShows_ = false;
 }
 
@@ -104,7 +107,7 @@ void GameManager::ManagerStartGame() {
 }
 
 void GameManager::CameraMove(engine::Vec3 Target, float cameraMoveTimeMutiply) {
-    engine::Transform& camera = _camera->transform();
+    engine::Transform& camera = Wired(_camera).transform();
     const engine::Vec3 current = camera.Position();
     if (current.y > Target.y) return;
     const engine::Vec3 goal{cameraInitPos.x, Target.y, cameraInitPos.z};
@@ -114,21 +117,21 @@ void GameManager::CameraMove(engine::Vec3 Target, float cameraMoveTimeMutiply) {
 
 void GameManager::GameOver() {
     GameState = skyhop::GameState::Over;
-    UIManager->SaveCoinNumber(true, 0);
-    UIManager->SaveBestScore(UIManager->thisScore);
-    scene().Tweens().ShakePosition(_camera->gameObject(), gameOverAniTime, kShakeStrength, kShakeVibrato,
-                                   kShakeRandomness, true, random());
-    skyhop::MusicManager::Instance()->isOverMusic = true;
+    Wired(UIManager).SaveCoinNumber(true, 0);
+    Wired(UIManager).SaveBestScore(Wired(UIManager).thisScore);
+    scene().Tweens().ShakePosition(Wired(_camera).gameObject(), gameOverAniTime, kShakeStrength,
+                                   kShakeVibrato, kShakeRandomness, true, random());
+    skyhop::MusicManager::Required(*this).isOverMusic = true;
     Invoke(&GameManager::GameOverInvoke, gameOverAniTime);
 }
 
 void GameManager::GameOverInvoke() {
-    player->SetActive(false);
-    UIManager->OverWindow->gameObject().SetActive(true);
-    UIManager->OverWindow->RefreshScoreUI();
-    Invoke(&GameManager::OpenCoinWindow, UIManager->OverWindow->aniTime);
-    objectManager->ClearObj();
-    player->transform().SetPosition({0, 0, 0});
+    Wired(player).SetActive(false);
+    Wired(UIManager).OverWindow->gameObject().SetActive(true);
+    Wired(UIManager).OverWindow->RefreshScoreUI();
+    Invoke(&GameManager::OpenCoinWindow, Wired(UIManager).OverWindow->aniTime);
+    Wired(objectManager).ClearObj();
+    Wired(player).transform().SetPosition({0, 0, 0});
 }
 
 bool GameManager::RunIsOver() {
@@ -137,7 +140,7 @@ bool GameManager::RunIsOver() {
 }
 
 void GameManager::OpenCoinWindow() {
-    UIManager->CoinWindow->gameObject().SetActive(true);
+    Wired(UIManager).CoinWindow->gameObject().SetActive(true);
 }
 
 } // namespace skyhop

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/Singleton.h"
+#include "engine/scene/Wiring.h"
 #include "game/GameState.h"
 
 namespace engine {
@@ -24,16 +26,17 @@ class GameManager : public engine::Singleton<GameManager> {
 public:
     float RecycleSize = 0;
     skyhop::GameState GameState = skyhop::GameState::Game;
-    ObjectManager* objectManager = nullptr;
-    GUIManager* UIManager = nullptr;
-    skyhop::MusicManager* MusicManager = nullptr;
-    skyhop::AudioManager* AudioManager = nullptr;
-    skyhop::DataManger* DataManger = nullptr;
-    engine::GameObject* RecycleObj = nullptr;
-    engine::GameObject* player = nullptr;
-    UIstartGameAni* playerAniScript = nullptr;
+    // Wired by the scene set-up; absent once their objects are destroyed.
+    engine::Ref<ObjectManager> objectManager;
+    engine::Ref<GUIManager> UIManager;
+    engine::Ref<skyhop::MusicManager> MusicManager;
+    engine::Ref<skyhop::AudioManager> AudioManager;
+    engine::Ref<skyhop::DataManger> DataManger;
+    engine::Ref<engine::GameObject> RecycleObj;
+    engine::Ref<engine::GameObject> player;
+    engine::Ref<UIstartGameAni> playerAniScript;
     float gameOverAniTime = 1;
-    engine::Camera* _camera = nullptr;
+    engine::Ref<engine::Camera> _camera;
     float leftEdge = 0;
     float rightEdge = 0;
 
@@ -61,6 +64,10 @@ public:
     int RunsStarted() const { return runsStarted_; }
 
 private:
+    template <class T> T& Wired(const engine::Ref<T>& reference) const {
+        return engine::Wired(reference, gameObject());
+    }
+
     engine::Vec3 cameraInitPos;
     float cameraMoveTime = 0.22f;
     engine::Vec3 ve;

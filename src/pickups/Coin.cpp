@@ -24,8 +24,8 @@ constexpr int kCoinScore = 2;
 void Coin::OnTriggerEnter2D(engine::Collider2D& other) {
     // Coins met in the step that ended the run come after its coins were saved.
     if (!other.gameObject().CompareTag("Player") || GameManager::RunIsOver()) return;
-    AudioManager::Instance()->PlayAudio(clips::kCoin, false);
-    GUIManager& ui = *GUIManager::Instance();
+    AudioManager::Required(*this).PlayAudio(clips::kCoin, false);
+    GUIManager& ui = GUIManager::Required(*this);
     ui.thisTimeCoinNumber = SaturatingAdd(ui.thisTimeCoinNumber, kCoinValue);
     ui.GameWindow->RefreshCoinUI(ui.thisTimeCoinNumber);
     ui.GameWindow->RefreshScoreUI(kCoinScore);
@@ -34,7 +34,7 @@ void Coin::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void Coin::CoinRecycle() {
-    PoolManager::Instance()->ObjEnqueue("Coin", gameObject());
+    PoolManager::Required(*this).ObjEnqueue("Coin", gameObject());
 }
 
 } // namespace skyhop

@@ -84,7 +84,7 @@ void Enemy::ChangeSprite(engine::Vec3 spawnPos) {
         spriteRenderer_->sprite = enemySpriteArray[kSpiderSprite];
         _objMove->MoveVertical(kSpiderDistance, kSpiderSpeed);
         // The web belongs to the generator, so the end-of-run clearing removes it; the spider forgets it.
-        engine::GameObject& generator = GameManager::Instance()->objectManager->gameObject();
+        engine::GameObject& generator = GameManager::Required(*this).objectManager->gameObject();
         const engine::Vec3 webPos{spawnPos.x, spawnPos.y + kWebHeight, spawnPos.z};
         engine::GameObject& web = scene().Instantiate(*SpiderWeb, webPos, &generator);
         web.transform().SetRotation(0);
@@ -94,7 +94,7 @@ void Enemy::ChangeSprite(engine::Vec3 spawnPos) {
     case EnemyType::BrownOwl: {
         const int look = random().Range(kOwlFirstSprite, kOwlSpriteEnd);
         spriteRenderer_->sprite = enemySpriteArray[look];
-        _objMove->MoveHorizontal(kOwlEdgeShare * std::abs(GameManager::Instance()->leftEdge), kOwlSpeed);
+        _objMove->MoveHorizontal(kOwlEdgeShare * std::abs(GameManager::Required(*this).leftEdge), kOwlSpeed);
         break;
     }
     }
@@ -104,12 +104,12 @@ void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!other.gameObject().CompareTag("Player") || GameManager::RunIsOver()) return;
     Player& hero = *other.gameObject().GetComponent<Player>();
     if (hero.Body().Velocity().y > 0) {
-        AudioManager::Instance()->PlayAudio(random().Range(clips::kDeathFirst, clips::kDeathEnd), false);
+        AudioManager::Required(*this).PlayAudio(random().Range(clips::kDeathFirst, clips::kDeathEnd), false);
         hero.PlayerDeadMethod();
         return;
     }
-    AudioManager::Instance()->PlayAudio(random().Range(clips::kStompFirst, clips::kStompEnd), false);
-    GUIManager& ui = *GUIManager::Instance();
+    AudioManager::Required(*this).PlayAudio(random().Range(clips::kStompFirst, clips::kStompEnd), false);
+    GUIManager& ui = GUIManager::Required(*this);
     ui.GameWindow->RefreshScoreUI(kStompScore);
     ui.thisTimeCoinNumber = SaturatingAdd(ui.thisTimeCoinNumber, kStompCoins);
     ui.GameWindow->RefreshCoinUI(ui.thisTimeCoinNumber);
@@ -130,7 +130,7 @@ void Enemy::EnemyDead() {
 }
 
 void Enemy::EnemyRecycle() {
-    PoolManager::Instance()->ObjEnqueue("Enemy", gameObject());
+    PoolManager::Required(*this).ObjEnqueue("Enemy", gameObject());
 }
 
 } // namespace skyhop

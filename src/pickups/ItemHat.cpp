@@ -22,7 +22,7 @@ void ItemHat::OnTriggerEnter2D(engine::Collider2D& other) {
     player = other.gameObject().GetComponent<Player>();
     player->Fly(kFlyTime, kFlySpeed, kHatChild);
     gameObject().Parent()->GetComponent<TileGrid>()->isHaveItem = false;
-    GameManager::Instance()->objectManager->itemManager->DeleteItem(gameObject());
+    GameManager::Required(*this).objectManager->itemManager->DeleteItem(gameObject());
 }
 
 } // namespace skyhop

@@ -31,8 +31,8 @@ void ItemManager::CreateItem(const engine::GameObject& prefab, TileGrid& platfor
 }
 
 void ItemManager::SpawnCoin(float currentBornItemHeight) {
-    engine::GameObject& coin = PoolManager::Instance()->GetObj("Coin", *coinPrefab);
-    const GameManager& game = *GameManager::Instance();
+    engine::GameObject& coin = PoolManager::Required(*this).GetObj("Coin", *coinPrefab);
+    const GameManager& game = GameManager::Required(*this);
     const float x = random().Range(game.leftEdge + kCoinEdgeMargin, game.rightEdge - kCoinEdgeMargin);
     const float rise = random().Range(0.0f, kCoinRiseMax);
     coin.transform().SetPosition({x, currentBornItemHeight + rise, transform().Position().z});

@@ -22,7 +22,7 @@ void ItemRocket::OnTriggerEnter2D(engine::Collider2D& other) {
     player = other.gameObject().GetComponent<Player>();
     player->Fly(kFlyTime, kFlySpeed, kRocketChild);
     gameObject().Parent()->GetComponent<TileGrid>()->isHaveItem = false;
-    GameManager::Instance()->objectManager->itemManager->DeleteItem(gameObject());
+    GameManager::Required(*this).objectManager->itemManager->DeleteItem(gameObject());
 }
 
 } // namespace skyhop

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Wiring.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameManager.h"
 #include "player/DataManger.h"
@@ -67,7 +68,7 @@ void Player::Awake() {
 }
 
 void Player::Start() {
-    GameManager::Instance()->player = &gameObject();
+    GameManager::Required(*this).player = engine::RefOf(gameObject());
     gameObject().SetActive(false);
     TouchControl& tracker = TouchControl::Instance();
     tracker_ = tracker.gameObject().RefTo<TouchControl>();
@@ -85,7 +86,7 @@ void Player::Init() {
     playerIsDead = false;
     isFly = false;
     Dizzy->gameObject().SetActive(false);
-    const DataManger& data = *GameManager::Instance()->DataManger;
+    const DataManger& data = engine::Wired(GameManager::Required(*this).DataManger, gameObject());
     playerName = data.playerName;
     spriteRenderer_->sprite = players[static_cast<std::size_t>(PictureIndex(data.playerIndex))];
     rigibodyGravityScale = data.playerGravity;
@@ -111,7 +112,7 @@ void Player::Fly(float time, float speed, int childIndex) {
     if (v > 0) factor = 1 + kRisingSpeedBoost * v;
     flySpeed = factor * speed;
     engine::Log("向上力为 " + engine::FormatFloat(factor));
-    AudioManager::Instance()->PlayAudio(random().Range(clips::kFlightFirst, clips::kFlightEnd), false);
+    AudioManager::Required(*this).PlayAudio(random().Range(clips::kFlightFirst, clips::kFlightEnd), false);
     rigidbody_->SetVelocity({0, 0});
     collider_->SetEnabled(false);
     engine::GameObject& shown = *gameObject().Child(childIndex);
@@ -126,7 +127,7 @@ engine::Routine Player::StopFly(float time, int childIndex) {
     cameraMoveTimeMutiply = 1;
     isFly = false;
     collider_->SetEnabled(true);
-    gameObject().Child(childIndex)->SetActive(false);
+    engine::WiredChild(gameObject(), childIndex).SetActive(false);
     // Still at rest, so the hero falls from the top of the climb.
     rigidbody_->SetType(engine::BodyType::Dynamic);
 }
@@ -138,12 +139,12 @@ void Player::PlayerDeadMethod() {
     collider_->SetEnabled(false);
     rigidbody_->SetVelocity({0, 0});
     rigidbody_->SetGravityScale(rigibodyGravityScale + kDeadExtraGravity);
-    GameManager::Instance()->GameOver();
+    GameManager::Required(*this).GameOver();
 }
 
 void Player::Update() {
     KeepUnsteppedKeys();
-    if (!IsPlaying(*GameManager::Instance()) || playerIsDead || !isFly) return;
+    if (!IsPlaying(GameManager::Required(*this)) || playerIsDead || !isFly) return;
     engine::Vec3 position = transform().Position();
     position.y += flySpeed * time().deltaTime;
     transform().SetPosition(position);
@@ -151,7 +152,7 @@ void Player::Update() {
 
 void Player::FixedUpdate() {
     ++stepsThisFrame_;
-    const GameManager& game = *GameManager::Instance();
+    const GameManager& game = GameManager::Required(*this);
     if (!IsPlaying(game) || playerIsDead) {
         unsteppedLeft_ = unsteppedRight_ = false;
         return;
@@ -167,11 +168,11 @@ void Player::FixedUpdate() {
 }
 
 void Player::LateUpdate() {
-    GameManager::Instance()->CameraMove(transform().Position(), cameraMoveTimeMutiply);
+    GameManager::Required(*this).CameraMove(transform().Position(), cameraMoveTimeMutiply);
 }
 
 void Player::SetUpControlMode() {
-    OperationMode = GUIManager::Instance()->OperationMode;
+    OperationMode = GUIManager::Required(*this).OperationMode;
     switch (OperationMode) {
     case kTiltMode:
         moveSpeed = kTiltSpeed;
@@ -182,7 +183,7 @@ void Player::SetUpControlMode() {
         engine::Log("当前滑动值为 " + engine::FormatFloat(moveScale));
         break;
     case kClickMode:
-        moveSpeed = GameManager::Instance()->DataManger->playerMoveSpeed;
+        moveSpeed = GameManager::Required(*this).DataManger->playerMoveSpeed;
         break;
     default:
         break;
@@ -190,7 +191,7 @@ void Player::SetUpControlMode() {
 }
 
 float Player::GetSliderForce() const {
-    const int step = GUIManager::Instance()->SliderForceValue;
+    const int step = GUIManager::Required(*this).SliderForceValue;
     const auto found = std::find_if(kSliderFactors.begin(), kSliderFactors.end(),
                                     [step](const SliderFactor& entry) { return entry.step == step; });
     return found != kSliderFactors.end() ? found->factor : kDefaultSliderFactor;
@@ -230,7 +231,7 @@ void Player::MoveTilt() {
 }
 
 void Player::MoveKeys() {
-    const float speed = GameManager::Instance()->DataManger->playerMoveSpeed;
+    const float speed = GameManager::Required(*this).DataManger->playerMoveSpeed;
     if (input().leftKey || unsteppedLeft_) MoveSideways(kFacingLeft, speed);
     if (input().rightKey || unsteppedRight_) MoveSideways(kFacingRight, speed);
     unsteppedLeft_ = unsteppedRight_ = false;
@@ -249,8 +250,8 @@ void Player::MoveClickAndKeys() {
     const engine::InputState& in = input();
     const engine::EventSystem* events = engine::EventSystem::Current();
     if (!in.pointerHeld || (events != nullptr && events->IsPointerOverUI())) return;
-    const engine::Vec3 world =
-        GameManager::Instance()->_camera->ScreenToWorldPoint({in.pointerPosition.x, in.pointerPosition.y, 0});
+    const engine::Vec3 world = GameManager::Required(*this)._camera->ScreenToWorldPoint(
+        {in.pointerPosition.x, in.pointerPosition.y, 0});
     hit = scene().Physics().OverlapPointFirst(world.xy());
     if (hit == nullptr) return;
     if (hit->gameObject().CompareTag(kLeftArea)) MoveSideways(kFacingLeft, moveSpeed);
@@ -268,7 +269,7 @@ void Player::MoveSideways(float direction, float speed) {
 void Player::OneFingerDragOnMoved(engine::Vec2 obj, int n) {
     // A paused run is left where it stands: a slide over the pause panel would carry the hero out of the
     // view, with no wrap-around while paused.
-    const GameManager& game = *GameManager::Instance();
+    const GameManager& game = GameManager::Required(*this);
     if (!isSlidingControl || !IsPlaying(game)) return;
     engine::Vec3 position = transform().Position();
     position.x += moveScale * obj.x * (game.rightEdge - game.leftEdge);

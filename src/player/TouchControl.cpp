@@ -18,7 +18,7 @@ constexpr int kTowardLargerX = -1;
 // The sliding mode is on for the hero the controller holds.
 bool HeroSlides() {
     const GameManager* game = GameManager::Instance();
-    if (game == nullptr || game->player == nullptr) return false;
+    if (game == nullptr || !game->player) return false;
     const Player* hero = game->player->GetComponent<Player>();
     return hero != nullptr && hero->isSlidingControl;
 }

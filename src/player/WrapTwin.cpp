@@ -13,7 +13,7 @@ void WrapTwin::Awake() {
 }
 
 void WrapTwin::LateUpdate() {
-    const GameManager& game = *GameManager::Instance();
+    const GameManager& game = GameManager::Required(*this);
     const engine::Transform& hero = original->transform();
     const float heroScale = hero.LossyScale().x;
     const float halfWidth = original->size.x * std::abs(heroScale) / 2;

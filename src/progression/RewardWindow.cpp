@@ -122,9 +122,9 @@ void RewardWindow::ChangeReceiveNumberColor() {
 
 void RewardWindow::Btn_ReviceButtonBtn() {
     if (todayIsAlreadySign || signIndex < 0 || signIndex >= kDays) return;
-    AudioManager::Instance()->PlayAudio(clips::kUiReward, true);
+    AudioManager::Required(*this).PlayAudio(clips::kUiReward, true);
     const int amount = kCoins[static_cast<std::size_t>(signIndex)];
-    GUIManager& ui = *GUIManager::Instance();
+    GUIManager& ui = GUIManager::Required(*this);
     engine::KeyValueStore& store = scene().Store();
     {
         const engine::KeyValueStore::Batch claim(store);
@@ -144,7 +144,7 @@ void RewardWindow::Btn_ReviceButtonBtn() {
 }
 
 void RewardWindow::Btn_CloseSelf() {
-    GUIManager& ui = *GUIManager::Instance();
+    GUIManager& ui = GUIManager::Required(*this);
     ui.UniversalWindowAniClose(gameObject());
     PlayClick();
     Invoke(&RewardWindow::InvokeCloseWindow, ui.windowAniTime);

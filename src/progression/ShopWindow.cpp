@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/anim/ParticleEffect.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Wiring.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
@@ -65,7 +66,7 @@ std::string Describe(const engine::KeyValueStore::Value& value) {
 void ShopWindow::OnEnable() {
     closing = false;
     engine::SlideIn(*GetComponent<engine::RectTransform>(), {0, 0}, engine::ScreenEdge::Right,
-                    GUIManager::Instance()->windowAniTime);
+                    GUIManager::Required(*this).windowAniTime);
     Invoke(&ShopWindow::AutoSlip, kAutoSlipDelay);
 }
 
@@ -77,7 +78,7 @@ void ShopWindow::OnDisable() {
 void ShopWindow::Start() {
     GetPlayerIsHaveState();
     SwitchTab(0);
-    const int chosen = GameManager::Instance()->DataManger->playerIndex;
+    const int chosen = GameManager::Required(*this).DataManger->playerIndex;
     currentPlayerUsedIndex = IsHeroIndex(chosen) ? chosen : 0;
     SwitchBtnState(0);
 }
@@ -149,13 +150,13 @@ void ShopWindow::SwitchBtnState(int number) {
 void ShopWindow::Btn_BuyNewPlayer() {
     if (!IsHeroIndex(currentPage)) return;
     const auto page = static_cast<std::size_t>(currentPage);
-    GUIManager& ui = *GUIManager::Instance();
+    GUIManager& ui = GUIManager::Required(*this);
     if (IsHaveThisPlayer[page] == 1) {
         ui.TipsWindow->PlayTips(kAlreadyOwned);
         ui.TipsWindow->PlayTipsDebug(kAlreadyOwnedLog);
         return;
     }
-    AudioManager& audio = *AudioManager::Instance();
+    AudioManager& audio = AudioManager::Required(*this);
     audio.PlayAudio(clips::kBuyTried, false);
     {
         // The coins paid and the hero owned reach the store together or not at all.
@@ -169,7 +170,7 @@ void ShopWindow::Btn_BuyNewPlayer() {
         SetPlayerIsHave();
     }
     SwitchBtnState(currentPage);
-    PlayBoughtAnimation(*playersParent->Child(currentPage)->Child(2));
+    PlayBoughtAnimation(engine::WiredChild(engine::WiredChild(*playersParent, currentPage), 2));
 }
 
 void ShopWindow::ShowBuyEffect() {
@@ -216,11 +217,11 @@ void ShopWindow::PlayBoughtAnimation(engine::GameObject& picture) {
 
 void ShopWindow::Btn_SwitchPlayer() {
     if (!IsHeroIndex(currentPage) || IsHaveThisPlayer[static_cast<std::size_t>(currentPage)] != 1) return;
-    AudioManager::Instance()->PlayAudio(clips::kUiSelect, true);
+    AudioManager::Required(*this).PlayAudio(clips::kUiSelect, true);
     scene().Store().SetInt(keys::kPlayerIndex, currentPage);
     currentPlayerUsedIndex = currentPage;
     SwitchBtnState(currentPage);
-    GameManager& game = *GameManager::Instance();
+    GameManager& game = GameManager::Required(*this);
     game.DataManger->GetPlayerIndex();
     game.playerAniScript->SwitchPlayerAni();
 }
@@ -228,9 +229,9 @@ void ShopWindow::Btn_SwitchPlayer() {
 void ShopWindow::Btn_CloseShopWindow() {
     closing = true;
     engine::SlideOut(*GetComponent<engine::RectTransform>(), {0, 0}, engine::ScreenEdge::Right,
-                     GUIManager::Instance()->windowAniTime);
+                     GUIManager::Required(*this).windowAniTime);
     PlayClick();
-    GUIManager::Instance()->StartWindow->OpenGameStartMainInfo();
+    GUIManager::Required(*this).StartWindow->OpenGameStartMainInfo();
     Invoke(&ShopWindow::CloseInvoke, kCloseDelay);
 }
 

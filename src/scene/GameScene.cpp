@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Wiring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -321,16 +322,16 @@ void BuildGameScene(engine::Scene& scene, const GameConfig& config) {
 
     skyhop::UIstartGameAni& startPicture = BuildInterface(scene, config, ui);
 
-    game.objectManager = &generator;
-    game.UIManager = &ui;
-    game.MusicManager = &music;
-    game.AudioManager = &audio;
-    game.DataManger = &roster;
-    game.RecycleObj = &recycler;
-    game.player = &hero;
-    game.playerAniScript = &startPicture;
+    game.objectManager = engine::RefOf(generator);
+    game.UIManager = engine::RefOf(ui);
+    game.MusicManager = engine::RefOf(music);
+    game.AudioManager = engine::RefOf(audio);
+    game.DataManger = engine::RefOf(roster);
+    game.RecycleObj = engine::RefOf(recycler);
+    game.player = engine::RefOf(hero);
+    game.playerAniScript = engine::RefOf(startPicture);
     game.gameOverAniTime = config.gameOverAniTime;
-    game._camera = &camera;
+    game._camera = engine::RefOf(camera);
 }
 
 } // namespace scene

@@ -29,12 +29,12 @@ void Rebuild(engine::GameObject* object) {
 void CoinWindow::OnEnable() {
     if (!countUpWaiting_) return;
     countUpWaiting_ = false;
-    CountUp(countUpFrom_, GUIManager::Instance()->CoinAllNumber());
+    CountUp(countUpFrom_, GUIManager::Required(*this).CoinAllNumber());
 }
 
 void CoinWindow::RefreshCoinUI(int lastCoin, int changed, bool isOpenAni) {
     if (!isOpenAni) {
-        coinNumber->text = std::to_string(GUIManager::Instance()->CoinAllNumber());
+        coinNumber->text = std::to_string(GUIManager::Required(*this).CoinAllNumber());
         RefreshUI();
         return;
     }
@@ -60,7 +60,7 @@ void CoinWindow::CountUp(int from, int to) {
                 })
         .OnComplete([label, self] {
             if (!self) return;
-            label->text = std::to_string(GUIManager::Instance()->CoinAllNumber());
+            label->text = std::to_string(GUIManager::Required(*self).CoinAllNumber());
             self->RefreshUI();
         });
 }

@@ -34,7 +34,7 @@ void GameAndPauseWindow::Update() {
         return;
     }
     if (OpenGuideWindow->ActiveSelf()) return;
-    if (GameManager::Instance()->GameState == GameState::Game) Btn_PauseGame();
+    if (GameManager::Required(*this).GameState == GameState::Game) Btn_PauseGame();
 }
 
 void GameAndPauseWindow::RefreshCoinUI(int coinNumber) {
@@ -45,17 +45,17 @@ void GameAndPauseWindow::RefreshScoreUI(int thisScore) {
     // The best and the coins were saved at game over; the shake that follows may still lift the recycler
     // past a platform.
     if (GameManager::RunIsOver()) return;
-    GUIManager& ui = *GUIManager::Instance();
+    GUIManager& ui = GUIManager::Required(*this);
     ui.thisScore = SaturatingAdd(ui.thisScore, thisScore);
     scoreTxt->text = std::to_string(ui.thisScore);
 }
 
 void GameAndPauseWindow::CheckIsFirstOpenGame() {
-    if (GUIManager::Instance()->IsFirstOpenGame != 0) return;
+    if (GUIManager::Required(*this).IsFirstOpenGame != 0) return;
     // A run lost during its start delay keeps the prompt for the next run; answering it would resume a lost
     // run.
     if (GameManager::RunIsOver()) return;
-    GameManager::Instance()->ManagerGamePause();
+    GameManager::Required(*this).ManagerGamePause();
     OpenGuideWindow->SetActive(true);
     PlayClick();
     // The in-memory flag stays 0 until the next run, so the hints wait for the answer.
@@ -65,13 +65,13 @@ void GameAndPauseWindow::CheckIsFirstOpenGame() {
 void GameAndPauseWindow::Btn_GuideYes() {
     PlayClick();
     OpenGuideWindow->SetActive(false);
-    GUIManager::Instance()->GuideWindow->gameObject().SetActive(true);
+    GUIManager::Required(*this).GuideWindow->gameObject().SetActive(true);
 }
 
 void GameAndPauseWindow::Btn_GuideNo() {
-    GameManager::Instance()->ManagerStartGame();
+    GameManager::Required(*this).ManagerStartGame();
     OpenGuideWindow->SetActive(false);
-    GUIManager& ui = *GUIManager::Instance();
+    GUIManager& ui = GUIManager::Required(*this);
     ui.GuideWindow->gameObject().SetActive(false);
     ui.OpenMoveTipsAni();
     PlayClick();
@@ -79,14 +79,14 @@ void GameAndPauseWindow::Btn_GuideNo() {
 
 void GameAndPauseWindow::Btn_PauseGame() {
     // The HUD stays up behind the game-over window; pausing there would turn a lost run back into play.
-    if (GameManager::Instance()->GameState != GameState::Game) return;
-    GameManager::Instance()->ManagerGamePause();
+    if (GameManager::Required(*this).GameState != GameState::Game) return;
+    GameManager::Required(*this).ManagerGamePause();
     PauseWindow->SetActive(true);
     PlayClick();
 }
 
 void GameAndPauseWindow::Btn_ContinueGame() {
-    GameManager::Instance()->ManagerStartGame();
+    GameManager::Required(*this).ManagerStartGame();
     PauseWindow->SetActive(false);
     PlayClick();
 }

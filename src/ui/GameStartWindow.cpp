@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Wiring.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slide.h"
 #include "game/GameManager.h"
@@ -17,19 +18,19 @@ void OpenPopUp(engine::GameObject* window) {
     PlayClick();
     if (window == nullptr) return;
     window->SetActive(true);
-    GUIManager::Instance()->UniversalWindowAniOpen(*window);
+    engine::Wired(GUIManager::Instance(), *window).UniversalWindowAniOpen(*window);
 }
 
 } // namespace
 
 void GameStartWindow::Awake() {
-    startAniClose = gameObject().Child(0)->GetComponent<engine::Animation>();
-    startUpAni = gameObject().Child(1)->GetComponent<engine::Animation>();
+    startAniClose = engine::WiredChild(gameObject(), 0).GetComponent<engine::Animation>();
+    startUpAni = engine::WiredChild(gameObject(), 1).GetComponent<engine::Animation>();
 }
 
 void GameStartWindow::Start() {
     playerAni->Play();
-    guideBtn->SetActive(GUIManager::Instance()->IsFirstOpenGame != 0);
+    guideBtn->SetActive(GUIManager::Required(*this).IsFirstOpenGame != 0);
 }
 
 bool GameStartWindow::IsClosing() const {
@@ -40,7 +41,7 @@ void GameStartWindow::OpenGameStartMainInfo() {
     MainUI->SetActive(true);
     // From wholly beyond the left edge, whatever the screen's size.
     engine::SlideIn(*MainUI->GetComponent<engine::RectTransform>(), {0, 0}, engine::ScreenEdge::Left,
-                    GUIManager::Instance()->windowAniTime);
+                    GUIManager::Required(*this).windowAniTime);
 }
 
 void GameStartWindow::Btn_StartGame() {
@@ -48,12 +49,12 @@ void GameStartWindow::Btn_StartGame() {
     if (IsClosing()) return;
     startAniClose->Play();
     startUpAni->Play();
-    GameManager::Instance()->RestartGame(startAniClose->ClipLength({}));
+    GameManager::Required(*this).RestartGame(startAniClose->ClipLength({}));
 }
 
 void GameStartWindow::Btn_OpenGuide() {
     if (IsClosing()) return;
-    OpenPopUp(&GUIManager::Instance()->GuideWindow->gameObject());
+    OpenPopUp(&GUIManager::Required(*this).GuideWindow->gameObject());
 }
 
 void GameStartWindow::Btn_OpenSettingWindow() {

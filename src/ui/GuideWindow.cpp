@@ -40,10 +40,10 @@ void GuideWindow::Btn_Right() {
 void GuideWindow::Btn_CloseSelf() {
     // Play stands still only while the guide was opened from the first-game prompt.
     if (time().timeScale != 1) {
-        GUIManager::Instance()->GameWindow->Btn_GuideNo();
+        GUIManager::Required(*this).GameWindow->Btn_GuideNo();
         return;
     }
-    GUIManager& ui = *GUIManager::Instance();
+    GUIManager& ui = GUIManager::Required(*this);
     ui.UniversalWindowAniClose(gameObject());
     PlayClick();
     Invoke(&GuideWindow::InvokeCloseWindow, ui.windowAniTime);

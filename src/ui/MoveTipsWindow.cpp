@@ -14,7 +14,7 @@ constexpr int kClickMode = 111;
 } // namespace
 
 void MoveTipsWindow::Init() {
-    switch (GUIManager::Instance()->OperationMode) {
+    switch (GUIManager::Required(*this).OperationMode) {
     case kTiltMode:
         ShowHint(*shake, &MoveTipsWindow::InvokeCloseShakeAni);
         break;

@@ -2,6 +2,7 @@
 
 #include "audio/MusicManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Wiring.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slide.h"
@@ -17,15 +18,15 @@ namespace skyhop {
 namespace {
 
 engine::RectTransform& ChildRect(engine::GameObject& window, int child) {
-    return *window.Child(child)->GetComponent<engine::RectTransform>();
+    return engine::WiredComponent<engine::RectTransform>(engine::WiredChild(window, child));
 }
 
 } // namespace
 
 void OverWindow::OnEnable() {
-    AudioManager::Instance()->PlayAudio(clips::kUiGameOver, true);
+    AudioManager::Required(*this).PlayAudio(clips::kUiGameOver, true);
     // The coin counter shows in its corner; nothing is left to pause.
-    GUIManager::Instance()->GameWindow->pauseButton->SetActive(false);
+    GUIManager::Required(*this).GameWindow->pauseButton->SetActive(false);
     // Both rise from wholly below the screen, whatever its size.
     engine::RectTransform& panel = ChildRect(gameObject(), 0);
     engine::RectTransform& title = ChildRect(gameObject(), 1);
@@ -38,7 +39,7 @@ void OverWindow::OnDisable() {
 }
 
 void OverWindow::RefreshScoreUI() {
-    const GUIManager& ui = *GUIManager::Instance();
+    const GUIManager& ui = GUIManager::Required(*this);
     thisScore->text = std::to_string(ui.thisScore);
     bestScore->text = std::to_string(ui.bestScore);
     thisCoinNumber->text = std::to_string(ui.thisTimeCoinNumber);
@@ -48,14 +49,14 @@ void OverWindow::RefreshScoreUI() {
 
 void OverWindow::Btn_RestartGame() {
     // The window stays up while it slides away; a second press would start the new run once more.
-    if (GameManager::Instance()->GameState != GameState::Over) return;
-    MusicManager::Instance()->Init();
-    GameManager::Instance()->RestartGame(aniTime);
+    if (GameManager::Required(*this).GameState != GameState::Over) return;
+    MusicManager::Required(*this).Init();
+    GameManager::Required(*this).RestartGame(aniTime);
     engine::RectTransform& panel = ChildRect(gameObject(), 0);
     engine::RectTransform& title = ChildRect(gameObject(), 1);
     engine::SlideOut(panel, {panel.anchoredPosition.x, 0}, engine::ScreenEdge::Bottom, aniTime);
     engine::SlideOut(title, {title.anchoredPosition.x, posY}, engine::ScreenEdge::Bottom, aniTime);
-    GUIManager::Instance()->GameWindow->gameObject().SetActive(false);
+    GUIManager::Required(*this).GameWindow->gameObject().SetActive(false);
 }
 
 void OverWindow::Btn_ReturnHome() {

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Wiring.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -34,8 +35,8 @@ int Toggled(int isOpen) {
 }
 
 void HideMarks(engine::GameObject& mode) {
-    mode.Child(kFirstMark)->SetActive(false);
-    mode.Child(kSecondMark)->SetActive(false);
+    engine::WiredChild(mode, kFirstMark).SetActive(false);
+    engine::WiredChild(mode, kSecondMark).SetActive(false);
 }
 
 void PopInMarks(engine::GameObject& mode, float seconds) {
@@ -47,13 +48,13 @@ void PopInMarks(engine::GameObject& mode, float seconds) {
 
 void SettingWindow::OnEnable() {
     SwitchMusicBtnImg();
-    SwitchControlModeImage(GUIManager::Instance()->OperationMode);
+    SwitchControlModeImage(GUIManager::Required(*this).OperationMode);
     SliderUIShow();
 }
 
 void SettingWindow::Btn_SwitchMusic() {
-    AudioManager::Instance()->PlayAudio(clips::kUiSwitch, true);
-    MusicManager& music = *MusicManager::Instance();
+    AudioManager::Required(*this).PlayAudio(clips::kUiSwitch, true);
+    MusicManager& music = MusicManager::Required(*this);
     music.MusicIsOpen = Toggled(music.MusicIsOpen);
     scene().Store().SetInt(keys::kMusicIsOpen, music.MusicIsOpen);
     SwitchMusicBtnImg();
@@ -61,7 +62,7 @@ void SettingWindow::Btn_SwitchMusic() {
 }
 
 void SettingWindow::Btn_SwitchAudio() {
-    AudioManager& audio = *AudioManager::Instance();
+    AudioManager& audio = AudioManager::Required(*this);
     audio.PlayAudio(clips::kUiSwitch, true);
     audio.AudioIsOpen = Toggled(audio.AudioIsOpen);
     scene().Store().SetInt(keys::kAudioIsOpen, audio.AudioIsOpen);
@@ -70,7 +71,7 @@ void SettingWindow::Btn_SwitchAudio() {
 }
 
 void SettingWindow::Btn_SwitchOperationMode(int index) {
-    GUIManager& ui = *GUIManager::Instance();
+    GUIManager& ui = GUIManager::Required(*this);
     if (!IsKnownMode(index)) {
         engine::Log("control mode " + std::to_string(index) + " refused: only 101, 110 and 111 exist; kept " +
                     std::to_string(ui.OperationMode));
@@ -79,12 +80,12 @@ void SettingWindow::Btn_SwitchOperationMode(int index) {
     ui.OperationMode = index;
     scene().Store().SetInt(keys::kOperationMode, index);
     SwitchControlModeImage(index);
-    AudioManager::Instance()->PlayAudio(clips::kUiSelect, true);
+    AudioManager::Required(*this).PlayAudio(clips::kUiSelect, true);
     engine::Log("切换后的模式为 " + std::to_string(index));
 }
 
 void SettingWindow::Btn_SliderValueMemory() {
-    GUIManager& ui = *GUIManager::Instance();
+    GUIManager& ui = GUIManager::Required(*this);
     ui.SliderForceValue = static_cast<int>(std::trunc(SlidingForce->Value()));
     scene().Store().SetInt(keys::kSliderForceValue, ui.SliderForceValue);
     SliderUIShow();
@@ -92,7 +93,7 @@ void SettingWindow::Btn_SliderValueMemory() {
 }
 
 void SettingWindow::Btn_CloseSelf() {
-    GUIManager& ui = *GUIManager::Instance();
+    GUIManager& ui = GUIManager::Required(*this);
     ui.UniversalWindowAniClose(gameObject());
     PlayClick();
     Invoke(&SettingWindow::InvokeCloseWindow, ui.windowAniTime);
@@ -104,8 +105,8 @@ void SettingWindow::InvokeCloseWindow() {
 }
 
 void SettingWindow::SwitchMusicBtnImg() {
-    Music->sprite = MusicManager::Instance()->MusicIsOpen != 0 ? open : close;
-    Audio->sprite = AudioManager::Instance()->AudioIsOpen != 0 ? open : close;
+    Music->sprite = MusicManager::Required(*this).MusicIsOpen != 0 ? open : close;
+    Audio->sprite = AudioManager::Required(*this).AudioIsOpen != 0 ? open : close;
 }
 
 void SettingWindow::SwitchControlModeImage(int index) {
@@ -121,7 +122,7 @@ void SettingWindow::SwitchControlModeImage(int index) {
 }
 
 void SettingWindow::SliderUIShow() {
-    SlidingForce->SetValueWithoutNotify(static_cast<float>(GUIManager::Instance()->SliderForceValue));
+    SlidingForce->SetValueWithoutNotify(static_cast<float>(GUIManager::Required(*this).SliderForceValue));
     const std::string shown = std::to_string(static_cast<int>(SlidingForce->Value()));
     slidingNumber->text = shown;
     engine::Log("Slider 值为 " + shown);

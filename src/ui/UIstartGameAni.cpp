@@ -9,14 +9,14 @@
 namespace skyhop {
 
 void UIstartGameAni::SwitchPlayerAni() {
-    const int index = GameManager::Instance()->DataManger->playerIndex;
+    const int index = GameManager::Required(*this).DataManger->playerIndex;
     // A stored index from outside 0-5 shows the first hero rather than reading past the pictures.
     const bool known = index >= 0 && index < static_cast<int>(players.size());
     _image->sprite = players[known ? static_cast<std::size_t>(index) : 0];
 }
 
 void UIstartGameAni::SoundPlay() {
-    AudioManager::Instance()->PlayAudio(clips::kBounce, false);
+    AudioManager::Required(*this).PlayAudio(clips::kBounce, false);
 }
 
 } // namespace skyhop

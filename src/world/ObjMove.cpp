@@ -34,7 +34,7 @@ void ObjMove::Init() {
 }
 
 void ObjMove::Update() {
-    if (GameManager::Instance()->GameState == GameState::Pause) return;
+    if (GameManager::Required(*this).GameState == GameState::Pause) return;
     const engine::Vec2 p =
         MoveTowards(transform().Position().xy(), currentTargetPos, moveSpeed * time().deltaTime);
     transform().SetPosition({p.x, p.y, 0});
@@ -52,12 +52,12 @@ void ObjMove::MoveVertical(float moveDistance, float speed) {
 }
 
 void ObjMove::MoveHorizontal() {
-    const TileData_SO& data = GameManager::Instance()->objectManager->tileData;
+    const TileData_SO& data = GameManager::Required(*this).objectManager->tileData;
     SetUpHorizontal(data.Homove_MoveDistance, kTileMinSpeedShare * data.Homove_Speed, data.Homove_Speed);
 }
 
 void ObjMove::MoveVertical() {
-    const TileData_SO& data = GameManager::Instance()->objectManager->tileData;
+    const TileData_SO& data = GameManager::Required(*this).objectManager->tileData;
     SetUpVertical(data.Vemove_MoveDistance, kTileMinSpeedShare * data.Vemove_Speed, data.Vemove_Speed);
 }
 
@@ -65,7 +65,7 @@ void ObjMove::SetUpHorizontal(float moveDistance, float minSpeed, float maxSpeed
     isHorizontal = true;
     const float y = transform().Position().y;
     // Absolute x values, whatever the spawn x: A in [-rightEdge, 0], B in [0.5 D, D].
-    objTargetPosA = {-random().Range(0.0f, GameManager::Instance()->rightEdge), y};
+    objTargetPosA = {-random().Range(0.0f, GameManager::Required(*this).rightEdge), y};
     objTargetPosB = {random().Range(kMinTravelShare * moveDistance, moveDistance), y};
     currentTargetPos = random().Range(0, 2) == 0 ? objTargetPosA : objTargetPosB;
     moveSpeed = random().Range(minSpeed, maxSpeed);

@@ -58,7 +58,7 @@ void DestroyActiveBelow(const engine::GameObject& parent, engine::Scene& scene) 
 } // namespace
 
 void ObjectManager::Init() {
-    const GameManager& game = *GameManager::Instance();
+    const GameManager& game = GameManager::Required(*this);
     currentBornItemHeight = kStartHeightFactor * game.leftEdge;
     initFinish = false;
     enemySpawnProbability = kEnemyStartChance;
@@ -75,11 +75,11 @@ void ObjectManager::Init() {
 }
 
 void ObjectManager::SpawnTile() {
-    const GameManager& game = *GameManager::Instance();
+    const GameManager& game = GameManager::Required(*this);
     const float x = random().Range(game.leftEdge + kEdgeMargin, game.rightEdge - kEdgeMargin);
     const float y = currentBornItemHeight;
     const float z = transform().Position().z;
-    engine::GameObject& platform = PoolManager::Instance()->GetObj("Tile", *tilePrefab);
+    engine::GameObject& platform = PoolManager::Required(*this).GetObj("Tile", *tilePrefab);
     platform.SetParent(&gameObject());
     TileGrid& tile = *platform.GetComponent<TileGrid>();
     const int kind = GetTileEnumType(currentBornItemHeight);
@@ -153,7 +153,7 @@ void ObjectManager::ItemSpawn(TileGrid& tileGrid) {
 }
 
 void ObjectManager::EnemySpawn() {
-    const int scoreHundreds = GUIManager::Instance()->thisScore / kScorePerChanceStep;
+    const int scoreHundreds = GUIManager::Required(*this).thisScore / kScorePerChanceStep;
     if (scoreHundreds > lastScoreIndex && enemySpawnProbability < kEnemyChanceCap) {
         lastScoreIndex = scoreHundreds;
         enemySpawnProbability += 1;
@@ -162,9 +162,9 @@ void ObjectManager::EnemySpawn() {
     }
     // A draw equal to the chance still places one: chance 3 gives 4 in 100.
     if (enemySpawnProbability < static_cast<float>(random().Range(0, kChanceDraws))) return;
-    engine::GameObject& enemyObject = PoolManager::Instance()->GetObj("Enemy", *enemyPrefab);
+    engine::GameObject& enemyObject = PoolManager::Required(*this).GetObj("Enemy", *enemyPrefab);
     enemyObject.SetParent(enemyParent);
-    const GameManager& game = *GameManager::Instance();
+    const GameManager& game = GameManager::Required(*this);
     const float x = random().Range(game.leftEdge + kEdgeMargin, game.rightEdge - kEdgeMargin);
     const int type = random().Range(0, kEnemyTypeCount);
     enemyObject.GetComponent<Enemy>()->Init(type, {x, currentBornItemHeight + kEnemyRise, 0});
@@ -173,7 +173,7 @@ void ObjectManager::EnemySpawn() {
 void ObjectManager::RecycleTile(TileGrid& tile) {
     // A broken or once-jump platform may be falling.
     tile.Body().SetVelocity({0, 0});
-    PoolManager::Instance()->ObjEnqueue("Tile", tile.gameObject());
+    PoolManager::Required(*this).ObjEnqueue("Tile", tile.gameObject());
     SpawnTile();
 }
 

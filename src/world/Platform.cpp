@@ -15,7 +15,7 @@ constexpr float kBounce = 1;
 
 void Platform::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!other.gameObject().CompareTag("Player")) return;
-    AudioManager::Instance()->PlayAudio(clips::kBounce, false);
+    AudioManager::Required(*this).PlayAudio(clips::kBounce, false);
     other.gameObject().GetComponent<Player>()->Jump(kBounce);
 }
 

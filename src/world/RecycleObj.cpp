@@ -24,14 +24,14 @@ constexpr int kRecycledTileScore = 1;
 
 // This body is never let sleep, so moving it by position keeps its trigger reporting.
 void RecycleObj::FixedUpdate() {
-    const GameManager& game = *GameManager::Instance();
+    const GameManager& game = GameManager::Required(*this);
     const engine::Vec3 own = transform().Position();
     transform().SetPosition({own.x, game._camera->transform().Position().y + game.RecycleSize, own.z});
 }
 
 void RecycleObj::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::GameObject& object = other.gameObject();
-    const GameManager& game = *GameManager::Instance();
+    const GameManager& game = GameManager::Required(*this);
     ItemManager& items = *game.objectManager->itemManager;
     if (object.CompareTag("Player")) {
         object.GetComponent<Player>()->PlayerDeadMethod();
@@ -42,7 +42,7 @@ void RecycleObj::OnTriggerEnter2D(engine::Collider2D& other) {
             engine::Log("删除了道具");
             items.DeleteItem(*item);
         }
-        GUIManager::Instance()->GameWindow->RefreshScoreUI(kRecycledTileScore);
+        GUIManager::Required(*this).GameWindow->RefreshScoreUI(kRecycledTileScore);
         game.objectManager->RecycleTile(tile);
     } else if (object.CompareTag("Coin")) {
         object.GetComponent<Coin>()->CoinRecycle();

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Wiring.h"
 #include "player/Player.h"
 #include "world/ObjMove.h"
 
@@ -20,8 +21,8 @@ constexpr float kSuperBounce = 1.25f;
 constexpr float kBrokenFallGravity = 3;
 constexpr float kOnceJumpFallGravity = 1.5f;
 
-void PlayClip(int index) {
-    AudioManager::Instance()->PlayAudio(index, false);
+void PlayClip(const engine::Component& asker, int index) {
+    AudioManager::Required(asker).PlayAudio(index, false);
 }
 
 } // namespace
@@ -39,7 +40,7 @@ void TileGrid::Init(TileType tileType, engine::Vec3 spawnPos) {
     rigidbody_->SetGravityScale(0);
     transform().SetPosition(spawnPos);
     ChangeColorAndMethod();
-    gameObject().Child(kEffectChild)->SetActive(false);
+    engine::WiredChild(gameObject(), kEffectChild).SetActive(false);
 }
 
 void TileGrid::ChangeColorAndMethod() {
@@ -74,22 +75,22 @@ void TileGrid::OnTriggerEnter2D(engine::Collider2D& other) {
     case TileType::NormalGreen:
     case TileType::HorizontalmoveBlue:
     case TileType::VerticalmoveBlue:
-        PlayClip(clips::kBounce);
+        PlayClip(*this, clips::kBounce);
         hero.Jump(kBounce);
         break;
     case TileType::BrokenBrown:
-        PlayClip(clips::kBreak);
+        PlayClip(*this, clips::kBreak);
         rigidbody_->SetGravityScale(kBrokenFallGravity);
         break;
     case TileType::OncejumpYellow:
-        PlayClip(clips::kOnceJump);
+        PlayClip(*this, clips::kOnceJump);
         hero.Jump(kBounce);
         rigidbody_->SetGravityScale(kOnceJumpFallGravity);
         break;
     case TileType::SuperjumpRed:
-        PlayClip(clips::kSuperBounce);
+        PlayClip(*this, clips::kSuperBounce);
         hero.Jump(kSuperBounce);
-        gameObject().Child(kEffectChild)->SetActive(true);
+        engine::WiredChild(gameObject(), kEffectChild).SetActive(true);
         break;
     }
 }

@@ -1,7 +1,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Singleton.h"
+#include "engine/scene/Wiring.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -382,6 +384,29 @@ TEST(SingletonTest, DestroyedInstanceCountsAsAbsent) {
     EXPECT_FALSE(Manager::IsInitinalized());
     scene.Step(0.02f);
     EXPECT_EQ(Manager::Instance(), nullptr);
+}
+
+// A reference the set-up forgot names who asked and what to add, instead of crashing.
+TEST(WiringTest, MissingReferenceNamesTheAskerAndWhatToAdd) {
+    std::vector<std::string> log;
+    Scene scene;
+    GameObject& parent = scene.CreateObject("Canvas");
+    GameObject& asker = scene.CreateObject("Window", &parent);
+    const auto message = [](const auto& call) {
+        try {
+            call();
+        } catch (const std::logic_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([&] { engine::WiredChild(asker, 2); }),
+              "Canvas/Window needs child 2: did the scene set-up add child 2?");
+    EXPECT_EQ(message([&] { engine::WiredComponent<Manager>(asker); }),
+              "Canvas/Window needs Manager: did the scene set-up add Manager?");
+    const Probe& probe = asker.AddComponent<Probe>(&log);
+    EXPECT_EQ(message([&] { Manager::Required(probe); }),
+              "Canvas/Window needs Manager: did the scene set-up add Manager?");
 }
 
 TEST(TransformTest, WorldValuesFollowTheHierarchy) {

@@ -8,9 +8,12 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Wiring.h"
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
+#include "player/DataManger.h"
 #include "player/Player.h"
+#include "world/ObjectManager.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -106,12 +109,12 @@ inline skyhop::GameManager& AddGameManager(engine::Scene& s, skyhop::GUIManager&
                                            const SoundManagers& sound, skyhop::DataManger& data,
                                            skyhop::ObjectManager& objects, engine::GameObject& recycler) {
     auto& game = s.CreateObject("GameManager").AddComponent<skyhop::GameManager>();
-    game.objectManager = &objects;
-    game.UIManager = &ui;
-    game.MusicManager = sound.music;
-    game.AudioManager = sound.audio;
-    game.DataManger = &data;
-    game.RecycleObj = &recycler;
+    game.objectManager = engine::RefOf(objects);
+    game.UIManager = engine::RefOf(ui);
+    game.MusicManager = engine::RefOf(*sound.music);
+    game.AudioManager = engine::RefOf(*sound.audio);
+    game.DataManger = engine::RefOf(data);
+    game.RecycleObj = engine::RefOf(recycler);
     return game;
 }
 

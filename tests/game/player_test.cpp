@@ -221,7 +221,7 @@ TEST_F(PlayerTest, ChoosingAHeroBetweenRunsTakesEffectAtTheNextRun) {
 // ---- body ----
 
 TEST_F(PlayerTest, RunStartsBelowTheViewAndHidesTheRegisteredHero) {
-    EXPECT_EQ(game->player, &hero->gameObject());
+    EXPECT_EQ(game->player.Get(), &hero->gameObject());
     EXPECT_FALSE(hero->gameObject().ActiveSelf()) << "the start screen shows no hero";
     hero->transform().SetPosition({3, 4, 0});
     StartRun(Player::kClickMode);

@@ -80,15 +80,15 @@ protected:
 
 TEST_F(GameSceneTest, EveryReferenceIsWired) {
     const GameManager& game = *GameManager::Instance();
-    EXPECT_NE(game.objectManager, nullptr);
-    EXPECT_NE(game.UIManager, nullptr);
-    EXPECT_NE(game.MusicManager, nullptr);
-    EXPECT_NE(game.AudioManager, nullptr);
-    EXPECT_NE(game.DataManger, nullptr);
-    EXPECT_NE(game.RecycleObj, nullptr);
-    EXPECT_NE(game.player, nullptr);
-    EXPECT_NE(game.playerAniScript, nullptr);
-    EXPECT_EQ(game._camera, engine::Camera::Main());
+    EXPECT_TRUE(game.objectManager);
+    EXPECT_TRUE(game.UIManager);
+    EXPECT_TRUE(game.MusicManager);
+    EXPECT_TRUE(game.AudioManager);
+    EXPECT_TRUE(game.DataManger);
+    EXPECT_TRUE(game.RecycleObj);
+    EXPECT_TRUE(game.player);
+    EXPECT_TRUE(game.playerAniScript);
+    EXPECT_EQ(game._camera.Get(), engine::Camera::Main());
     EXPECT_FLOAT_EQ(game.gameOverAniTime, config.gameOverAniTime);
 
     const Player& player = *game.player->GetComponent<Player>();

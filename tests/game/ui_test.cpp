@@ -74,11 +74,11 @@ protected:
         game = &s.CreateObject("GameManager").AddComponent<GameManager>();
         built = game_test::BuildTestInterface(s);
         ui = built.ui;
-        game->UIManager = ui;
-        game->MusicManager = sound.music;
-        game->AudioManager = audio;
-        game->DataManger = &data;
-        game->RecycleObj = &s.CreateObject("RecycleObj");
+        game->UIManager = engine::RefOf(*ui);
+        game->MusicManager = engine::RefOf(*sound.music);
+        game->AudioManager = engine::RefOf(*audio);
+        game->DataManger = engine::RefOf(data);
+        game->RecycleObj = engine::RefOf(s.CreateObject("RecycleObj"));
     }
 
     void StartRun() {

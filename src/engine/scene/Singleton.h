@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Wiring.h"
 
 namespace engine {
 
@@ -11,6 +12,8 @@ namespace engine {
 template <class T> class Singleton : public Component {
 public:
     static T* Instance() { return instance_.Get(); }
+    // The instance the scene set-up made; without one, stops naming the asker and what to add.
+    static T& Required(const Component& asker) { return Wired(Instance(), asker.gameObject()); }
     static bool IsInitinalized() { return Instance() != nullptr && !Instance()->gameObject().IsDestroyed(); }
 
     // Deriving classes that extend it call this first.
