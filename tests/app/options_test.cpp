@@ -35,6 +35,7 @@ TEST(Options, NothingGivenMeansDefaults) {
 }
 
 struct BadArgs {
+    const char* name;
     std::vector<std::string> args;
     const char* mentions;
 };
@@ -50,11 +51,15 @@ TEST_P(BadOptions, ExitWithCodeTwoAndSayWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadOptions,
-    ::testing::Values(BadArgs{{"--size", "big"}, "--size"}, BadArgs{{"--size", "0x100"}, "--size"},
-                      BadArgs{{"--now", "2026-02-30 10:00:00"}, "--now"},
-                      BadArgs{{"--now", "yesterday"}, "--now"}, BadArgs{{"--until", "-1"}, "--until"},
-                      BadArgs{{"--seed", "x"}, "--seed"},
-                      BadArgs{{"--script", "/nonexistent/s.txt"}, "--script"}, BadArgs{{"--fly"}, "--fly"}));
+    ::testing::Values(BadArgs{"SizeNotWxH", {"--size", "big"}, "--size"},
+                      BadArgs{"SizeZero", {"--size", "0x100"}, "--size"},
+                      BadArgs{"NowNoSuchDay", {"--now", "2026-02-30 10:00:00"}, "--now"},
+                      BadArgs{"NowNotADate", {"--now", "yesterday"}, "--now"},
+                      BadArgs{"UntilNegative", {"--until", "-1"}, "--until"},
+                      BadArgs{"SeedNotANumber", {"--seed", "x"}, "--seed"},
+                      BadArgs{"ScriptMissing", {"--script", "/nonexistent/s.txt"}, "--script"},
+                      BadArgs{"UnknownOption", {"--fly"}, "--fly"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, HelpExitsWithZero) {
     const auto r = app::ParseOptions({"--help"});

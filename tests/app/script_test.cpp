@@ -57,6 +57,7 @@ at 5 quit
 }
 
 struct BadLine {
+    const char* name;
     const char* script;
     const char* expected; // the start of the message
 };
@@ -75,32 +76,36 @@ TEST_P(ScriptErrors, NameTheFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptErrors,
     ::testing::Values(
-        BadLine{"tap Btn", "bad.txt:1: a command line starts with 'at T'"},
-        BadLine{"\n\nat x tap Btn", "bad.txt:3: bad time 'x'"},
-        BadLine{"at 2 tap A\n# comment\nat 1.5 tap B", "bad.txt:3: time 1.5 is before the previous line's 2"},
-        BadLine{"at 1 jump", "bad.txt:1: unknown command 'jump'"},
-        BadLine{"at 1 tap", "bad.txt:1: missing object name"},
-        BadLine{"at 1 pointer down 10", "bad.txt:1: missing y"},
-        BadLine{"at 1 pointer press 1 2", "bad.txt:1: pointer action must be"},
-        BadLine{"at 1 touch down one 1 2", "bad.txt:1: bad finger id 'one'"},
-        BadLine{"at 1 key down up", "bad.txt:1: key must be left, right or escape"},
-        BadLine{"at 1 key up escape", "bad.txt:1: escape has no up"},
-        BadLine{"at 1 key down escape twice", "bad.txt:1: unexpected 'twice'"},
-        BadLine{"at 1 focus", "bad.txt:1: missing focus change"},
-        BadLine{"at 1 focus gained", "bad.txt:1: focus change must be lost"},
-        BadLine{"at 1 tilt", "bad.txt:1: missing tilt reading"},
-        BadLine{"at 1 quit now", "bad.txt:1: unexpected 'now'"},
-        BadLine{"at -1 quit", "bad.txt:1: time must be from 0 to 1000000, not -1"},
+        BadLine{"NoAt", "tap Btn", "bad.txt:1: a command line starts with 'at T'"},
+        BadLine{"BadTime", "\n\nat x tap Btn", "bad.txt:3: bad time 'x'"},
+        BadLine{"TimeGoesBack", "at 2 tap A\n# comment\nat 1.5 tap B",
+                "bad.txt:3: time 1.5 is before the previous line's 2"},
+        BadLine{"UnknownCommand", "at 1 jump", "bad.txt:1: unknown command 'jump'"},
+        BadLine{"TapWithoutName", "at 1 tap", "bad.txt:1: missing object name"},
+        BadLine{"PointerWithoutY", "at 1 pointer down 10", "bad.txt:1: missing y"},
+        BadLine{"UnknownPointerAction", "at 1 pointer press 1 2", "bad.txt:1: pointer action must be"},
+        BadLine{"BadFingerId", "at 1 touch down one 1 2", "bad.txt:1: bad finger id 'one'"},
+        BadLine{"UnknownKey", "at 1 key down up", "bad.txt:1: key must be left, right or escape"},
+        BadLine{"EscapeUp", "at 1 key up escape", "bad.txt:1: escape has no up"},
+        BadLine{"ExtraWord", "at 1 key down escape twice", "bad.txt:1: unexpected 'twice'"},
+        BadLine{"FocusWithoutChange", "at 1 focus", "bad.txt:1: missing focus change"},
+        BadLine{"UnknownFocusChange", "at 1 focus gained", "bad.txt:1: focus change must be lost"},
+        BadLine{"TiltWithoutReading", "at 1 tilt", "bad.txt:1: missing tilt reading"},
+        BadLine{"QuitWithArgument", "at 1 quit now", "bad.txt:1: unexpected 'now'"},
+        BadLine{"NegativeTime", "at -1 quit", "bad.txt:1: time must be from 0 to 1000000, not -1"},
         // Times, coordinates and readings that would hang the game or make a position NaN.
-        BadLine{"at 1e300 quit", "bad.txt:1: time must be from 0 to 1000000, not 1e+300"},
-        BadLine{"at inf quit", "bad.txt:1: time must be from 0 to 1000000, not inf"},
-        BadLine{"at nan quit", "bad.txt:1: time must be from 0 to 1000000, not nan"},
-        BadLine{"at 1e400 quit", "bad.txt:1: bad time '1e400'"},
-        BadLine{"at 1 pointer down nan 5", "bad.txt:1: x must be from 0 to 100000, not nan"},
-        BadLine{"at 1 pointer move 5 -inf", "bad.txt:1: y must be from 0 to 100000, not -inf"},
-        BadLine{"at 1 touch down 2 1e9 5", "bad.txt:1: x must be from 0 to 100000, not 1000000000"},
-        BadLine{"at 1 tilt nan", "bad.txt:1: tilt reading must be from -16 to 16, not nan"},
-        BadLine{"at 1 screenshot", "bad.txt:1: missing file"}));
+        BadLine{"HugeTime", "at 1e300 quit", "bad.txt:1: time must be from 0 to 1000000, not 1e+300"},
+        BadLine{"InfiniteTime", "at inf quit", "bad.txt:1: time must be from 0 to 1000000, not inf"},
+        BadLine{"NaNTime", "at nan quit", "bad.txt:1: time must be from 0 to 1000000, not nan"},
+        BadLine{"TimeBeyondDouble", "at 1e400 quit", "bad.txt:1: bad time '1e400'"},
+        BadLine{"NaNCoordinate", "at 1 pointer down nan 5", "bad.txt:1: x must be from 0 to 100000, not nan"},
+        BadLine{"InfiniteCoordinate", "at 1 pointer move 5 -inf",
+                "bad.txt:1: y must be from 0 to 100000, not -inf"},
+        BadLine{"HugeCoordinate", "at 1 touch down 2 1e9 5",
+                "bad.txt:1: x must be from 0 to 100000, not 1000000000"},
+        BadLine{"NaNTilt", "at 1 tilt nan", "bad.txt:1: tilt reading must be from -16 to 16, not nan"},
+        BadLine{"ScreenshotWithoutFile", "at 1 screenshot", "bad.txt:1: missing file"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptParse, SkipsAByteOrderMark) {
     const auto c = ParseScript("\xEF\xBB\xBF"

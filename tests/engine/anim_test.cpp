@@ -183,6 +183,7 @@ TEST_F(AnimationTest, CopyTakesTheClipsButNotThePlayback) {
 }
 
 struct BadClip {
+    const char* name;
     const char* json;
     const char* error;
 };
@@ -207,40 +208,46 @@ TEST_P(ClipJsonErrors, NameTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ClipJsonErrors,
     ::testing::Values(
-        BadClip{"[1]", "top level: expected a clip object"},
-        BadClip{R"({"length":1,"tracks":[]})", "name: missing"},
-        BadClip{R"({"name":"","length":1,"tracks":[]})", "name: expected a non-empty text, got \"\""},
-        BadClip{R"({"name":"a","length":"1","tracks":[]})", "length: expected a number, got \"1\""},
-        BadClip{R"({"name":"a","length":0,"tracks":[]})", "length: 0 is not above 0"},
-        BadClip{R"({"name":"a","length":1,"loop":1,"tracks":[]})", "loop: expected true or false, got 1"},
-        BadClip{R"({"name":"a","lenght":1,"tracks":[]})", "lenght: unknown field"},
-        BadClip{R"({"name":"a","length":1})", "tracks: missing"},
+        BadClip{"TopLevelNotAnObject", "[1]", "top level: expected a clip object"},
+        BadClip{"NameMissing", R"({"length":1,"tracks":[]})", "name: missing"},
+        BadClip{"NameEmpty", R"({"name":"","length":1,"tracks":[]})",
+                "name: expected a non-empty text, got \"\""},
+        BadClip{"LengthNotANumber", R"({"name":"a","length":"1","tracks":[]})",
+                "length: expected a number, got \"1\""},
+        BadClip{"LengthZero", R"({"name":"a","length":0,"tracks":[]})", "length: 0 is not above 0"},
+        BadClip{"LoopNotTrueOrFalse", R"({"name":"a","length":1,"loop":1,"tracks":[]})",
+                "loop: expected true or false, got 1"},
+        BadClip{"UnknownField", R"({"name":"a","lenght":1,"tracks":[]})", "lenght: unknown field"},
+        BadClip{"TracksMissing", R"({"name":"a","length":1})", "tracks: missing"},
         BadClip{
-            TRACK(R"({"property":"alpha","keys":[[0,1]]})"),
+            "UnknownProperty", TRACK(R"({"property":"alpha","keys":[[0,1]]})"),
             "tracks[0].property: \"alpha\" is not one of \"position\", \"scale\", \"rotation\", \"color\", "
             "\"sprite\""},
-        BadClip{TRACK(R"({"property":"rotation"})"), "tracks[0].keys: missing"},
-        BadClip{TRACK(R"({"path":"0/x","property":"rotation","keys":[[0,1]]})"),
+        BadClip{"KeysMissing", TRACK(R"({"property":"rotation"})"), "tracks[0].keys: missing"},
+        BadClip{"BadPath", TRACK(R"({"path":"0/x","property":"rotation","keys":[[0,1]]})"),
                 "tracks[0].path: \"0/x\" is not a child path like \"0/1\""},
-        BadClip{TRACK(R"({"path":"","property":"rotation","keys":[],"curve":1})"),
+        BadClip{"UnknownTrackField", TRACK(R"({"path":"","property":"rotation","keys":[],"curve":1})"),
                 "tracks[0].curve: unknown field"},
-        BadClip{TRACK(R"({"property":"rotation","keys":[]})"),
+        BadClip{"KeysEmpty", TRACK(R"({"property":"rotation","keys":[]})"),
                 "tracks[0].keys: expected a non-empty array of [time, value]"},
-        BadClip{TRACK(R"({"property":"rotation","keys":[[0]]})"),
+        BadClip{"KeyWithoutValue", TRACK(R"({"property":"rotation","keys":[[0]]})"),
                 "tracks[0].keys[0]: expected [time, value], got [0]"},
-        BadClip{TRACK(R"({"property":"scale","keys":[[0,[1,1]]]})"),
+        BadClip{"ScaleWithTwoAxes", TRACK(R"({"property":"scale","keys":[[0,[1,1]]]})"),
                 "tracks[0].keys[0][1]: expected [x, y, z], got [1,1]"},
-        BadClip{TRACK(R"({"property":"rotation","keys":[[0.6,0],[0.4,1]]})"),
+        BadClip{"KeysOutOfOrder", TRACK(R"({"property":"rotation","keys":[[0.6,0],[0.4,1]]})"),
                 "tracks[0].keys[1]: time 0.4 comes before 0.6"},
-        BadClip{TRACK(R"({"property":"rotation","keys":[[1.5,0]]})"),
+        BadClip{"KeyAfterTheEnd", TRACK(R"({"property":"rotation","keys":[[1.5,0]]})"),
                 "tracks[0].keys[0]: time 1.5 is outside the clip (0 to 1)"},
-        BadClip{TRACK(R"({"property":"color","keys":[[0,[1,0,0,2]]]})"),
+        BadClip{"ColourOutOfRange", TRACK(R"({"property":"color","keys":[[0,[1,0,0,2]]]})"),
                 "tracks[0].keys[0][1][3]: 2 is outside 0 to 1"},
-        BadClip{TRACK(R"({"property":"sprite","keys":[[0,5]]})"),
+        BadClip{"SpriteNotAName", TRACK(R"({"property":"sprite","keys":[[0,5]]})"),
                 "tracks[0].keys[0][1]: expected a sprite name, got 5"},
-        BadClip{R"([{"name":"a","length":1,"tracks":[]},{"name":"b","tracks":[]}])", "[1].length: missing"},
-        BadClip{R"([{"name":"a","length":1,"tracks":[]},{"name":"a","length":2,"tracks":[]}])",
-                "[1].name: \"a\" is already the name of [0]"}));
+        BadClip{"SecondClipWithoutLength",
+                R"([{"name":"a","length":1,"tracks":[]},{"name":"b","tracks":[]}])", "[1].length: missing"},
+        BadClip{"DuplicateName",
+                R"([{"name":"a","length":1,"tracks":[]},{"name":"a","length":2,"tracks":[]}])",
+                "[1].name: \"a\" is already the name of [0]"}),
+    [](const auto& info) { return std::string(info.param.name); });
 #undef TRACK
 
 TEST(ClipJson, ReadsAClipThatPlays) {

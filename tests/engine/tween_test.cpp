@@ -358,7 +358,8 @@ TEST_P(ShakeTest, StaysWithinStrengthAndReturnsExactlyToTheStart) {
     EXPECT_TRUE(Same(PositionOf(object), start));
 }
 
-INSTANTIATE_TEST_SUITE_P(FadeOutOrNot, ShakeTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(FadeOutOrNot, ShakeTest, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "FadesOut" : "Steady"); });
 
 TEST_F(TweenTest, ShakeWithoutRandomnessSwingsBackAndForthVibratoTimesASecond) {
     struct Case {

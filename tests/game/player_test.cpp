@@ -344,6 +344,7 @@ TEST_F(PlayerTest, PauseFreezesTheFlightItsTimeAndTheSteering) {
 // ---- control modes ----
 
 struct TiltCase {
+    const char* name;
     float reading;
     float facingBefore;
     float speed; // world units per second, toward larger x when positive
@@ -362,11 +363,14 @@ TEST_P(TiltTest, ReadingGivesSpeedAndFacing) {
     EXPECT_FLOAT_EQ(hero->transform().LocalScale().x, c.facingAfter) << "the facing shows in the same step";
 }
 
-INSTANTIATE_TEST_SUITE_P(Readings, TiltTest,
-                         ::testing::Values(TiltCase{0.05f, 1, 0, 1}, TiltCase{-0.05f, -1, 0, -1},
-                                           TiltCase{0, -1, 0, -1}, TiltCase{0.2f, 1, 7.2f, -1},
-                                           TiltCase{-0.2f, -1, -7.2f, 1}, TiltCase{0.5f, 1, 12, -1},
-                                           TiltCase{-0.5f, -1, -12, 1}, TiltCase{2, 1, 12, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Readings, TiltTest,
+    ::testing::Values(TiltCase{"SlightRightIgnored", 0.05f, 1, 0, 1},
+                      TiltCase{"SlightLeftIgnored", -0.05f, -1, 0, -1}, TiltCase{"Level", 0, -1, 0, -1},
+                      TiltCase{"Right", 0.2f, 1, 7.2f, -1}, TiltCase{"Left", -0.2f, -1, -7.2f, 1},
+                      TiltCase{"FullRight", 0.5f, 1, 12, -1}, TiltCase{"FullLeft", -0.5f, -1, -12, 1},
+                      TiltCase{"BeyondFullRight", 2, 1, 12, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SliderCase {
     int step;
@@ -390,7 +394,8 @@ TEST_P(SliderTest, StepGivesTheSlideFactor) {
 INSTANTIATE_TEST_SUITE_P(Steps, SliderTest,
                          ::testing::Values(SliderCase{0, 1}, SliderCase{1, 1}, SliderCase{2, 1.5f},
                                            SliderCase{3, 2}, SliderCase{4, 2.5f}, SliderCase{5, 3},
-                                           SliderCase{6, 1}));
+                                           SliderCase{6, 1}),
+                         [](const auto& info) { return "Step" + std::to_string(info.param.step); });
 
 TEST_F(PlayerTest, SlidingMovesTheHeroOnlyInPlayAndOnlyInSlidingRuns) {
     StartRun(Player::kSlidingMode);
@@ -523,6 +528,7 @@ TEST_F(PlayerTest, AnUnknownModeCodeIsNotSteered) {
 // ---- wrap-around ----
 
 struct WrapCase {
+    const char* name;
     float x;
     float expected;
 };
@@ -537,11 +543,14 @@ TEST_P(WrapTest, LeavingOneSideLandsExactlyOnTheOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, WrapTest,
-                         ::testing::Values(WrapCase{-kRightEdge - 0.01f, kRightEdge},
-                                           WrapCase{-50, kRightEdge},
-                                           WrapCase{kRightEdge + 0.01f, -kRightEdge},
-                                           WrapCase{50, -kRightEdge}, WrapCase{kRightEdge, kRightEdge},
-                                           WrapCase{-kRightEdge, -kRightEdge}, WrapCase{0.5f, 0.5f}));
+                         ::testing::Values(WrapCase{"JustPastLeft", -kRightEdge - 0.01f, kRightEdge},
+                                           WrapCase{"FarPastLeft", -50, kRightEdge},
+                                           WrapCase{"JustPastRight", kRightEdge + 0.01f, -kRightEdge},
+                                           WrapCase{"FarPastRight", 50, -kRightEdge},
+                                           WrapCase{"OnTheRightEdge", kRightEdge, kRightEdge},
+                                           WrapCase{"OnTheLeftEdge", -kRightEdge, -kRightEdge},
+                                           WrapCase{"Inside", 0.5f, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- touch tracker ----
 

@@ -123,6 +123,7 @@ protected:
 // --- The interface manager -----------------------------------------------------------------------------
 
 struct ShopWidth {
+    const char* name;
     float screen;
     float shop;
 };
@@ -137,8 +138,9 @@ TEST_P(ShopWidthTest, IsTheMidpointBetweenTheScreenAnd1080) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopWidthTest,
-                         ::testing::Values(ShopWidth{720, 900}, ShopWidth{1080, 1080},
-                                           ShopWidth{1440, 1260}));
+                         ::testing::Values(ShopWidth{"Narrow", 720, 900}, ShopWidth{"Reference", 1080, 1080},
+                                           ShopWidth{"Wide", 1440, 1260}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A stored value of the wrong kind reads as absent: the key's default, with one line naming key and value.
 struct OddValueCase {
