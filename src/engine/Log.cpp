@@ -10,6 +10,7 @@ namespace {
 
 struct LogState {
     std::ofstream file;
+    bool standardError = true;
     LogSink sink = nullptr;
     void* sinkContext = nullptr;
 };
@@ -23,7 +24,7 @@ LogState& State() {
 
 void Log(std::string_view text) {
     LogState& state = State();
-    std::cerr << text << '\n';
+    if (state.standardError) std::cerr << text << '\n';
     if (state.file.is_open()) {
         state.file << text << '\n';
         state.file.flush();
@@ -41,6 +42,10 @@ bool SetLogFile(const std::string& path) {
         return false;
     }
     return true;
+}
+
+void SetStandardErrorLog(bool on) {
+    State().standardError = on;
 }
 
 void SetLogSink(LogSink sink, void* context) {

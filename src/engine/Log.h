@@ -12,6 +12,9 @@ void Log(std::string_view text);
 // Returns false (after one line on standard error) when the file cannot be opened.
 bool SetLogFile(const std::string& path);
 
+// Whether lines go to standard error (on by default); a benchmark turns it off to keep its output to figures.
+void SetStandardErrorLog(bool on);
+
 // Lets tests and tools see the lines; the sink gets each line without its newline.
 using LogSink = void (*)(std::string_view line, void* context);
 void SetLogSink(LogSink sink, void* context);
