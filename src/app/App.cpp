@@ -7,7 +7,6 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
-#include "app/Report.h"
 #include "app/ScriptRunner.h"
 #include "engine/Log.h"
 #include "platform/AssetPaths.h"
@@ -72,21 +71,22 @@ int RunApp(const std::vector<std::string>& args) {
     }
     try {
         Game game(options, config ? &*config : nullptr, std::move(script), headless);
-        game.Run();
-        if (options.reportFile && !WriteReport(game.MakeReport(), *options.reportFile)) return kExitFailure;
-        if (game.BrokenInvariant()) {
+        const Ending ending = game.Run();
+        if (ending.reason == ExitReason::ScriptError) {
+            std::cerr << "skyhop: " << ending.scriptError << '\n';
+            return kExitScriptFailed;
+        }
+        if (ending.reason == ExitReason::Invariant) {
             // The script on standard output, the reason with the log on standard error.
             std::cerr << "skyhop: monkey: " << *game.BrokenInvariant()
                       << "; the script that replays it follows on standard output\n";
             std::cout << game.MonkeyReplay() << std::flush;
             return kExitInvariant;
         }
+        if (!ending.outputsWritten) return kExitScriptFailed;
     } catch (const platform::AssetError& e) {
         std::cerr << "skyhop: " << e.what() << '\n';
         return kExitBadInput;
-    } catch (const ScriptFailure& e) {
-        std::cerr << "skyhop: " << e.what() << '\n';
-        return kExitScriptFailed;
     } catch (const platform::PlatformError& e) {
         std::cerr << "skyhop: " << e.what() << '\n';
         return kExitFailure;

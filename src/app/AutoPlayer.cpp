@@ -29,6 +29,15 @@ void AutoPlayer::Play(const engine::Scene& scene, engine::InputCollector& input)
         releaseDue_ = false;
         return;
     }
+    if (input.MouseButtonHeld() || standingAside_) {
+        // Someone else holds the mouse (a player, a script): their press is theirs alone, up to the frame
+        // its release shows in, and a pause they make stays, since no button here continues a run.
+        standingAside_ = input.MouseButtonHeld();
+        player_.LetGo(input);
+        handsFree_ = true;
+        watched_.clear();
+        return;
+    }
     std::erase_if(pressed_, [&scene](const std::string& button) { return !IsShown(scene, button); });
     if (const char* button = WantedButton(scene)) {
         if (!handsFree_) {

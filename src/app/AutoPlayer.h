@@ -18,7 +18,7 @@ namespace app {
 // first-game prompt and presses restart on the game-over window, each once per showing (pointer down one
 // frame, up the next, on the control's centre once it has stopped moving), and lets the demo player steer
 // while a run plays with the HUD shown. Before a press, and while nothing is to be steered, every finger and
-// key is let go.
+// key is let go; while someone else holds the mouse it stands aside, so their taps and drags reach the game.
 class AutoPlayer {
 public:
     // Once per frame, before the frame's input is filled.
@@ -35,6 +35,7 @@ private:
     DemoPlayer player_;
     bool releaseDue_ = false;          // the press's release comes the frame after it
     bool handsFree_ = false;           // the demo player has let go for a press
+    bool standingAside_ = false;       // someone else held the mouse in the last frame
     std::vector<std::string> pressed_; // buttons pressed that have shown ever since
     std::string watched_;              // the button whose place is being watched
     std::optional<engine::Vec2> lastCentre_;

@@ -22,6 +22,8 @@
 #include "world/RandomBG.h"
 #include "world/TileGrid.h"
 
+#include <algorithm>
+#include <iostream>
 #include <set>
 
 namespace app {
@@ -174,20 +176,45 @@ Game::~Game() {
     scene_.reset();
 }
 
-void Game::Run() {
-    while (Frame()) {
+const char* ExitName(ExitReason reason) {
+    switch (reason) {
+    case ExitReason::Quit:
+        return "quit";
+    case ExitReason::ScriptError:
+        return "script error";
+    case ExitReason::WindowClosed:
+        return "window closed";
+    case ExitReason::Invariant:
+        return "invariant";
+    case ExitReason::Until:
+        break;
     }
-    if (options_.screenshotFile) Draw({options_.screenshotFile->string()});
+    return "until";
 }
 
-bool Game::Frame() {
+Ending Game::Run() {
+    Ending ending;
+    try {
+        std::optional<ExitReason> reason;
+        while (!(reason = Frame())) {
+        }
+        ending.reason = *reason;
+    } catch (const ScriptFailure& e) {
+        ending.reason = ExitReason::ScriptError;
+        ending.scriptError = e.what();
+    }
+    ending.outputsWritten = WriteExitOutputs(ending.reason);
+    return ending;
+}
+
+std::optional<ExitReason> Game::Frame() {
     input_.BeginFrame();
     const platform::FrameSignals signals = platform_.PumpEvents(input_);
-    if (signals.quit) return false;
+    if (signals.quit) return ExitReason::WindowClosed;
     ScriptRunner::Actions actions;
-    if (runner_) actions = runner_->Apply(seconds_, input_, *scene_);
+    if (runner_) actions = runner_->Apply(seconds_, input_, *scene_, platform_);
     if (autoPlayer_) autoPlayer_->Play(*scene_, input_);
-    if (monkey_) monkey_->Play(seconds_, *scene_, input_);
+    if (monkey_) monkey_->Play(seconds_, *scene_, input_, platform_);
     input_.Fill(scene_->input);
 
     const auto now = std::chrono::steady_clock::now();
@@ -201,15 +228,46 @@ bool Game::Frame() {
     seconds_ += scene_->time.unscaledDeltaTime;
     if (monkey_) brokenInvariant_ = invariants_.Check(*scene_, scene_->time.unscaledDeltaTime);
 
-    if (!headless_ || !actions.screenshots.empty()) Draw(actions.screenshots);
-    return !actions.quit && !brokenInvariant_ && !TimeIsUp();
+    if (!headless_ || !actions.screenshots.empty()) {
+        std::vector<std::string> files;
+        for (const ScriptRunner::Screenshot& shot : actions.screenshots)
+            files.push_back(shot.file);
+        const std::vector<std::string> failed = DrawAndSave(files);
+        for (const ScriptRunner::Screenshot& shot : actions.screenshots) {
+            if (std::find(failed.begin(), failed.end(), shot.file) != failed.end())
+                runner_->Fail(shot.line, "screenshot: cannot save " + shot.file);
+        }
+    }
+    if (actions.quit) return ExitReason::Quit;
+    if (brokenInvariant_) return ExitReason::Invariant;
+    if (TimeIsUp()) return ExitReason::Until;
+    return std::nullopt;
 }
 
-void Game::Draw(const std::vector<std::string>& screenshots) {
+void Game::Draw() {
+    DrawAndSave({});
+}
+
+std::vector<std::string> Game::DrawAndSave(const std::vector<std::string>& screenshots) {
     engine::RenderFrame(*scene_, backend_);
-    for (const std::string& file : screenshots)
-        backend_.SaveScreenshot(file);
+    std::vector<std::string> failed;
+    for (const std::string& file : screenshots) {
+        if (!backend_.SaveScreenshot(file)) failed.push_back(file);
+    }
     backend_.Present();
+    return failed;
+}
+
+bool Game::WriteExitOutputs(ExitReason reason) {
+    bool written = true;
+    if (options_.screenshotFile) written = DrawAndSave({options_.screenshotFile->string()}).empty();
+    if (options_.reportFile) {
+        Report report = MakeReport();
+        report.exit = ExitName(reason);
+        written = WriteReport(report, *options_.reportFile) && written;
+    }
+    if (options_.listControls) std::cout << ListVisibleControls(*scene_);
+    return written;
 }
 
 std::string Game::MonkeyReplay() const {

@@ -27,6 +27,17 @@ class Scene;
 
 namespace app {
 
+// Why the frame loop ended; the report's "exit".
+enum class ExitReason { Until, Quit, ScriptError, WindowClosed, Invariant };
+const char* ExitName(ExitReason reason);
+
+// How a launch ended.
+struct Ending {
+    ExitReason reason = ExitReason::Until;
+    std::string scriptError;    // the script command that could not be carried out, with its file and line
+    bool outputsWritten = true; // every file asked for at exit (--report, --screenshot) was written
+};
+
 // The scene set-up data the options name: --config, else the shipped assets/config. Throws
 // scene::ConfigError naming the file and the field.
 scene::GameConfig LoadConfig(const Options& options);
@@ -44,13 +55,14 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Frames until a quit, --until or, headless, the end of the script; then the --screenshot.
-    void Run();
+    // Frames until a quit, --until, a closed window, a script command that fails or, headless, the end of
+    // the script; then, whatever the reason, the --screenshot, the --report and the --list-controls.
+    Ending Run();
     // One frame: events, script, autoplay, the scene's step, and drawing in a window or for a screenshot.
-    // False when the program should stop.
-    bool Frame();
-    // Draws the scene as it stands, saves these screenshots and shows the frame.
-    void Draw(const std::vector<std::string>& screenshots = {});
+    // The reason to stop once the program should; throws ScriptFailure.
+    std::optional<ExitReason> Frame();
+    // Draws the scene as it stands and shows the frame.
+    void Draw();
     Report MakeReport() const;
     // What the last frame broke of what --monkey checks, if anything.
     const std::optional<std::string>& BrokenInvariant() const { return brokenInvariant_; }
@@ -69,6 +81,10 @@ private:
     void LoadGame();
     void CountRuns();
     bool TimeIsUp() const;
+    // Draws the frame, saving it to these files first; the files that could not be saved.
+    std::vector<std::string> DrawAndSave(const std::vector<std::string>& screenshots);
+    // The --screenshot, --report and --list-controls at exit; false when a file could not be written.
+    bool WriteExitOutputs(ExitReason reason);
 
     Options options_;
     std::optional<scene::GameConfig> config_;

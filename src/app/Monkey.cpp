@@ -86,7 +86,8 @@ std::vector<const engine::GameObject*> VisibleControls(const engine::Scene& scen
 Monkey::Monkey(long events, std::uint32_t seed, float windowToOutputScale)
     : events_(events), windowToOutput_(windowToOutputScale), random_(seed) {}
 
-void Monkey::Play(double now, const engine::Scene& scene, engine::InputCollector& input) {
+void Monkey::Play(double now, const engine::Scene& scene, engine::InputCollector& input,
+                  platform::SdlPlatform& mouse) {
     if (now > kMaxScriptSeconds - kLongestEventSeconds) events_ = started_;
     if (steps_.empty() && started_ < events_ && frame_ >= nextEvent_) StartEvent(scene);
     std::string lines;
@@ -99,7 +100,7 @@ void Monkey::Play(double now, const engine::Scene& scene, engine::InputCollector
     script_ += lines;
     // Through the script runner, so that a replay of the script gives the game this very input.
     ScriptRunner runner(ParseScript(lines, "monkey"), "monkey", windowToOutput_);
-    runner.Apply(now, input, scene);
+    runner.Apply(now, input, scene, mouse);
 }
 
 void Monkey::StartEvent(const engine::Scene& scene) {

@@ -11,6 +11,10 @@ class InputCollector;
 class Scene;
 } // namespace engine
 
+namespace platform {
+class SdlPlatform;
+}
+
 namespace app {
 
 // --monkey N: N seeded random events (presses and drags of the pointer and of fingers, on the screen and on
@@ -22,8 +26,9 @@ public:
     Monkey(long events, std::uint32_t seed, float windowToOutputScale);
 
     // Before the frame's input is filled: gives this frame's commands. `now` is the frame time since launch,
-    // as the script runner counts it.
-    void Play(double now, const engine::Scene& scene, engine::InputCollector& input);
+    // as the script runner counts it; pointer commands go to the platform's mouse, as a script's do.
+    void Play(double now, const engine::Scene& scene, engine::InputCollector& input,
+              platform::SdlPlatform& mouse);
     // Every event given, and its last command.
     bool Finished() const { return started_ >= events_ && steps_.empty(); }
     long EventsStarted() const { return started_; }

@@ -1,20 +1,59 @@
 #include "app/Options.h"
 
+#include "platform/DataDir.h"
+
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <iomanip>
 #include <regex>
 #include <sstream>
+#include <variant>
 
 namespace app {
 namespace {
 
 constexpr int kBadInput = 2;
 
-std::optional<engine::Vec2> ParseSize(const std::string& text) {
-    static const std::regex kSize(R"(([1-9][0-9]{1,4})x([1-9][0-9]{1,4}))");
+// The size, or the reason it is refused.
+std::variant<engine::Vec2, std::string> ParseSize(const std::string& text) {
+    static const std::regex kSize(R"(([0-9]{1,9})x([0-9]{1,9}))");
     std::smatch m;
-    if (!std::regex_match(text, m, kSize)) return std::nullopt;
-    return engine::Vec2{std::stof(m[1].str()), std::stof(m[2].str())};
+    if (!std::regex_match(text, m, kSize))
+        return "--size: expected WxH in pixels, such as 1080x1920, not '" + text + "'";
+    const int width = std::stoi(m[1].str());
+    const int height = std::stoi(m[2].str());
+    const std::string smallest = std::to_string(kSmallestSide) + "x" + std::to_string(kSmallestSide);
+    const std::string largest = std::to_string(kLargestSide) + "x" + std::to_string(kLargestSide);
+    if (width < kSmallestSide || height < kSmallestSide)
+        return "--size: " + text + " is too small; the smallest size is " + smallest;
+    if (width > kLargestSide || height > kLargestSide)
+        return "--size: " + text + " is too large; the largest size is " + largest;
+    return engine::Vec2{static_cast<float>(width), static_cast<float>(height)};
+}
+
+std::optional<double> ParseUntil(const std::string& text) {
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > kLongestUntil) return std::nullopt;
+    return seconds;
+}
+
+// Whether a file can be made there: its folder exists (a bare name lands in the working folder).
+bool FolderExistsFor(const std::string& file) {
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code error;
+    return folder.empty() || std::filesystem::is_directory(folder, error);
+}
+
+std::string DataDirHelp() {
+    const std::filesystem::path folder = platform::DefaultDataDir();
+    return "The store prefs.sqlite3 lives in --data-dir or, by default, in the per-user data folder" +
+           (folder.empty() ? std::string(" (none on this system: progress is kept in memory)")
+                           : ": " + folder.string()) +
+           "\n(Linux ~/.local/share/SkyHop/SkyHop/, macOS ~/Library/Application Support/SkyHop/SkyHop/, "
+           "Windows %APPDATA%\\SkyHop\\SkyHop\\).";
 }
 
 std::optional<std::tm> ParseLocalTime(const std::string& text) {
@@ -36,9 +75,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions result;
     Options& o = result.options;
     CLI::App cli{"SkyHop: a portrait endless jumping game.", "skyhop"};
-    std::string size, now, dataDir, configDir, script, logFile, reportFile, screenshotFile;
+    std::string size, untilText, now, dataDir, configDir, script, logFile, reportFile, screenshotFile;
     std::uint32_t seed = 0;
-    double until = 0;
 
     cli.add_flag("--headless", o.headless,
                  "no window and no audio device; fixed 1/60 s frames, as fast as possible");
@@ -52,8 +90,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     cli.add_flag("--autoplay", o.autoplay,
                  "plays session after session: presses start, declines the first-game prompt, steers the "
                  "hero with the built-in demo player and restarts after each game over");
-    auto* untilOption = cli.add_option("--until", until, "stop after this many seconds of frame time")
-                            ->check(CLI::NonNegativeNumber);
+    auto* untilOption = cli.add_option("--until", untilText, "stop after this many seconds of frame time");
     auto* logOption = cli.add_option("--log", logFile, "also write the log to this file");
     auto* reportOption = cli.add_option("--report", reportFile, "write a JSON report at exit");
     auto* shotOption = cli.add_option("--screenshot", screenshotFile, "save the screen as PNG at exit");
@@ -66,6 +103,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             ->check(CLI::Range(1L, kMaxMonkeyEvents))
             ->excludes(scriptOption);
     cli.set_version_flag("--version", std::string("skyhop ") + SKYHOP_VERSION, "print the version and exit");
+    cli.add_flag("--list-controls", o.listControls,
+                 "at exit print the names and path suffixes of the visible controls, for scripts");
+    cli.footer(DataDirHelp);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -84,19 +124,33 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         return result;
     };
     if (sizeOption->count() > 0) {
-        o.size = ParseSize(size);
-        if (!o.size) return fail("--size: expected WxH in pixels, such as 1080x1920, not '" + size + "'");
+        const auto parsedSize = ParseSize(size);
+        if (const auto* problem = std::get_if<std::string>(&parsedSize)) return fail(*problem);
+        o.size = std::get<engine::Vec2>(parsedSize);
     }
     if (nowOption->count() > 0) {
         o.now = ParseLocalTime(now);
         if (!o.now) return fail("--now: expected \"YYYY-MM-DD HH:MM:SS\", not '" + now + "'");
     }
     if (seedOption->count() > 0) o.seed = seed;
-    if (untilOption->count() > 0) o.until = until;
+    if (untilOption->count() > 0) {
+        o.until = ParseUntil(untilText);
+        if (!o.until) {
+            return fail("--until: expected seconds from 0 to " +
+                        std::to_string(static_cast<long>(kLongestUntil)) + ", not '" + untilText + "'");
+        }
+    }
     if (dataOption->count() > 0) o.dataDir = dataDir;
     if (configOption->count() > 0) o.configDir = configDir;
     if (scriptOption->count() > 0) o.script = script;
     if (logOption->count() > 0) o.logFile = logFile;
+    // Found out now, not after the run the file was to describe.
+    for (const auto& [option, file] :
+         {std::pair{reportOption, reportFile}, std::pair{shotOption, screenshotFile}}) {
+        if (option->count() > 0 && !FolderExistsFor(file))
+            return fail(option->get_name() + ": no folder '" +
+                        std::filesystem::path(file).parent_path().string() + "' to write " + file + " in");
+    }
     if (reportOption->count() > 0) o.reportFile = reportFile;
     if (shotOption->count() > 0) o.screenshotFile = screenshotFile;
     if (monkeyOption->count() > 0) o.monkey = monkey;

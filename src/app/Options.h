@@ -26,9 +26,17 @@ struct Options {
     std::optional<std::filesystem::path> reportFile;
     std::optional<std::filesystem::path> screenshotFile;
     std::optional<long> monkey; // random events to give, with the invariants checked every frame
+    bool listControls = false;
 };
 
 inline constexpr long kMaxMonkeyEvents = 10'000'000;
+
+// The screen sizes --size accepts, pixels a side: a window larger than SDL's limit cannot be made, and
+// below the smallest the interface has no room for its buttons.
+inline constexpr int kSmallestSide = 100;
+inline constexpr int kLargestSide = 16384;
+// The longest --until, seconds (about 115 days).
+inline constexpr double kLongestUntil = 1e7;
 
 // The result of reading the command line: options to run with, or an exit code with what to print.
 struct ParsedOptions {

@@ -8,6 +8,7 @@ namespace app {
 
 nlohmann::json Report::ToJson() const {
     return {
+        {"exit", exit},
         {"frames", frames},
         {"seconds", seconds},
         {"state", state},

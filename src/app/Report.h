@@ -9,6 +9,8 @@ namespace app {
 
 // What a run looked like at exit, written as JSON for tests and automation.
 struct Report {
+    // Why the run ended: "until", "quit", "script error", "window closed" or "invariant".
+    std::string exit = "until";
     long frames = 0;
     double seconds = 0;
     std::string state = "Game"; // "Game", "Pause" or "Over"

@@ -4,7 +4,12 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/SdlPlatform.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace app {
 namespace {
@@ -32,6 +37,78 @@ const engine::Canvas* CanvasOf(const engine::GameObject& object) {
     return nullptr;
 }
 
+// How many visible objects a tap on `name` would match.
+int VisibleMatches(const engine::Scene& scene, const std::string& name) {
+    int count = 0;
+    scene.ForEachObject(
+        [&](engine::GameObject& o) { count += o.ActiveInHierarchy() && NameMatches(o, name); });
+    return count;
+}
+
+bool IsControl(const engine::GameObject& object) {
+    return object.ActiveInHierarchy() && object.GetComponent<engine::PointerHandler>() != nullptr;
+}
+
+std::vector<const engine::GameObject*> VisibleControls(const engine::Scene& scene) {
+    std::vector<const engine::GameObject*> controls;
+    scene.ForEachObject([&](engine::GameObject& o) {
+        if (IsControl(o)) controls.push_back(&o);
+    });
+    return controls;
+}
+
+// The shortest path suffix that matches this object alone among the visible ones.
+std::string TapName(const engine::Scene& scene, const engine::GameObject& object) {
+    std::string name = object.Name();
+    for (const engine::GameObject* parent = object.Parent();
+         parent != nullptr && VisibleMatches(scene, name) > 1; parent = parent->Parent())
+        name = parent->Name() + "/" + name;
+    return name;
+}
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
+
+// Letters to insert, delete or change to turn one text into the other, ignoring case.
+std::size_t EditDistance(std::string_view from, std::string_view to) {
+    const std::string a = Lowered(from);
+    const std::string b = Lowered(to);
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The visible controls whose names come nearest to `name`, nearest first.
+std::string NearestControls(const engine::Scene& scene, const std::string& name) {
+    constexpr std::size_t kShown = 5;
+    const std::string wanted = name.substr(name.rfind('/') + 1);
+    std::vector<std::pair<std::size_t, std::string>> ranked;
+    for (const engine::GameObject* control : VisibleControls(scene))
+        ranked.emplace_back(EditDistance(wanted, control->Name()), TapName(scene, *control));
+    if (ranked.empty()) return "no control is visible";
+    std::sort(ranked.begin(), ranked.end());
+    std::string text = "the nearest visible controls: ";
+    for (std::size_t i = 0; i < std::min(kShown, ranked.size()); ++i)
+        text += (i == 0 ? "" : ", ") + ranked[i].second;
+    return text + (ranked.size() > kShown
+                       ? " (--list-controls prints all " + std::to_string(ranked.size()) + ")"
+                       : std::string());
+}
+
 engine::ArrowKey ToKey(const std::string& name) {
     return name == "left" ? engine::ArrowKey::Left : engine::ArrowKey::Right;
 }
@@ -48,10 +125,24 @@ const engine::GameObject& FindVisibleObject(const engine::Scene& scene, const st
     if (visible.size() == 1) return *visible.front();
     if (visible.empty()) {
         throw std::runtime_error("no visible object named '" + name + "'" +
-                                 (hidden.empty() ? std::string() : " (hidden: " + List(hidden) + ")"));
+                                 (hidden.empty() ? std::string() : " (hidden: " + List(hidden) + ")") + "; " +
+                                 NearestControls(scene, name));
     }
     throw std::runtime_error("'" + name + "' matches " + std::to_string(visible.size()) +
                              " visible objects: " + List(visible));
+}
+
+std::string ListVisibleControls(const engine::Scene& scene) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::size_t width = 0;
+    for (const engine::GameObject* control : VisibleControls(scene)) {
+        rows.emplace_back(TapName(scene, *control), control->Path());
+        width = std::max(width, rows.back().first.size());
+    }
+    std::string text;
+    for (const auto& [tap, path] : rows)
+        text += tap + std::string(width - tap.size() + 2, ' ') + path + "\n";
+    return text;
 }
 
 bool IsShown(const engine::Scene& scene, std::string_view name) {
@@ -79,21 +170,21 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string file
     : commands_(std::move(commands)), fileName_(std::move(fileName)), windowToOutput_(windowToOutputScale) {}
 
 ScriptRunner::Actions ScriptRunner::Apply(double now, engine::InputCollector& input,
-                                          const engine::Scene& scene) {
+                                          const engine::Scene& scene, platform::SdlPlatform& mouse) {
     Actions actions;
     if (releaseDue_) {
         input.PointerUp();
         releaseDue_ = false;
     }
     while (next_ < commands_.size() && commands_[next_].at <= now) {
-        Run(commands_[next_++], input, scene, actions);
+        Run(commands_[next_++], input, scene, mouse, actions);
         if (actions.quit) break;
     }
     return actions;
 }
 
 void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, const engine::Scene& scene,
-                       Actions& actions) {
+                       platform::SdlPlatform& mouse, Actions& actions) {
     const engine::Vec2 point = c.point * windowToOutput_;
     switch (c.kind) {
     case Kind::Tap:
@@ -104,18 +195,18 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
             }
             input.PointerDown(ScreenCentreOf(FindVisibleObject(scene, c.text), scene));
         } catch (const std::runtime_error& e) {
-            Fail(c, std::string("tap: ") + e.what());
+            Fail(c.line, std::string("tap: ") + e.what());
         }
         releaseDue_ = true;
         break;
     case Kind::PointerDown:
-        input.PointerDown(point);
+        mouse.MouseDown(c.point, input);
         break;
     case Kind::PointerMove:
-        input.PointerMove(point);
+        mouse.MouseMove(c.point, input);
         break;
     case Kind::PointerUp:
-        input.PointerUp();
+        mouse.MouseUp(input);
         break;
     case Kind::TouchDown:
         input.FingerDown(c.fingerId, point);
@@ -123,7 +214,8 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
     case Kind::TouchMove:
     case Kind::TouchUp:
     case Kind::TouchCancel:
-        if (!input.HasFinger(c.fingerId)) Fail(c, "finger " + std::to_string(c.fingerId) + " is not down");
+        if (!input.HasFinger(c.fingerId))
+            Fail(c.line, "finger " + std::to_string(c.fingerId) + " is not down");
         if (c.kind == Kind::TouchMove) input.FingerMove(c.fingerId, point);
         if (c.kind == Kind::TouchUp) input.FingerUp(c.fingerId);
         if (c.kind == Kind::TouchCancel) input.FingerCancel(c.fingerId);
@@ -144,10 +236,13 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
         input.Tilt(c.value);
         break;
     case Kind::Text:
+        // The focus of the last frame: a field tapped in this frame takes it in the next.
+        if (!scene.input.textInputActive) Fail(c.line, "text: no text field has the focus (tap one first)");
         input.TypeText(c.text);
         break;
     case Kind::Screenshot:
-        actions.screenshots.push_back(c.text);
+        CheckScreenshotFolder(c);
+        actions.screenshots.push_back({c.text, c.line});
         break;
     case Kind::Quit:
         actions.quit = true;
@@ -155,8 +250,15 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
     }
 }
 
-void ScriptRunner::Fail(const ScriptCommand& c, const std::string& problem) const {
-    throw ScriptFailure(fileName_ + ":" + std::to_string(c.line) + ": " + problem);
+void ScriptRunner::CheckScreenshotFolder(const ScriptCommand& c) const {
+    const std::filesystem::path folder = std::filesystem::path(c.text).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        Fail(c.line, "screenshot: no folder '" + folder.string() + "' to save " + c.text + " in");
+}
+
+void ScriptRunner::Fail(int line, const std::string& problem) const {
+    throw ScriptFailure(fileName_ + ":" + std::to_string(line) + ": " + problem);
 }
 
 } // namespace app

@@ -14,6 +14,10 @@ class InputCollector;
 class Scene;
 } // namespace engine
 
+namespace platform {
+class SdlPlatform;
+}
+
 namespace app {
 
 // A script command that could not be carried out (exit code 3); what() names the file and line.
@@ -25,21 +29,29 @@ public:
 // Feeds a script's commands into the frame's input as their time comes.
 class ScriptRunner {
 public:
+    struct Screenshot {
+        std::string file;
+        int line = 0;
+    };
     struct Actions {
-        std::vector<std::string> screenshots;
+        std::vector<Screenshot> screenshots;
         bool quit = false;
     };
 
     ScriptRunner(std::vector<ScriptCommand> commands, std::string fileName, float windowToOutputScale = 1);
 
-    // Runs every command due at `now` (seconds of frame time since launch), in file order.
-    Actions Apply(double now, engine::InputCollector& input, const engine::Scene& scene);
+    // Runs every command due at `now` (seconds of frame time since launch), in file order. `pointer`
+    // commands go through the platform's mouse, as a real mouse's events do.
+    Actions Apply(double now, engine::InputCollector& input, const engine::Scene& scene,
+                  platform::SdlPlatform& mouse);
     bool Finished() const { return next_ >= commands_.size() && !releaseDue_; }
+    // Throws the ScriptFailure of the command on this line of the script.
+    [[noreturn]] void Fail(int line, const std::string& problem) const;
 
 private:
     void Run(const ScriptCommand& c, engine::InputCollector& input, const engine::Scene& scene,
-             Actions& actions);
-    [[noreturn]] void Fail(const ScriptCommand& c, const std::string& problem) const;
+             platform::SdlPlatform& mouse, Actions& actions);
+    void CheckScreenshotFolder(const ScriptCommand& c) const;
 
     std::vector<ScriptCommand> commands_;
     std::string fileName_;
@@ -49,8 +61,12 @@ private:
 };
 
 // The one visible object whose name is NAME or whose path ends with "/NAME"; throws std::runtime_error
-// listing the candidates otherwise.
+// listing the candidates otherwise (the visible controls with the nearest names when nothing matches).
 const engine::GameObject& FindVisibleObject(const engine::Scene& scene, const std::string& name);
+
+// The controls (buttons, sliders, text fields, scroll views) that show, one a line: the shortest name a
+// script's tap reaches it by, then its whole path.
+std::string ListVisibleControls(const engine::Scene& scene);
 
 // Whether an object named exactly NAME shows (it and every parent active).
 bool IsShown(const engine::Scene& scene, std::string_view name);

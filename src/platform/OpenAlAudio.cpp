@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "platform/AssetPaths.h"
+#include "platform/QuietStandardError.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -110,6 +111,7 @@ struct OpenAlAudio::Device {
     ALCcontext* context = nullptr;
 
     explicit Device(const std::string& name) {
+        const QuietStandardError quiet; // the audio libraries' own lines when there is no device
         device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
         if (device == nullptr) throw std::runtime_error("audio: cannot open device \"" + name + "\"");
         context = alcCreateContext(device, nullptr);

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/input/InputCollector.h"
+#include "platform/QuietStandardError.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -24,10 +25,16 @@ void SetHints(bool headless) {
         // Draw into plain memory: no GL driver behind the software renderer's window surface.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1"); // a desktop mouse drag also arrives as a finger
+    // The mouse's finger is made in MouseDown, where a script's pointer gets one too; SDL's would be a
+    // second.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+}
+
+engine::Vec2 WindowPoint(Sint32 x, Sint32 y) {
+    return {static_cast<float>(x), static_cast<float>(y)};
 }
 
 bool IsRealVideoDriver(const char* driver) {
@@ -48,6 +55,7 @@ bool HasTouchScreen() {
 
 SdlPlatform::SdlSession::SdlSession(bool headless) {
     SetHints(headless);
+    const QuietStandardError quiet; // the video drivers' probing lines; a failure is in SDL_GetError
     if (SDL_Init(kSubsystems) != 0) Fail("cannot start SDL");
 }
 
@@ -56,7 +64,11 @@ SdlPlatform::SdlSession::~SdlSession() {
 }
 
 bool SdlPlatform::DisplayAvailable() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    {
+        // Without a session Wayland says "XDG_RUNTIME_DIR is invalid"; the caller says it in one line.
+        const QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    }
     const bool available = IsRealVideoDriver(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return available;
@@ -107,13 +119,17 @@ engine::Vec2 SdlPlatform::OutputSize() const {
 }
 
 engine::Vec2 SdlPlatform::WindowToOutput(int x, int y) const {
+    return WindowToOutput(engine::Vec2{static_cast<float>(x), static_cast<float>(y)});
+}
+
+engine::Vec2 SdlPlatform::WindowToOutput(engine::Vec2 windowPoint) const {
     int windowW = 0;
     int windowH = 0;
     SDL_GetWindowSize(window_.get(), &windowW, &windowH);
     const engine::Vec2 output = OutputSize();
-    if (windowW <= 0 || windowH <= 0) return {static_cast<float>(x), static_cast<float>(y)};
-    return {static_cast<float>(x) * output.x / static_cast<float>(windowW),
-            static_cast<float>(y) * output.y / static_cast<float>(windowH)};
+    if (windowW <= 0 || windowH <= 0) return windowPoint;
+    return {windowPoint.x * output.x / static_cast<float>(windowW),
+            windowPoint.y * output.y / static_cast<float>(windowH)};
 }
 
 FrameSignals SdlPlatform::PumpEvents(engine::InputCollector& input) {
@@ -146,17 +162,17 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, engine::InputCollector& in
     // A real touch also makes a mouse event from SDL_TOUCH_MOUSEID: the finger already counts it.
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-            input.PointerDown(WindowToOutput(event.button.x, event.button.y));
+            MouseDown(WindowPoint(event.button.x, event.button.y), input);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-            input.PointerMove(WindowToOutput(event.button.x, event.button.y));
-            input.PointerUp();
+            MouseMove(WindowPoint(event.button.x, event.button.y), input);
+            MouseUp(input);
         }
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
-            input.PointerMove(WindowToOutput(event.motion.x, event.motion.y));
+            MouseMove(WindowPoint(event.motion.x, event.motion.y), input);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -185,6 +201,27 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, engine::InputCollector& in
         break;
     default:
         break;
+    }
+}
+
+void SdlPlatform::MouseDown(engine::Vec2 windowPoint, engine::InputCollector& input) {
+    const engine::Vec2 point = WindowToOutput(windowPoint);
+    input.PointerDown(point);
+    input.FingerDown(FingerIdFor(kMouseFinger), point);
+}
+
+void SdlPlatform::MouseMove(engine::Vec2 windowPoint, engine::InputCollector& input) {
+    const engine::Vec2 point = WindowToOutput(windowPoint);
+    input.PointerMove(point);
+    if (const auto found = fingerIds_.find(kMouseFinger); found != fingerIds_.end())
+        input.FingerMove(found->second, point);
+}
+
+void SdlPlatform::MouseUp(engine::InputCollector& input) {
+    input.PointerUp();
+    if (const auto found = fingerIds_.find(kMouseFinger); found != fingerIds_.end()) {
+        input.FingerUp(found->second);
+        fingerIds_.erase(found);
     }
 }
 

@@ -58,11 +58,18 @@ public:
     engine::Vec2 OutputSize() const;
     // Mouse coordinates (and scripts) count window points; on high-DPI screens the output has more pixels.
     engine::Vec2 WindowToOutput(int x, int y) const;
+    engine::Vec2 WindowToOutput(engine::Vec2 windowPoint) const;
 
     // Sets the collector's screen size, drains SDL's queue into it and reports the frame's signals.
     FrameSignals PumpEvents(engine::InputCollector& input);
     // Turns one SDL event into collector calls or signals.
     void HandleEvent(const SDL_Event& event, engine::InputCollector& input, FrameSignals& signals);
+    // The mouse's left button, in window points from the top left: the primary pointer and, held, also a
+    // finger (mouse-as-touch), so a drag steers the sliding control as a finger does. Real mouse events and
+    // scripted `pointer` commands both come through here.
+    void MouseDown(engine::Vec2 windowPoint, engine::InputCollector& input);
+    void MouseMove(engine::Vec2 windowPoint, engine::InputCollector& input);
+    void MouseUp(engine::InputCollector& input);
     // Opens or closes SDL text input (the on-screen keyboard on phones) as a text field gains or loses focus.
     void SetTextInputActive(bool active);
     // Keeps the screen from dimming and sleeping while a game wants it on.
@@ -80,6 +87,8 @@ private:
     void CreateWindowAndRenderer(int width, int height);
     void OpenAccelerometer();
     using SdlFinger = std::pair<long long, long long>; // touch device id, finger id
+    // The finger the held mouse button makes, under the touch device id SDL gives the mouse.
+    static constexpr SdlFinger kMouseFinger{-1, 0};
 
     void HandleFinger(const SDL_Event& event, engine::InputCollector& input);
     int FingerIdFor(const SdlFinger& finger);

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 #include "game/StoredKeys.h"
+#include "platform/SdlPlatform.h"
 #include "scene/GameConfig.h"
 #include "scene/GameScene.h"
 #include "ui/GUIManager.h"
@@ -30,7 +31,7 @@ constexpr float kFrame = 1.0f / 60;
 
 class GameScene {
 public:
-    explicit GameScene(std::uint32_t seed = 1) {
+    explicit GameScene(std::uint32_t seed = 1) : platform_({.headless = true}) {
         config_ =
             scene::LoadGameConfig(std::filesystem::path(__FILE__).parent_path() / "../../assets/config");
         store_.SetInt(skyhop::keys::kFirstGame, 1);
@@ -64,8 +65,11 @@ public:
     skyhop::GameManager& Game() const { return *skyhop::GameManager::Instance(); }
     engine::Scene& Scene() { return scene_; }
     double Now() const { return now_; }
+    // The mouse that the monkey's and a script's pointer commands press.
+    platform::SdlPlatform& Mouse() { return platform_; }
 
 private:
+    platform::SdlPlatform platform_;
     scene::GameConfig config_;
     engine::KeyValueStore store_ = engine::KeyValueStore::InMemory();
     engine::Scene scene_;
@@ -142,9 +146,10 @@ TEST(Monkey, ItsScriptReplaysItsRun) {
     app::Monkey monkey(kEvents, 7, 1);
     long frames = 0;
     while (!monkey.Finished()) {
-        ASSERT_EQ(
-            played.Frame([&](engine::InputCollector& in) { monkey.Play(played.Now(), played.Scene(), in); }),
-            std::nullopt)
+        ASSERT_EQ(played.Frame([&](engine::InputCollector& in) {
+            monkey.Play(played.Now(), played.Scene(), in, played.Mouse());
+        }),
+                  std::nullopt)
             << monkey.Script();
         ++frames;
     }
@@ -153,8 +158,9 @@ TEST(Monkey, ItsScriptReplaysItsRun) {
     GameScene replayed;
     app::ScriptRunner runner(app::ParseScript(monkey.Script(), "monkey.txt"), "monkey.txt");
     for (long frame = 0; frame < frames; ++frame)
-        replayed.Frame(
-            [&](engine::InputCollector& in) { runner.Apply(replayed.Now(), in, replayed.Scene()); });
+        replayed.Frame([&](engine::InputCollector& in) {
+            runner.Apply(replayed.Now(), in, replayed.Scene(), replayed.Mouse());
+        });
     EXPECT_TRUE(runner.Finished());
 
     const skyhop::GUIManager& a = *played.Game().UIManager;
@@ -171,7 +177,8 @@ TEST(Monkey, TheSameSeedGivesTheSameEvents) {
         GameScene game;
         app::Monkey monkey(150, seed, 1);
         while (!monkey.Finished())
-            game.Frame([&](engine::InputCollector& in) { monkey.Play(game.Now(), game.Scene(), in); });
+            game.Frame(
+                [&](engine::InputCollector& in) { monkey.Play(game.Now(), game.Scene(), in, game.Mouse()); });
         return monkey.Script();
     };
     EXPECT_EQ(script(3), script(3));
@@ -196,9 +203,9 @@ TEST(MonkeyGame, StopsAtTheFrameThatBreaksAnInvariantWithItsReplay) {
     {
         app::Game game(options, &config, {}, true);
         for (int frame = 0; frame < 120; ++frame)
-            ASSERT_TRUE(game.Frame()) << *game.BrokenInvariant();
+            ASSERT_EQ(game.Frame(), std::nullopt) << *game.BrokenInvariant();
         skyhop::GUIManager::Instance()->SaveCoinNumber(false, -1'000'000);
-        EXPECT_FALSE(game.Frame());
+        EXPECT_EQ(game.Frame(), app::ExitReason::Invariant);
         ASSERT_TRUE(game.BrokenInvariant().has_value());
         EXPECT_EQ(game.BrokenInvariant()->rfind("the coin balance is -", 0), 0u) << *game.BrokenInvariant();
         const std::string replay = game.MonkeyReplay();

@@ -86,9 +86,9 @@ TEST_F(DemoRun, ReportHasExactlyTheDocumentedKeys) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : report.items())
         keys.push_back(key);
-    const std::vector<std::string> expected{"best",    "camera_y",  "coins", "frames",
-                                            "hero",    "run_coins", "runs",  "score",
-                                            "seconds", "state",     "store", "visible_windows"};
+    const std::vector<std::string> expected{"best",  "camera_y",  "coins",          "exit",  "frames",
+                                            "hero",  "run_coins", "runs",           "score", "seconds",
+                                            "state", "store",     "visible_windows"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(report["frames"], 6);
     EXPECT_NEAR(report["seconds"].get<double>(), 0.1, 1e-6);

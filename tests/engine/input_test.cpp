@@ -84,7 +84,8 @@ TEST_F(InputCollectorTest, EarliestFingerIsThePrimaryPointerUnlessTheMouseButton
     EXPECT_EQ(s.pointerPosition, (Vec2{35, 1880}));
 
     s = Frame([](auto& in) { in.PointerDown({500, 0}); });
-    EXPECT_FALSE(s.pointerPressed) << "the pointer was already held";
+    EXPECT_TRUE(s.pointerPressed) << "the mouse takes the held pointer over with a press of its own";
+    EXPECT_TRUE(s.pointerHeld);
     EXPECT_EQ(s.pointerPosition, (Vec2{500, 1920}));
 
     s = Frame([](auto& in) {

@@ -173,3 +173,20 @@ TEST_F(OpenAlAudioTest, OpenAudioRunsSilentWithoutADevice) {
 }
 
 } // namespace
+
+namespace {
+
+// Without a sound card ALSA and OpenAL Soft print a dozen lines of their own; only the game's line shows.
+TEST(OpenAudioOutput, NoDeviceSaysOnlyTheGamesLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process: OpenAL reads its driver list once
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_DRIVERS", "alsa", 1);
+            setenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf", 1); // no card, as on a server
+            platform::OpenAudio(false);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^(audio: no audio device, running silent\n)?$");
+}
+
+} // namespace

@@ -63,20 +63,28 @@ protected:
 };
 
 TEST_F(PlatformEventsTest, TouchMadeMouseEventsAreIgnoredAndTheMouseDragIsAFinger) {
-    // What SDL sends for one press of a desktop mouse with the mouse-to-touch hint on.
-    InputState s = Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 0, 50, 100),
-                          Finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.25f, 0.25f)});
+    // A desktop mouse's press, drag and release: the primary pointer and, while held, a finger.
+    InputState s = Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 0, 50, 100)});
     EXPECT_TRUE(s.pointerPressed);
     EXPECT_EQ(s.pointerPosition, (Vec2{50, kHeight - 100}));
     ASSERT_EQ(s.touches.size(), 1u);
     EXPECT_EQ(s.touches[0].phase, TouchPhase::Began);
-    EXPECT_EQ(s.touches[0].position, (Vec2{0.25f * kWidth, kHeight - 0.25f * kHeight}))
-        << "finger coordinates are fractions of the output";
+    EXPECT_EQ(s.touches[0].position, (Vec2{50, kHeight - 100}));
 
-    s = Frame({MouseButton(SDL_MOUSEBUTTONUP, 0, 50, 100),
-               Finger(SDL_FINGERUP, SDL_MOUSE_TOUCHID, 0, 0.25f, 0.25f)});
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 80;
+    motion.motion.y = 100;
+    s = Frame({motion});
+    ASSERT_EQ(s.touches.size(), 1u);
+    EXPECT_EQ(s.touches[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(s.touches[0].deltaPosition, (Vec2{30, 0}));
+
+    s = Frame({MouseButton(SDL_MOUSEBUTTONUP, 0, 80, 100)});
     EXPECT_TRUE(s.pointerReleased);
     EXPECT_EQ(s.touches[0].phase, TouchPhase::Ended);
+    s = Frame({motion});
+    EXPECT_TRUE(s.touches.empty()) << "a mouse that hovers is no finger";
 
     // A real touch: SDL adds a mouse press from SDL_TOUCH_MOUSEID that must not count a second time.
     s = Frame({Finger(SDL_FINGERDOWN, 7, 42, 0.5f, 0.5f),

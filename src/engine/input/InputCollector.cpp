@@ -11,6 +11,11 @@ void InputCollector::Held::Press() {
     releaseDeferred = false; // pressed again before the deferred release showed: one long press
 }
 
+void InputCollector::Held::PressAgain() {
+    pressedThisFrame = true;
+    releaseDeferred = false;
+}
+
 void InputCollector::Held::Release() {
     if (!down) return;
     down = false;
@@ -45,6 +50,7 @@ void InputCollector::BeginFrame() {
 }
 
 void InputCollector::PointerDown(Vec2 point) {
+    if (!mouseDown_ && primary_.down) primary_.PressAgain();
     mousePoint_ = point;
     mouseDown_ = true;
     UpdatePrimary();

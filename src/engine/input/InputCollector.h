@@ -21,10 +21,12 @@ class InputCollector {
 public:
     void BeginFrame();
 
-    // The mouse's left button.
+    // The mouse's left button. Pressed while a finger holds the primary pointer, it takes the primary over
+    // with a press of its own.
     void PointerDown(Vec2 point);
     void PointerMove(Vec2 point);
     void PointerUp();
+    bool MouseButtonHeld() const { return mouseDown_; }
 
     void FingerDown(int id, Vec2 point);
     void FingerMove(int id, Vec2 point);
@@ -67,6 +69,7 @@ private:
         bool releaseDeferred = false;
 
         void Press();
+        void PressAgain(); // a new press while held: another pointer took over
         void Release();
         void BeginFrame();
         bool Reported() const { return down || releaseDeferred; }
