@@ -22,7 +22,6 @@
 #include "world/RandomBG.h"
 #include "world/TileGrid.h"
 
-#include <algorithm>
 #include <iostream>
 #include <set>
 
@@ -150,7 +149,7 @@ Game::Game(const Options& options, const scene::GameConfig* config, std::vector<
                                       options.size ? static_cast<int>(options.size->y) : 0}),
       backend_(platform_), audio_(platform::OpenAudio(headless)), audioInstall_(audio_.get()),
       store_(OpenStore(options)) {
-    const float windowToOutput = (platform_.WindowToOutput(1000, 1000) / 1000.0f).x;
+    const float windowToOutput = (platform_.WindowToOutput({1000, 1000}) / 1000.0f).x;
     if (options.script) runner_.emplace(std::move(script), options.script->string(), windowToOutput);
     scene_ = std::make_unique<engine::Scene>();
     scene_->SetStore(&store_);
@@ -229,14 +228,12 @@ std::optional<ExitReason> Game::Frame() {
     if (monkey_) brokenInvariant_ = invariants_.Check(*scene_, scene_->time.unscaledDeltaTime);
 
     if (!headless_ || !actions.screenshots.empty()) {
-        std::vector<std::string> files;
-        for (const ScriptRunner::Screenshot& shot : actions.screenshots)
-            files.push_back(shot.file);
-        const std::vector<std::string> failed = DrawAndSave(files);
+        engine::RenderFrame(*scene_, backend_);
         for (const ScriptRunner::Screenshot& shot : actions.screenshots) {
-            if (std::find(failed.begin(), failed.end(), shot.file) != failed.end())
+            if (!backend_.SaveScreenshot(shot.file))
                 runner_->Fail(shot.line, "screenshot: cannot save " + shot.file);
         }
+        backend_.Present();
     }
     if (actions.quit) return ExitReason::Quit;
     if (brokenInvariant_) return ExitReason::Invariant;
@@ -245,22 +242,17 @@ std::optional<ExitReason> Game::Frame() {
 }
 
 void Game::Draw() {
-    DrawAndSave({});
-}
-
-std::vector<std::string> Game::DrawAndSave(const std::vector<std::string>& screenshots) {
     engine::RenderFrame(*scene_, backend_);
-    std::vector<std::string> failed;
-    for (const std::string& file : screenshots) {
-        if (!backend_.SaveScreenshot(file)) failed.push_back(file);
-    }
     backend_.Present();
-    return failed;
 }
 
 bool Game::WriteExitOutputs(ExitReason reason) {
     bool written = true;
-    if (options_.screenshotFile) written = DrawAndSave({options_.screenshotFile->string()}).empty();
+    if (options_.screenshotFile) {
+        engine::RenderFrame(*scene_, backend_);
+        written = backend_.SaveScreenshot(*options_.screenshotFile);
+        backend_.Present();
+    }
     if (options_.reportFile) {
         Report report = MakeReport();
         report.exit = ExitName(reason);

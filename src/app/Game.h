@@ -81,8 +81,6 @@ private:
     void LoadGame();
     void CountRuns();
     bool TimeIsUp() const;
-    // Draws the frame, saving it to these files first; the files that could not be saved.
-    std::vector<std::string> DrawAndSave(const std::vector<std::string>& screenshots);
     // The --screenshot, --report and --list-controls at exit; false when a file could not be written.
     bool WriteExitOutputs(ExitReason reason);
 

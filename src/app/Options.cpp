@@ -40,13 +40,6 @@ std::optional<double> ParseUntil(const std::string& text) {
     return seconds;
 }
 
-// Whether a file can be made there: its folder exists (a bare name lands in the working folder).
-bool FolderExistsFor(const std::string& file) {
-    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    std::error_code error;
-    return folder.empty() || std::filesystem::is_directory(folder, error);
-}
-
 std::string DataDirHelp() {
     const std::filesystem::path folder = platform::DefaultDataDir();
     return "The store prefs.sqlite3 lives in --data-dir or, by default, in the per-user data folder" +
@@ -70,6 +63,12 @@ std::optional<std::tm> ParseLocalTime(const std::string& text) {
 }
 
 } // namespace
+
+bool FolderExistsFor(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    std::error_code error;
+    return folder.empty() || std::filesystem::is_directory(folder, error);
+}
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions result;

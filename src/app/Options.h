@@ -47,4 +47,7 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
+// Whether a file can be made there: its folder exists (a bare name lands in the working folder).
+bool FolderExistsFor(const std::filesystem::path& file);
+
 } // namespace app

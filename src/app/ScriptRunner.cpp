@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include "app/Options.h"
 #include "engine/input/InputCollector.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -241,20 +242,16 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
         input.TypeText(c.text);
         break;
     case Kind::Screenshot:
-        CheckScreenshotFolder(c);
+        if (!FolderExistsFor(c.text)) {
+            Fail(c.line, "screenshot: no folder '" + std::filesystem::path(c.text).parent_path().string() +
+                             "' to save " + c.text + " in");
+        }
         actions.screenshots.push_back({c.text, c.line});
         break;
     case Kind::Quit:
         actions.quit = true;
         break;
     }
-}
-
-void ScriptRunner::CheckScreenshotFolder(const ScriptCommand& c) const {
-    const std::filesystem::path folder = std::filesystem::path(c.text).parent_path();
-    std::error_code error;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
-        Fail(c.line, "screenshot: no folder '" + folder.string() + "' to save " + c.text + " in");
 }
 
 void ScriptRunner::Fail(int line, const std::string& problem) const {

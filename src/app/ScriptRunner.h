@@ -51,7 +51,6 @@ public:
 private:
     void Run(const ScriptCommand& c, engine::InputCollector& input, const engine::Scene& scene,
              platform::SdlPlatform& mouse, Actions& actions);
-    void CheckScreenshotFolder(const ScriptCommand& c) const;
 
     std::vector<ScriptCommand> commands_;
     std::string fileName_;

@@ -118,10 +118,6 @@ engine::Vec2 SdlPlatform::OutputSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-engine::Vec2 SdlPlatform::WindowToOutput(int x, int y) const {
-    return WindowToOutput(engine::Vec2{static_cast<float>(x), static_cast<float>(y)});
-}
-
 engine::Vec2 SdlPlatform::WindowToOutput(engine::Vec2 windowPoint) const {
     int windowW = 0;
     int windowH = 0;

@@ -57,7 +57,6 @@ public:
     // The drawable size in pixels (high-DPI aware); the layout follows it.
     engine::Vec2 OutputSize() const;
     // Mouse coordinates (and scripts) count window points; on high-DPI screens the output has more pixels.
-    engine::Vec2 WindowToOutput(int x, int y) const;
     engine::Vec2 WindowToOutput(engine::Vec2 windowPoint) const;
 
     // Sets the collector's screen size, drains SDL's queue into it and reports the frame's signals.
