@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <regex>
 #include <sstream>
@@ -40,11 +41,19 @@ std::optional<double> ParseUntil(const std::string& text) {
     return seconds;
 }
 
+// The folder with the home folder written as "~", as the help (and the man page made from it) shows it.
+std::string HomeAsTilde(const std::string& folder) {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') return folder;
+    const std::string prefix = std::string(home) + "/";
+    return folder.starts_with(prefix) ? "~/" + folder.substr(prefix.size()) : folder;
+}
+
 std::string DataDirHelp() {
     const std::filesystem::path folder = platform::DefaultDataDir();
     return "The store prefs.sqlite3 lives in --data-dir or, by default, in the per-user data folder" +
            (folder.empty() ? std::string(" (none on this system: progress is kept in memory)")
-                           : ": " + folder.string()) +
+                           : ": " + HomeAsTilde(folder.string())) +
            "\n(Linux ~/.local/share/SkyHop/SkyHop/, macOS ~/Library/Application Support/SkyHop/SkyHop/, "
            "Windows %APPDATA%\\SkyHop\\SkyHop\\).";
 }

@@ -47,6 +47,12 @@ TEST(Help, NamesTheDefaultStoreFolderOnThisSystemAndEachPlatform) {
               std::string::npos)
         << result.output;
     EXPECT_NE(result.output.find("macOS ~/Library/Application Support/SkyHop/SkyHop/"), std::string::npos);
+
+    e2e::TempDir home;
+    const auto underHome = RunSkyhop({"--help"}, {"env -u XDG_DATA_HOME HOME=" + home.Path().string()});
+    EXPECT_NE(underHome.output.find("per-user data folder: ~/.local/share/SkyHop/SkyHop/\n"),
+              std::string::npos)
+        << "the home folder shows as ~, the same for every reader of the man page: " << underHome.output;
     EXPECT_NE(result.output.find("Windows %APPDATA%\\SkyHop\\SkyHop\\"), std::string::npos);
 }
 
