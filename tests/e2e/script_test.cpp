@@ -38,18 +38,19 @@ protected:
     e2e::TempDir dir;
 };
 
-// The README's example script, with its screenshot sent to the test's folder.
+// The script block of the README's command line section, after "This one starts a run".
 std::string ReadmeExample() {
     const std::string readme = e2e::ReadFile(SKYHOP_SOURCE_DIR "/README.md");
-    const auto start = readme.find("```\nat ");
-    if (start == std::string::npos) return {};
+    const auto introduced = readme.find("This one starts a run");
+    const auto start = readme.find("```\nat ", introduced);
+    if (introduced == std::string::npos || start == std::string::npos) return {};
     const auto end = readme.find("```", start + 4);
     return readme.substr(start + 4, end - start - 4);
 }
 
 TEST_F(ScriptRun, TheReadmeExampleRunsInTheGame) {
     std::string script = ReadmeExample();
-    ASSERT_FALSE(script.empty()) << "README.md has a script block starting with 'at '";
+    ASSERT_FALSE(script.empty()) << "README.md introduces its example script with 'This one starts a run'";
     script = std::regex_replace(script, std::regex(" screenshot shot\\.png"),
                                 " screenshot " + (dir / "shot.png").string());
     const auto result = Run(script);
