@@ -155,9 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScriptRun, ClosingTheWindowWritesTheReportAndScreenshot) {
     // SDL turns SIGTERM into the quit event the window's close button sends; it is sent once the game has
-    // logged its start and had a second of frames.
+    // logged its start and had a second of frames (headless frames run fast: the --until is far away).
     const std::string log = (dir / "log.txt").string();
-    e2e::WriteFile(dir / "close.sh", "'" SKYHOP_BINARY "' --headless --until 600 --data-dir '" + data() +
+    e2e::WriteFile(dir / "close.sh", "'" SKYHOP_BINARY "' --headless --until 10000000 --data-dir '" + data() +
                                          "' --report '" + report() + "' --screenshot '" +
                                          (dir / "exit.png").string() + "' --log '" + log +
                                          "' >/dev/null 2>&1 &\npid=$!\nwhile [ ! -s '" + log +
