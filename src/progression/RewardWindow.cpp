@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Wiring.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -89,23 +90,23 @@ bool RewardWindow::NeedClean() {
 void RewardWindow::ChangeReceiveNumberColor() {
     const int claimed = std::clamp(signIndex, 0, kDays);
     for (int i = 0; i < kDays; ++i) {
-        engine::GameObject& cell = *objParent->Child(i);
-        cell.GetComponent<engine::Image>()->color = notSignInColor;
+        engine::GameObject& cell = engine::WiredChild(*objParent, i);
+        engine::WiredComponent<engine::Image>(cell).color = notSignInColor;
         cell.transform().SetLocalScale({1, 1, 1});
-        engine::GameObject& title = *cell.Child(kTitleChild);
+        engine::GameObject& title = engine::WiredChild(cell, kTitleChild);
         title.SetActive(true);
-        title.GetComponent<engine::Text>()->text = "Day " + std::to_string(i + 1) + ":";
-        engine::GameObject& reward = *cell.Child(kRewardChild);
+        engine::WiredComponent<engine::Text>(title).text = "Day " + std::to_string(i + 1) + ":";
+        engine::GameObject& reward = engine::WiredChild(cell, kRewardChild);
         reward.SetActive(true);
-        reward.Child(0)->GetComponent<engine::Text>()->text =
+        engine::WiredComponent<engine::Text>(engine::WiredChild(reward, 0)).text =
             std::to_string(kCoins[static_cast<std::size_t>(i)]);
-        cell.Child(kClaimedChild)->SetActive(false);
+        engine::WiredChild(cell, kClaimedChild).SetActive(false);
     }
     for (int j = 0; j < claimed; ++j) {
-        engine::GameObject& cell = *objParent->Child(j);
-        cell.GetComponent<engine::Image>()->color = receivedColor;
-        cell.Child(kRewardChild)->SetActive(false);
-        cell.Child(kClaimedChild)->SetActive(true);
+        engine::GameObject& cell = engine::WiredChild(*objParent, j);
+        engine::WiredComponent<engine::Image>(cell).color = receivedColor;
+        engine::WiredChild(cell, kRewardChild).SetActive(false);
+        engine::WiredChild(cell, kClaimedChild).SetActive(true);
     }
     if (todayIsAlreadySign || claimed >= kDays) {
         AlreadyReceiveTxt->SetActive(true);
