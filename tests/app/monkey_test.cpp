@@ -20,9 +20,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 namespace {
@@ -188,7 +190,7 @@ TEST(Monkey, TheSameSeedGivesTheSameEvents) {
 } // namespace
 
 // The whole frame loop: the monkey's events reach the game, a broken invariant stops it after that frame, and
-// the replay names the options to give with the script.
+// the replay names the options to give with the script, and the report says why the run ended.
 TEST(MonkeyGame, StopsAtTheFrameThatBreaksAnInvariantWithItsReplay) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("skyhop-monkey-game-" + std::to_string(getpid()));
@@ -198,6 +200,7 @@ TEST(MonkeyGame, StopsAtTheFrameThatBreaksAnInvariantWithItsReplay) {
     options.dataDir = data;
     options.seed = 5;
     options.monkey = 100000;
+    options.reportFile = data / "report.json";
     const scene::GameConfig config =
         scene::LoadGameConfig(std::filesystem::path(__FILE__).parent_path() / "../../assets/config");
     {
@@ -205,7 +208,9 @@ TEST(MonkeyGame, StopsAtTheFrameThatBreaksAnInvariantWithItsReplay) {
         for (int frame = 0; frame < 120; ++frame)
             ASSERT_EQ(game.Frame(), std::nullopt) << *game.BrokenInvariant();
         skyhop::GUIManager::Instance()->SaveCoinNumber(false, -1'000'000);
-        EXPECT_EQ(game.Frame(), app::ExitReason::Invariant);
+        EXPECT_EQ(game.Run().reason, app::ExitReason::Invariant) << "the next frame ends the run";
+        std::ifstream report(*options.reportFile);
+        EXPECT_EQ(nlohmann::json::parse(report)["exit"], "invariant");
         ASSERT_TRUE(game.BrokenInvariant().has_value());
         EXPECT_EQ(game.BrokenInvariant()->rfind("the coin balance is -", 0), 0u) << *game.BrokenInvariant();
         const std::string replay = game.MonkeyReplay();
