@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "ui/GUIManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -22,6 +23,14 @@ void Rebuild(engine::GameObject* object) {
     if (auto* rect = object->GetComponent<engine::RectTransform>()) {
         engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
     }
+}
+
+// The whole value shown part of the way from one balance to the other, rounded down and never past either
+// end.
+long long CountUpValue(int from, int to, float way) {
+    const double moved = std::floor((static_cast<double>(to) - from) * way);
+    return std::clamp(from + static_cast<long long>(moved), static_cast<long long>(std::min(from, to)),
+                      static_cast<long long>(std::max(from, to)));
 }
 
 } // namespace
@@ -52,11 +61,12 @@ void CoinWindow::CountUp(int from, int to) {
     // Not bound to the window: hidden half-way, the count still ends on the balance.
     engine::Text* label = coinNumber;
     engine::Ref<CoinWindow> self = gameObject().RefTo<CoinWindow>();
+    // The tween runs over the fraction of the way: a float balance loses whole coins near the 32-bit limit.
     scene()
         .Tweens()
-        .Number({}, static_cast<float>(from), static_cast<float>(to), kCountUpTime,
-                [label, self](float value) {
-                    if (self) label->text = std::to_string(static_cast<long long>(std::floor(value)));
+        .Number({}, 0, 1, kCountUpTime,
+                [label, self, from, to](float way) {
+                    if (self) label->text = std::to_string(CountUpValue(from, to, way));
                 })
         .OnComplete([label, self] {
             if (!self) return;

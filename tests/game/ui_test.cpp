@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -312,6 +313,20 @@ TEST_F(UiTest, CountUpShowsWholeValuesRoundedDownRisingToTheNewBalance) {
     EXPECT_TRUE(std::ranges::is_sorted(shown));
     EXPECT_TRUE(std::ranges::find(shown, 501) != shown.end() && std::ranges::find(shown, 502) != shown.end())
         << "every whole value on the way shows";
+}
+
+TEST_F(UiTest, CountUpNearTheLargestBalanceShowsOnlyValuesOnTheWay) {
+    constexpr int kNearMax = std::numeric_limits<int>::max() - 47;
+    store.SetInt(keys::kCoinNumber, kNearMax);
+    Launch();
+    ui->SaveCoinNumber(false, 100);
+    for (double t = 0; t < CoinWindow::kCountUpTime + 2 * kFrame; t += kFrame) {
+        scene.Step(kFrame);
+        const long long shown = std::stoll(built.coins->coinNumber->text);
+        ASSERT_GE(shown, kNearMax);
+        ASSERT_LE(shown, std::numeric_limits<int>::max()) << "never past the saturated balance";
+    }
+    EXPECT_EQ(built.coins->coinNumber->text, std::to_string(std::numeric_limits<int>::max()));
 }
 
 // At game over the counter is hidden when the coins are saved; the count plays once it shows.
