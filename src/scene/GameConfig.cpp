@@ -237,7 +237,9 @@ private:
         std::string path;
         for (const Level& level : levels_) {
             if (level.array) {
-                path += "[" + std::to_string(level.index) + "]";
+                path += '[';
+                path += std::to_string(level.index);
+                path += ']';
             } else if (!level.key.empty()) {
                 path = Join(path, level.key);
             }
