@@ -173,11 +173,14 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string file
 ScriptRunner::Actions ScriptRunner::Apply(double now, engine::InputCollector& input,
                                           const engine::Scene& scene, platform::SdlPlatform& mouse) {
     Actions actions;
+    const bool releasedThisFrame = releaseDue_;
     if (releaseDue_) {
         input.PointerUp();
         releaseDue_ = false;
     }
     while (next_ < commands_.size() && commands_[next_].at <= now) {
+        // A press in the frame of a tap's release or press would merge with it and be lost: it waits a frame.
+        if (commands_[next_].kind == Kind::Tap && (releasedThisFrame || releaseDue_)) break;
         Run(commands_[next_++], input, scene, mouse, actions);
         if (actions.quit) break;
     }

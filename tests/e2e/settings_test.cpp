@@ -94,6 +94,17 @@ TEST_F(SettingsRun, ThePanelOpensWithTheCodeGivesItsGiftOnceAndDeletesEverything
     EXPECT_EQ(Report()["coins"], 500);
 }
 
+// A tap due in the frame that releases the one before still counts: it is pressed a frame later.
+TEST_F(SettingsRun, TapsOneFrameApartBothCount) {
+    const std::string unlock =
+        "at 1.2 tap TestUI/pass\nat 1.4 text " + Code() + "\nat 1.6 tap Btn_DuiBiPassWord\n";
+    const auto result =
+        Run(kOpenGate + unlock +
+            "at 1.8 tap Btn_AddCoin\nat 1.81 tap Btn_AddCoin\nat 1.81 tap Btn_AddCoin\n" + "at 2.4 quit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(Report()["store"]["CoinNumber"], 500 + 3 * 1688);
+}
+
 TEST_F(SettingsRun, AWrongCodeLeavesThePanelShut) {
     const auto result = Run(kOpenGate + "at 1.2 tap TestUI/pass\nat 1.4 text \"" + Code() +
                             " \"\nat 1.6 tap Btn_DuiBiPassWord\nat 1.8 quit\n");
