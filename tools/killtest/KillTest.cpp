@@ -4,6 +4,7 @@
 // balance seen). The sessions play a set-up in which every run ends within seconds, so that game overs, and
 // with them writes, come often.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -190,6 +191,13 @@ void CheckAfterKill(const fs::path& data, const fs::path& log, int kill, Figures
     figures.balance = balance;
 }
 
+// About twenty progress lines a run, so a long run shows it is alive and what it found so far.
+void ReportProgress(const Figures& f, int total) {
+    const int every = std::max(1, total / 20);
+    if (f.kills % every != 0 && f.kills != total) return;
+    std::cerr << "killtest: " << f.kills << "/" << total << " kills, " << f.findings.size() << " findings\n";
+}
+
 bool Clean(const Figures& f) {
     return f.exitedBeforeKill == 0 && f.integrityFailures == 0 && f.storesSetAside == 0 &&
            f.lostValues == 0 && f.storeLogLines == 0;
@@ -249,6 +257,7 @@ int main(int argc, char** argv) {
         }
         ++figures.kills;
         CheckAfterKill(data, log, round, figures);
+        ReportProgress(figures, settings.kills);
     }
     PrintFigures(figures);
     if (settings.keep) {
