@@ -1,0 +1,63 @@
+#pragma once
+
+#include "autoplay/HazardModel.h"
+#include "autoplay/Situation.h"
+
+#include <array>
+#include <utility>
+
+namespace autoplay {
+
+// What to keep clear of: the live enemies, and the platforms whose bounce would throw the hero into one.
+class Hazards {
+public:
+    struct Seen {
+        Box box;  // stretched by how far the enemy may travel up or down
+        Box body; // where it is now
+        engine::Vec2 velocity;
+        Shuttle course;
+        bool byPlatform = false; // a platform close by may bounce the hero into it
+        bool trap = false;       // a platform to miss on the way down, not an enemy
+    };
+    static constexpr int kMax = 64;
+
+    bool Full() const { return count_ == kMax; }
+    int Count() const { return count_; }
+    const Seen& operator[](int i) const { return seen_[i]; }
+    // Ignored once full.
+    void Add(const Seen& seen);
+
+    // Whether a hero thrown up at v0 from centre height `from`, standing at x, can still get out of every
+    // enemy's way on its way up; `delay` is the time until that throw.
+    bool LetPass(const Situation& s, float x, float from, float v0, float delay) const;
+    // The x to steer for instead of x, so the hero passes beside the hazards in its way before it lands
+    // `horizon` seconds from now. Touching an enemy on the way down is a stomp, but a bounce off a platform
+    // in the same step turns it into a touch from below. Traps are only missed when a safe landing is in
+    // reach.
+    float Dodge(const Situation& s, float x, float horizon, bool missTraps) const;
+
+    // Whether a platform is near enough that the hero can touch it and the enemy in one step.
+    static bool NearPlatform(const Situation& s, const Box& enemy);
+
+private:
+    static constexpr int kMaxThreats = 16;
+    // The hazards' bands in the way, and the sides to pass them on.
+    struct Threats {
+        std::array<std::pair<int, Band>, kMaxThreats> bands{};
+        int count = 0;
+    };
+
+    Threats InTheWay(const Situation& s, float horizon, bool missTraps) const;
+    // How much room the hero heading for a place keeps from the closest threat (negative: too little).
+    float Margin(const Situation& s, const Threats& threats, float place) const;
+    // The least sideways distance between the hero heading for x and anywhere the hazard may have got to,
+    // while the hero is at its height; negative where their ways cross.
+    static float Clearance(const Situation& s, const Seen& e, const Band& band, float x);
+    static float Room(const Situation& s, const Seen& e);
+    static Spot SpotOf(const Seen& e, const Band& band, float t);
+
+    std::array<Seen, kMax> seen_{};
+    int count_ = 0;
+};
+
+} // namespace autoplay

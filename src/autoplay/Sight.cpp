@@ -1,0 +1,207 @@
+#include "autoplay/Sight.h"
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "game/GameManager.h"
+#include "pickups/Enemy.h"
+#include "player/Player.h"
+#include "world/ObjectManager.h"
+#include "world/TileGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace autoplay {
+namespace {
+
+using engine::Vec2;
+using skyhop::EnemyType;
+using skyhop::TileType;
+
+// Half sizes assumed for an object without a box, world units.
+constexpr Vec2 kHeroHalf{0.45f, 0.55f};
+constexpr Vec2 kTileHalf{0.8f, 0.2f};
+constexpr Vec2 kEnemyHalf{0.5f, 0.5f};
+constexpr float kDefaultFrame = 1.0f / 60.0f;
+
+// An enemy's box is stretched by how far it may move up or down within a second at its speed, at most its
+// travel (the bee's is up to 5), and a little more.
+constexpr float kBeeTravel = 5;
+constexpr float kSpiderTravel = 1;
+constexpr float kOtherTravel = 0;
+constexpr float kTravelHorizon = 1;
+constexpr float kTravelMargin = 0.3f;
+// Platforms this far below the hero may still catch it; ones this far sideways from every enemy are no trap.
+constexpr float kTrapDepth = 30;
+constexpr float kTrapReach = 4;
+// Faster than this between two looks means the object was put somewhere new, not that it travelled.
+constexpr float kMaxTrackedSpeed = 30;
+constexpr float kTiny = 1e-4f;
+
+Box BoxOf(const engine::GameObject& object, Vec2 fallbackHalf) {
+    const engine::Vec3 position = object.transform().Position();
+    const auto* box = object.GetComponent<engine::BoxCollider2D>();
+    if (box == nullptr) return {position.xy(), fallbackHalf};
+    const engine::Vec3 scale = object.transform().LossyScale();
+    const Vec2 size = box->Size();
+    const Vec2 offset = box->Offset();
+    return {{position.x + offset.x * scale.x, position.y + offset.y * scale.y},
+            {size.x * std::abs(scale.x) / 2, size.y * std::abs(scale.y) / 2}};
+}
+
+float TravelOf(EnemyType type) {
+    switch (type) {
+    case EnemyType::YellowBlueBee:
+        return kBeeTravel;
+    case EnemyType::PurpleSpider:
+        return kSpiderTravel;
+    default:
+        return kOtherTravel;
+    }
+}
+
+bool IsMoving(TileType type) {
+    return type == TileType::HorizontalmoveBlue || type == TileType::VerticalmoveBlue;
+}
+
+float MaxSpeedOf(const skyhop::Player& player) {
+    switch (player.OperationMode) {
+    case skyhop::Player::kSlidingMode:
+        return Situation::kSlideSpeed;
+    case skyhop::Player::kTiltMode:
+    case skyhop::Player::kClickMode:
+        return player.moveSpeed;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool Sight::Look(const engine::Scene& scene, Situation& s) const {
+    const skyhop::GameManager* game = skyhop::GameManager::Instance();
+    if (game == nullptr || game->GameState != skyhop::GameState::Game || !game->player ||
+        !game->objectManager || !game->_camera || !game->player->ActiveInHierarchy())
+        return false;
+    const auto* player = game->player->GetComponent<skyhop::Player>();
+    if (player == nullptr || player->playerIsDead) return false;
+    const engine::Rigidbody2D& body = player->Body();
+    const Box hero = BoxOf(*game->player, kHeroHalf);
+
+    s.game = game;
+    s.player = player;
+    s.hero = hero.centre;
+    s.heroHalf = hero.half;
+    s.velocity = body.Velocity();
+    s.screen = scene.input.screenSize;
+    s.width = game->rightEdge - game->leftEdge;
+    s.gravity = -engine::PhysicsWorld::kDefaultGravity.y * body.GravityScale();
+    s.jumpSpeed = player->jumpForce / body.Mass();
+    s.flying = player->isFly || body.Type() == engine::BodyType::Kinematic;
+    s.rising = s.velocity.y > 0;
+    s.apex = s.rising && s.gravity > 0 ? s.hero.y + s.velocity.y * s.velocity.y / (2 * s.gravity) : s.hero.y;
+    s.frame = scene.time.unscaledDeltaTime > 0 ? scene.time.unscaledDeltaTime : kDefaultFrame;
+    s.fixedStep = scene.time.fixedDeltaTime;
+    s.cameraY = game->_camera->transform().Position().y;
+    s.now = scene.time.time;
+    s.mode = player->OperationMode;
+    s.maxSpeed = MaxSpeedOf(*player);
+    return s.width > 0 && s.screen.x > 0;
+}
+
+void Sight::SeePlatforms(Situation& s) {
+    for (const engine::GameObject* object : s.game->objectManager->gameObject().Children()) {
+        if (s.platformCount == Situation::kMaxPlatforms) break;
+        if (!object->ActiveInHierarchy() || !object->CompareTag("Tile")) continue;
+        const auto* tile = object->GetComponent<skyhop::TileGrid>();
+        if (tile == nullptr || tile->currentTileType == TileType::BrokenBrown) continue;
+        Situation::Platform& platform = s.platforms[s.platformCount++];
+        platform = {object->Handle(),
+                    BoxOf(*object, kTileHalf),
+                    tile->currentTileType,
+                    tile->Body().GravityScale() > 0,
+                    {},
+                    {}};
+        if (IsMoving(platform.kind)) {
+            const Track& track = Follow(*object, platform.box.centre, s.now);
+            platform.velocity = track.velocity;
+            platform.course = track.course;
+        }
+    }
+}
+
+void Sight::SeeEnemies(const Situation& s, Hazards& hazards) {
+    const engine::GameObject* parent = s.game->objectManager->enemyParent;
+    if (parent == nullptr) return;
+    for (const engine::GameObject* object : parent->Children()) {
+        if (hazards.Full()) break;
+        if (!object->ActiveInHierarchy() || !object->CompareTag("Enemy")) continue;
+        const auto* enemy = object->GetComponent<skyhop::Enemy>();
+        const auto* shape = object->GetComponent<engine::Collider2D>();
+        if (enemy == nullptr || shape == nullptr || !shape->Enabled())
+            continue; // a stomped one falls harmless
+        const Box body = BoxOf(*object, kEnemyHalf);
+        const Track& track = Follow(*object, body.centre, s.now);
+        Box box = body;
+        box.half.y +=
+            std::min(TravelOf(enemy->currentEnemyType), std::abs(track.velocity.y) * kTravelHorizon) +
+            kTravelMargin;
+        hazards.Add({box, body, track.velocity, track.course, Hazards::NearPlatform(s, body)});
+    }
+}
+
+void Sight::SeeTraps(const Situation& s, Hazards& hazards) const {
+    const int enemies = hazards.Count();
+    for (int p = 0; p < s.platformCount && !hazards.Full(); ++p) {
+        const Situation::Platform& platform = s.platforms[p];
+        const Box& box = platform.box;
+        const float line = box.centre.y + box.half.y + s.heroHalf.y;
+        if (line > s.apex || line < s.hero.y - kTrapDepth) continue;
+        bool nearEnemy = false;
+        for (int i = 0; i < enemies; ++i)
+            nearEnemy =
+                nearEnemy || std::abs(s.Wrapped(hazards[i].body.centre.x - box.centre.x)) < kTrapReach;
+        if (!nearEnemy ||
+            hazards.LetPass(s, box.centre.x, line, s.ThrowSpeed(platform.kind), s.FallTime(line)))
+            continue;
+        hazards.Add({box, box, platform.velocity, platform.course, true, true});
+    }
+}
+
+const Sight::Track& Sight::Follow(const engine::GameObject& object, Vec2 position, double now) {
+    const engine::ObjectHandle handle = object.Handle();
+    const auto found =
+        std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.object == handle; });
+    const auto fresh = [&](Track& track) {
+        track = {handle, position, {}, now, {position.x, position.x}};
+        return &track;
+    };
+    if (found == tracks_.end()) {
+        Track* track = fresh(tracks_[nextTrack_]);
+        nextTrack_ = (nextTrack_ + 1) % kTracks;
+        return *track;
+    }
+    Track* track = &*found;
+    if (now <= track->seenAt) return *track;
+    const Vec2 velocity = (position - track->position) / static_cast<float>(now - track->seenAt);
+    if (velocity.Length() > kMaxTrackedSpeed) return *fresh(*track); // put somewhere new: a new course
+    Shuttle& course = track->course;
+    course.low = std::min(course.low, position.x);
+    course.high = std::max(course.high, position.x);
+    if (velocity.x > kTiny) {
+        if (course.heading < 0) course.turnedLow = true;
+        course.heading = 1;
+    } else if (velocity.x < -kTiny) {
+        if (course.heading > 0) course.turnedHigh = true;
+        course.heading = -1;
+    }
+    track->position = position;
+    track->velocity = velocity;
+    track->seenAt = now;
+    return *track;
+}
+
+} // namespace autoplay

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "autoplay/Hazards.h"
+#include "autoplay/Situation.h"
+
+#include <array>
+
+namespace engine {
+class GameObject;
+class Scene;
+} // namespace engine
+
+namespace autoplay {
+
+// What the demo player sees of the scene, the way a person looks at the screen: the hero and the view, the
+// platforms, the enemies and the platforms that would bounce the hero into one. It remembers where the
+// objects that move on their own were last seen, to tell their speed and course.
+class Sight {
+public:
+    // The hero and the view; false when there is no run to steer.
+    bool Look(const engine::Scene& scene, Situation& s) const;
+    void SeePlatforms(Situation& s);
+    void SeeEnemies(const Situation& s, Hazards& hazards);
+    // Platforms on the way down that would throw the hero into an enemy.
+    void SeeTraps(const Situation& s, Hazards& hazards) const;
+
+private:
+    // The last seen place of an object that moves on its own.
+    struct Track {
+        engine::ObjectHandle object;
+        engine::Vec2 position;
+        engine::Vec2 velocity;
+        double seenAt = -1;
+        Shuttle course;
+    };
+    static constexpr int kTracks = 64;
+
+    const Track& Follow(const engine::GameObject& object, engine::Vec2 position, double now);
+
+    std::array<Track, kTracks> tracks_{};
+    int nextTrack_ = 0;
+};
+
+} // namespace autoplay
