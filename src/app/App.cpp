@@ -32,6 +32,61 @@ bool DemoSceneWanted() {
     return choice != nullptr && std::string_view(choice) == "demo";
 }
 
+// Reads the script and, unless the demo scene runs, the set-up data; the exit code when one is broken.
+std::optional<int> LoadInputs(const Options& options, bool demoScene, std::vector<ScriptCommand>& script,
+                              std::optional<scene::GameConfig>& config) {
+    try {
+        if (options.script) script = LoadScript(*options.script);
+    } catch (const ScriptError& e) {
+        std::cerr << "skyhop: " << e.what() << '\n';
+        return kExitBadInput;
+    }
+    try {
+        if (!demoScene) config = LoadConfig(options);
+    } catch (const scene::ConfigError& e) {
+        std::cerr << "skyhop: " << e.what() << '\n';
+        return kExitBadInput;
+    } catch (const platform::AssetError& e) { // no assets folder to read the set-up from
+        std::cerr << "skyhop: " << e.what() << '\n';
+        return kExitBadInput;
+    }
+    return std::nullopt;
+}
+
+int ExitCodeOf(const Ending& ending, const Game& game) {
+    if (ending.reason == ExitReason::ScriptError) {
+        std::cerr << "skyhop: " << ending.scriptError << '\n';
+        return kExitScriptFailed;
+    }
+    if (ending.reason == ExitReason::Invariant) {
+        // The script on standard output, the reason with the log on standard error.
+        std::cerr << "skyhop: monkey: " << *game.BrokenInvariant()
+                  << "; the script that replays it follows on standard output\n";
+        std::cout << game.MonkeyReplay() << std::flush;
+        return kExitInvariant;
+    }
+    return ending.outputsWritten ? kExitOk : kExitScriptFailed;
+}
+
+int Play(const Options& options, const scene::GameConfig* config, std::vector<ScriptCommand> script) {
+    // The monkey's script replays its run only at the fixed frame step of a headless run.
+    bool headless = options.headless || options.monkey.has_value();
+    if (!headless && !platform::SdlPlatform::DisplayAvailable()) {
+        std::cout << "skyhop: no display available: running headless" << std::endl;
+        headless = true;
+    }
+    try {
+        Game game(options, config, std::move(script), headless);
+        return ExitCodeOf(game.Run(), game);
+    } catch (const platform::AssetError& e) {
+        std::cerr << "skyhop: " << e.what() << '\n';
+        return kExitBadInput;
+    } catch (const platform::PlatformError& e) {
+        std::cerr << "skyhop: " << e.what() << '\n';
+        return kExitFailure;
+    }
+}
+
 } // namespace
 
 int RunApp(const std::vector<std::string>& args) {
@@ -42,56 +97,12 @@ int RunApp(const std::vector<std::string>& args) {
     }
     const Options& options = parsed.options;
     if (options.logFile && !engine::SetLogFile(options.logFile->string())) return kExitBadInput;
-
-    std::vector<ScriptCommand> script;
-    try {
-        if (options.script) script = LoadScript(*options.script);
-    } catch (const ScriptError& e) {
-        std::cerr << "skyhop: " << e.what() << '\n';
-        return kExitBadInput;
-    }
     const bool demoScene = DemoSceneWanted();
-    SayWhatIsNotThereYet(options, demoScene);
+    std::vector<ScriptCommand> script;
     std::optional<scene::GameConfig> config;
-    try {
-        if (!demoScene) config = LoadConfig(options);
-    } catch (const scene::ConfigError& e) {
-        std::cerr << "skyhop: " << e.what() << '\n';
-        return kExitBadInput;
-    } catch (const platform::AssetError& e) { // no assets folder to read the set-up from
-        std::cerr << "skyhop: " << e.what() << '\n';
-        return kExitBadInput;
-    }
-
-    // The monkey's script replays its run only at the fixed frame step of a headless run.
-    bool headless = options.headless || options.monkey.has_value();
-    if (!headless && !platform::SdlPlatform::DisplayAvailable()) {
-        std::cout << "skyhop: no display available: running headless" << std::endl;
-        headless = true;
-    }
-    try {
-        Game game(options, config ? &*config : nullptr, std::move(script), headless);
-        const Ending ending = game.Run();
-        if (ending.reason == ExitReason::ScriptError) {
-            std::cerr << "skyhop: " << ending.scriptError << '\n';
-            return kExitScriptFailed;
-        }
-        if (ending.reason == ExitReason::Invariant) {
-            // The script on standard output, the reason with the log on standard error.
-            std::cerr << "skyhop: monkey: " << *game.BrokenInvariant()
-                      << "; the script that replays it follows on standard output\n";
-            std::cout << game.MonkeyReplay() << std::flush;
-            return kExitInvariant;
-        }
-        if (!ending.outputsWritten) return kExitScriptFailed;
-    } catch (const platform::AssetError& e) {
-        std::cerr << "skyhop: " << e.what() << '\n';
-        return kExitBadInput;
-    } catch (const platform::PlatformError& e) {
-        std::cerr << "skyhop: " << e.what() << '\n';
-        return kExitFailure;
-    }
-    return kExitOk;
+    if (const std::optional<int> code = LoadInputs(options, demoScene, script, config)) return *code;
+    SayWhatIsNotThereYet(options, demoScene);
+    return Play(options, config ? &*config : nullptr, std::move(script));
 }
 
 } // namespace app

@@ -71,6 +71,97 @@ std::optional<std::tm> ParseLocalTime(const std::string& text) {
     return tm;
 }
 
+// The options' texts as given, before they are checked, and the options that hold them.
+struct Given {
+    std::string size, until, now, dataDir, configDir, script, logFile, reportFile, screenshotFile;
+    std::uint32_t seed = 0;
+    long monkey = 0;
+    CLI::Option* sizeOption = nullptr;
+    CLI::Option* seedOption = nullptr;
+    CLI::Option* dataOption = nullptr;
+    CLI::Option* nowOption = nullptr;
+    CLI::Option* configOption = nullptr;
+    CLI::Option* scriptOption = nullptr;
+    CLI::Option* untilOption = nullptr;
+    CLI::Option* logOption = nullptr;
+    CLI::Option* reportOption = nullptr;
+    CLI::Option* shotOption = nullptr;
+    CLI::Option* monkeyOption = nullptr;
+};
+
+// Flags go straight into the options; the rest into `given`, to be checked once parsed.
+void Declare(CLI::App& cli, Options& o, Given& g) {
+    cli.add_flag("--headless", o.headless,
+                 "no window and no audio device; fixed 1/60 s frames, as fast as possible");
+    g.sizeOption =
+        cli.add_option("--size", g.size, "screen size in pixels, WxH (default 540x960, headless 1080x1920)");
+    g.seedOption = cli.add_option("--seed", g.seed, "seeds every random draw");
+    g.dataOption = cli.add_option("--data-dir", g.dataDir, "folder of the store prefs.sqlite3");
+    g.nowOption = cli.add_option("--now", g.now, "the local clock at launch, \"YYYY-MM-DD HH:MM:SS\"");
+    g.configOption = cli.add_option("--config", g.configDir, "read the scene set-up data from this folder");
+    g.scriptOption = cli.add_option("--script", g.script, "scripted input file")->check(CLI::ExistingFile);
+    cli.add_flag("--autoplay", o.autoplay,
+                 "plays session after session: presses start, declines the first-game prompt, steers the "
+                 "hero with the built-in demo player and restarts after each game over");
+    g.untilOption = cli.add_option("--until", g.until, "stop after this many seconds of frame time");
+    g.logOption = cli.add_option("--log", g.logFile, "also write the log to this file");
+    g.reportOption = cli.add_option("--report", g.reportFile, "write a JSON report at exit");
+    g.shotOption = cli.add_option("--screenshot", g.screenshotFile, "save the screen as PNG at exit");
+    g.monkeyOption =
+        cli.add_option(
+               "--monkey", g.monkey,
+               "N seeded random presses, drags, keys and focus changes, headless, checking after every "
+               "frame that nothing breaks; a broken check exits 4 and prints the script that replays it")
+            ->check(CLI::Range(1L, kMaxMonkeyEvents))
+            ->excludes(g.scriptOption);
+    cli.set_version_flag("--version", std::string("skyhop ") + SKYHOP_VERSION, "print the version and exit");
+    cli.add_flag("--list-controls", o.listControls,
+                 "at exit print the names and path suffixes of the visible controls, for scripts");
+    cli.footer(DataDirHelp);
+}
+
+// The size, the clock and the time limit given, checked; what is wrong with one otherwise.
+std::optional<std::string> TakeValues(const Given& g, Options& o) {
+    if (g.sizeOption->count() > 0) {
+        const auto parsedSize = ParseSize(g.size);
+        if (const auto* problem = std::get_if<std::string>(&parsedSize)) return *problem;
+        o.size = std::get<engine::Vec2>(parsedSize);
+    }
+    if (g.nowOption->count() > 0) {
+        o.now = ParseLocalTime(g.now);
+        if (!o.now) return "--now: expected \"YYYY-MM-DD HH:MM:SS\", not '" + g.now + "'";
+    }
+    if (g.seedOption->count() > 0) o.seed = g.seed;
+    if (g.untilOption->count() > 0) {
+        o.until = ParseUntil(g.until);
+        if (!o.until) {
+            return "--until: expected seconds from 0 to " + std::to_string(static_cast<long>(kLongestUntil)) +
+                   ", not '" + g.until + "'";
+        }
+    }
+    return std::nullopt;
+}
+
+// Every option given, checked; what is wrong with one otherwise.
+std::optional<std::string> Take(const Given& g, Options& o) {
+    if (std::optional<std::string> problem = TakeValues(g, o)) return problem;
+    if (g.dataOption->count() > 0) o.dataDir = g.dataDir;
+    if (g.configOption->count() > 0) o.configDir = g.configDir;
+    if (g.scriptOption->count() > 0) o.script = g.script;
+    if (g.logOption->count() > 0) o.logFile = g.logFile;
+    // Found out now, not after the run the file was to describe.
+    for (const auto& [option, file] :
+         {std::pair{g.reportOption, g.reportFile}, std::pair{g.shotOption, g.screenshotFile}}) {
+        if (option->count() > 0 && !FolderExistsFor(file))
+            return option->get_name() + ": no folder '" + std::filesystem::path(file).parent_path().string() +
+                   "' to write " + file + " in";
+    }
+    if (g.reportOption->count() > 0) o.reportFile = g.reportFile;
+    if (g.shotOption->count() > 0) o.screenshotFile = g.screenshotFile;
+    if (g.monkeyOption->count() > 0) o.monkey = g.monkey;
+    return std::nullopt;
+}
+
 } // namespace
 
 bool FolderExistsFor(const std::filesystem::path& file) {
@@ -81,40 +172,9 @@ bool FolderExistsFor(const std::filesystem::path& file) {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions result;
-    Options& o = result.options;
     CLI::App cli{"SkyHop: a portrait endless jumping game.", "skyhop"};
-    std::string size, untilText, now, dataDir, configDir, script, logFile, reportFile, screenshotFile;
-    std::uint32_t seed = 0;
-
-    cli.add_flag("--headless", o.headless,
-                 "no window and no audio device; fixed 1/60 s frames, as fast as possible");
-    auto* sizeOption =
-        cli.add_option("--size", size, "screen size in pixels, WxH (default 540x960, headless 1080x1920)");
-    auto* seedOption = cli.add_option("--seed", seed, "seeds every random draw");
-    auto* dataOption = cli.add_option("--data-dir", dataDir, "folder of the store prefs.sqlite3");
-    auto* nowOption = cli.add_option("--now", now, "the local clock at launch, \"YYYY-MM-DD HH:MM:SS\"");
-    auto* configOption = cli.add_option("--config", configDir, "read the scene set-up data from this folder");
-    auto* scriptOption = cli.add_option("--script", script, "scripted input file")->check(CLI::ExistingFile);
-    cli.add_flag("--autoplay", o.autoplay,
-                 "plays session after session: presses start, declines the first-game prompt, steers the "
-                 "hero with the built-in demo player and restarts after each game over");
-    auto* untilOption = cli.add_option("--until", untilText, "stop after this many seconds of frame time");
-    auto* logOption = cli.add_option("--log", logFile, "also write the log to this file");
-    auto* reportOption = cli.add_option("--report", reportFile, "write a JSON report at exit");
-    auto* shotOption = cli.add_option("--screenshot", screenshotFile, "save the screen as PNG at exit");
-    long monkey = 0;
-    auto* monkeyOption =
-        cli.add_option(
-               "--monkey", monkey,
-               "N seeded random presses, drags, keys and focus changes, headless, checking after every "
-               "frame that nothing breaks; a broken check exits 4 and prints the script that replays it")
-            ->check(CLI::Range(1L, kMaxMonkeyEvents))
-            ->excludes(scriptOption);
-    cli.set_version_flag("--version", std::string("skyhop ") + SKYHOP_VERSION, "print the version and exit");
-    cli.add_flag("--list-controls", o.listControls,
-                 "at exit print the names and path suffixes of the visible controls, for scripts");
-    cli.footer(DataDirHelp);
-
+    Given given;
+    Declare(cli, result.options, given);
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         cli.parse(reversed);
@@ -125,43 +185,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         result.message = code == 0 ? out.str() : err.str();
         return result;
     }
-
-    auto fail = [&](const std::string& message) {
+    if (const std::optional<std::string> problem = Take(given, result.options)) {
         result.exitCode = kBadInput;
-        result.message = message + "\nRun with --help for more information.\n";
-        return result;
-    };
-    if (sizeOption->count() > 0) {
-        const auto parsedSize = ParseSize(size);
-        if (const auto* problem = std::get_if<std::string>(&parsedSize)) return fail(*problem);
-        o.size = std::get<engine::Vec2>(parsedSize);
+        result.message = *problem + "\nRun with --help for more information.\n";
     }
-    if (nowOption->count() > 0) {
-        o.now = ParseLocalTime(now);
-        if (!o.now) return fail("--now: expected \"YYYY-MM-DD HH:MM:SS\", not '" + now + "'");
-    }
-    if (seedOption->count() > 0) o.seed = seed;
-    if (untilOption->count() > 0) {
-        o.until = ParseUntil(untilText);
-        if (!o.until) {
-            return fail("--until: expected seconds from 0 to " +
-                        std::to_string(static_cast<long>(kLongestUntil)) + ", not '" + untilText + "'");
-        }
-    }
-    if (dataOption->count() > 0) o.dataDir = dataDir;
-    if (configOption->count() > 0) o.configDir = configDir;
-    if (scriptOption->count() > 0) o.script = script;
-    if (logOption->count() > 0) o.logFile = logFile;
-    // Found out now, not after the run the file was to describe.
-    for (const auto& [option, file] :
-         {std::pair{reportOption, reportFile}, std::pair{shotOption, screenshotFile}}) {
-        if (option->count() > 0 && !FolderExistsFor(file))
-            return fail(option->get_name() + ": no folder '" +
-                        std::filesystem::path(file).parent_path().string() + "' to write " + file + " in");
-    }
-    if (reportOption->count() > 0) o.reportFile = reportFile;
-    if (shotOption->count() > 0) o.screenshotFile = screenshotFile;
-    if (monkeyOption->count() > 0) o.monkey = monkey;
     return result;
 }
 

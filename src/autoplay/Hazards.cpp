@@ -10,10 +10,6 @@ namespace {
 // Room kept between the hero's box and an enemy's box while passing it, and beyond that when dodging.
 constexpr float kDodgeRoom = 0.35f;
 constexpr float kDodgeBeyond = 0.3f;
-// A person's delay before a correction shows, seconds.
-constexpr float kReaction = 0.05f;
-// The share of the full sideways speed a plan counts on.
-constexpr float kReachShare = 0.85f;
 
 // The moment of a band's k-th look out of `steps`.
 float SampleTime(const Band& band, int k, int steps) {
@@ -49,7 +45,7 @@ bool Hazards::LetPass(const Situation& s, float x, float from, float v0, float d
             const float t = SampleTime(band, k, steps);
             const Spot spot = SpotOf(e, band, delay + t);
             const float dodge = Room(s, e) + spot.spread - std::abs(s.Wrapped(x - spot.centre));
-            if (dodge > s.maxSpeed * std::max(0.0f, t - kReaction) * kReachShare) return false;
+            if (dodge > s.Reach(t)) return false;
         }
     }
     return true;

@@ -13,10 +13,6 @@ using skyhop::TileType;
 constexpr float kLandingOverlap = 0.35f;
 // How far the top of a jump must pass above a platform's landing line, so the hero leaves it and falls in.
 constexpr float kClearance = 0.25f;
-// A person's delay before a correction shows, seconds.
-constexpr float kReaction = 0.05f;
-// The share of the full sideways speed a plan counts on.
-constexpr float kReachShare = 0.85f;
 // Choice weights, in world units of height: the super jump's worth, a moving platform's risk, and the bonus
 // of the platform already aimed at (so the aim does not flicker between two equal choices).
 constexpr float kSuperJumpBonus = 2.5f;
@@ -24,10 +20,6 @@ constexpr float kMovingMalus = 0.75f;
 constexpr float kKeepBonus = 0.5f;
 // Landing at a platform's side, as a share of the sideways room, to keep away from an enemy above it.
 constexpr float kSideLanding = 0.9f;
-
-bool IsMoving(TileType type) {
-    return type == TileType::HorizontalmoveBlue || type == TileType::VerticalmoveBlue;
-}
 
 } // namespace
 
@@ -71,11 +63,11 @@ std::optional<Planner::Touchdown> Planner::Landing(const Situation& s, const Sit
     landing.x = box.centre.x + drift.x * landing.time;
     landing.aimX = landing.x;
     landing.room = s.heroHalf.x + box.half.x - kLandingOverlap;
-    landing.reach = s.maxSpeed * std::max(0.0f, landing.time - kReaction) * kReachShare;
+    landing.reach = s.Reach(landing.time);
     landing.need = std::max(0.0f, std::abs(s.Wrapped(landing.x - s.hero.x)) - landing.room);
     landing.throwSpeed = s.ThrowSpeed(platform.kind);
     landing.worth = landing.line + (platform.kind == TileType::SuperjumpRed ? kSuperJumpBonus : 0) -
-                    (IsMoving(platform.kind) ? kMovingMalus : 0);
+                    (platform.Moving() ? kMovingMalus : 0);
     return landing;
 }
 

@@ -63,10 +63,6 @@ float TravelOf(EnemyType type) {
     }
 }
 
-bool IsMoving(TileType type) {
-    return type == TileType::HorizontalmoveBlue || type == TileType::VerticalmoveBlue;
-}
-
 float MaxSpeedOf(const skyhop::Player& player) {
     switch (player.OperationMode) {
     case skyhop::Player::kSlidingMode:
@@ -125,7 +121,7 @@ void Sight::SeePlatforms(Situation& s) {
                     tile->Body().GravityScale() > 0,
                     {},
                     {}};
-        if (IsMoving(platform.kind)) {
+        if (platform.Moving()) {
             const Track& track = Follow(*object, platform.box.centre, s.now);
             platform.velocity = track.velocity;
             platform.course = track.course;

@@ -59,9 +59,15 @@ struct Situation {
         bool dropping = false; // falling away after its one bounce
         engine::Vec2 velocity;
         Shuttle course;
+
+        bool Moving() const {
+            return kind == skyhop::TileType::HorizontalmoveBlue || kind == skyhop::TileType::VerticalmoveBlue;
+        }
     };
     static constexpr int kMaxPlatforms = 128;
     static constexpr float kSuperJumpFactor = 1.25f;
+    static constexpr float kReaction = 0.05f; // seconds
+    static constexpr float kReachShare = 0.85f;
     // A sliding finger's top speed, in world units of hero travel per second.
     static constexpr float kSlideSpeed = 16;
     std::array<Platform, kMaxPlatforms> platforms{};
@@ -79,6 +85,9 @@ struct Situation {
     float ThrowSpeed(skyhop::TileType kind) const {
         return jumpSpeed * (kind == skyhop::TileType::SuperjumpRed ? kSuperJumpFactor : 1);
     }
+    // How far sideways a plan counts on the hero getting within t seconds: after a person's delay before a
+    // correction shows, at a share of the full speed.
+    float Reach(float t) const { return maxSpeed * std::max(0.0f, t - kReaction) * kReachShare; }
     // Seconds until the hero's centre comes down to height y on this jump.
     float FallTime(float y) const {
         if (gravity <= 0) return 0;
