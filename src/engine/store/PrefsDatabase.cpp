@@ -205,11 +205,6 @@ std::optional<PrefsError> ReadRows(sqlite3* connection, const std::filesystem::p
     }
 }
 
-struct Opening {
-    OpenedPrefs opened;
-    int code = SQLITE_OK;
-};
-
 PrefsTrouble TroubleOf(int code, bool entriesRead) {
     switch (code) {
     case SQLITE_CORRUPT:
@@ -224,6 +219,34 @@ PrefsTrouble TroubleOf(int code, bool entriesRead) {
     default:
         return entriesRead ? PrefsTrouble::WriteFailed : PrefsTrouble::Unusable;
     }
+}
+
+// Opens the connection: ReadWrite creates the file; ReadOnly opens it through a URI, as an unchanging file
+// when asked. The connection comes back even when opening failed, to be closed.
+int OpenConnection(const std::filesystem::path& file, PrefsDatabase::Access access, bool immutable,
+                   sqlite3*& connection) {
+    return access == PrefsDatabase::Access::ReadWrite
+               ? sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr)
+               : sqlite3_open_v2(FileUri(file, immutable).c_str(), &connection,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
+// Everything is checked and read before the first write, so a file that is not ours is set aside exactly as
+// it was found.
+void CheckAndRead(sqlite3* connection, const std::filesystem::path& file, KeyValueStore::Entries& entries) {
+    if (HoldsNothing(connection)) {
+        if (HoldsForeignBytes(file)) throw PrefsError("it is not an SQLite database", SQLITE_NOTADB);
+    } else {
+        CheckShape(connection);
+        CheckPages(connection);
+        if (std::optional<PrefsError> error = ReadRows(connection, file, entries)) throw *error;
+    }
+}
+
+void NoteTrouble(OpenedPrefs& opened, const PrefsError& error, bool entriesRead) {
+    opened.error = error.what();
+    opened.trouble = TroubleOf(error.code, entriesRead);
 }
 
 } // namespace
@@ -256,63 +279,46 @@ void PrefsDatabase::PrepareForWriting() {
     }
 }
 
+// A folder that cannot be written, or a full disk, leaves a store in WAL mode without the -shm file its
+// readers need: such a store is read as an unchanging file instead.
 OpenedPrefs PrefsDatabase::Open(const std::filesystem::path& file, Access access) {
-    // A folder that cannot be written, or a full disk, leaves a store in WAL mode without the -shm file its
-    // readers need: such a store is read as an unchanging file instead.
-    auto attempt = [&file, access](bool immutable) {
-        Opening opening;
-        OpenedPrefs& opened = opening.opened;
-        sqlite3* raw = nullptr;
-        const int result =
-            access == Access::ReadWrite
-                ? sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-                : sqlite3_open_v2(FileUri(file, immutable).c_str(), &raw,
-                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        Connection connection(raw);
-        try {
-            if (raw == nullptr) throw PrefsError("out of memory", SQLITE_NOMEM);
-            if (result != SQLITE_OK) Fail(raw);
-            sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-            // Everything is checked and read before the first write, so a file that is not ours is set aside
-            // exactly as it was found.
-            if (HoldsNothing(raw)) {
-                if (HoldsForeignBytes(file)) throw PrefsError("it is not an SQLite database", SQLITE_NOTADB);
-            } else {
-                CheckShape(raw);
-                CheckPages(raw);
-                if (std::optional<PrefsError> error = ReadRows(raw, file, opened.entries)) throw *error;
-            }
-            auto database =
-                std::unique_ptr<PrefsDatabase>(new PrefsDatabase(file, std::move(connection), false));
-            if (access == Access::ReadWrite) {
-                try {
-                    database->PrepareForWriting();
-                } catch (const PrefsError& error) {
-                    opening.code = error.code;
-                    opened.error = error.what();
-                    opened.trouble = TroubleOf(error.code, true);
-                }
-            }
-            // A file found damaged only now is closed here, before it is moved aside; its rows are all read.
-            if (opened.trouble != PrefsTrouble::Damaged) opened.database = std::move(database);
-        } catch (const PrefsError& error) {
-            opening.code = error.code;
-            opened.error = error.what();
-            opened.trouble = TroubleOf(error.code, false);
-            // What survives of a damaged store is kept: the rows the table still yields (those read before a
-            // bad page stopped the reading, or, when a check found the damage, a fresh read).
-            if (opened.trouble != PrefsTrouble::Damaged) {
-                opened.entries.clear();
-            } else if (opened.entries.empty() && connection != nullptr) {
-                ReadRows(connection.get(), file, opened.entries);
+    OpenedPrefs opened = OpenOnce(file, access, false);
+    if (access == Access::ReadOnly && opened.trouble == PrefsTrouble::Unusable)
+        opened = OpenOnce(file, access, true);
+    return opened;
+}
+
+OpenedPrefs PrefsDatabase::OpenOnce(const std::filesystem::path& file, Access access, bool immutable) {
+    OpenedPrefs opened;
+    sqlite3* raw = nullptr;
+    const int result = OpenConnection(file, access, immutable, raw);
+    Connection connection(raw);
+    try {
+        if (raw == nullptr) throw PrefsError("out of memory", SQLITE_NOMEM);
+        if (result != SQLITE_OK) Fail(raw);
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        CheckAndRead(raw, file, opened.entries);
+        auto database = std::unique_ptr<PrefsDatabase>(new PrefsDatabase(file, std::move(connection), false));
+        if (access == Access::ReadWrite) {
+            try {
+                database->PrepareForWriting();
+            } catch (const PrefsError& error) {
+                NoteTrouble(opened, error, true);
             }
         }
-        return opening;
-    };
-    Opening opening = attempt(false);
-    if (access == Access::ReadOnly && opening.opened.trouble == PrefsTrouble::Unusable)
-        opening = attempt(true);
-    return std::move(opening.opened);
+        // A file found damaged only now is closed here, before it is moved aside; its rows are all read.
+        if (opened.trouble != PrefsTrouble::Damaged) opened.database = std::move(database);
+    } catch (const PrefsError& error) {
+        NoteTrouble(opened, error, false);
+        // What survives of a damaged store is kept: the rows the table still yields (those read before a bad
+        // page stopped the reading, or, when a check found the damage, a fresh read).
+        if (opened.trouble != PrefsTrouble::Damaged) {
+            opened.entries.clear();
+        } else if (opened.entries.empty() && connection != nullptr) {
+            ReadRows(connection.get(), file, opened.entries);
+        }
+    }
+    return opened;
 }
 
 std::string PrefsDatabase::Save(const KeyValueStore::Entries& entries, const std::set<std::string>& keys,

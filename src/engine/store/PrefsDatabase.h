@@ -46,6 +46,8 @@ private:
     using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 
     PrefsDatabase(std::filesystem::path file, Connection connection, bool hasTable);
+    // One try at opening, checking and reading the file; the read-only form may read it as unchanging.
+    static OpenedPrefs OpenOnce(const std::filesystem::path& file, Access access, bool immutable);
     void PrepareForWriting();
 
     std::filesystem::path file_;
