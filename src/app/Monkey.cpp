@@ -32,6 +32,19 @@ constexpr std::array<Weighted, 9> kEvents{{{Event::TapControl, 30},
                                            {Event::Tilt, 5},
                                            {Event::Text, 5}}};
 
+// One draw: each kind of event by its weight.
+Event DrawEvent(engine::Random& random) {
+    int total = 0;
+    for (const Weighted& w : kEvents)
+        total += w.weight;
+    int draw = random.Range(0, total);
+    for (const Weighted& w : kEvents) {
+        if (draw < w.weight) return w.event;
+        draw -= w.weight;
+    }
+    return kEvents.front().event;
+}
+
 // Frames a press is held, a drag moves and a key is held; frames between events, and now and then a longer
 // wait that lets animations end and runs go on.
 constexpr int kMaxPressFrames = 3;
@@ -105,19 +118,7 @@ void Monkey::Play(double now, const engine::Scene& scene, engine::InputCollector
 
 void Monkey::StartEvent(const engine::Scene& scene) {
     ++started_;
-    int total = 0;
-    for (const Weighted& w : kEvents)
-        total += w.weight;
-    int draw = random_.Range(0, total);
-    Event event = kEvents.front().event;
-    for (const Weighted& w : kEvents) {
-        if (draw < w.weight) {
-            event = w.event;
-            break;
-        }
-        draw -= w.weight;
-    }
-    switch (event) {
+    switch (DrawEvent(random_)) {
     case Event::TapControl:
         TapControl(scene);
         break;
