@@ -1,0 +1,106 @@
+// Ten minutes of one game (36,000 frames at 60 Hz) steered by the demo player, timed frame by frame: the heap
+// allocations once the column recycles, which should be none, and the cost of the game alone (the demo
+// player's time taken out) while the score is near 0 and near 3000, which should be alike. The run goes on
+// past ten minutes until the score has been near 3000 for a while; a lost run is restarted outside the
+// figures.
+
+#include "AllocationCounter.h"
+#include "GameHarness.h"
+#include "player/Player.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using bench::Game;
+
+constexpr std::uint32_t kSeed = 7;
+constexpr long kTenMinutes = 10 * 60 * 60;
+constexpr long kMaxFrames = 6 * kTenMinutes;
+constexpr int kLowScoreEnd = 300;
+constexpr int kHighScoreBegin = 2700;
+constexpr int kHighScoreEnd = 3300;
+constexpr long kEnoughHighFrames = 2 * 60 * 60;
+
+// The game's own time over the frames played within a band of scores.
+struct ScoreBand {
+    int begin;
+    int end;
+    long frames = 0;
+    double seconds = 0;
+    long enemies = 0;
+
+    void Add(int score, double frameSeconds, int activeEnemies) {
+        if (score < begin || score >= end) return;
+        ++frames;
+        seconds += frameSeconds;
+        enemies += activeEnemies;
+    }
+    double MicrosecondsPerFrame() const { return frames == 0 ? 0 : seconds * 1e6 / frames; }
+    double EnemiesPerFrame() const { return frames == 0 ? 0 : static_cast<double>(enemies) / frames; }
+};
+
+void BM_TenMinuteRun(benchmark::State& state) {
+    const bench::Setup setup = static_cast<bench::Setup>(state.range(0));
+    for (auto _ : state) {
+        Game game(setup, skyhop::Player::kSlidingMode, kSeed);
+        game.StartRun();
+        bench::KeepCallSites(true);
+        ScoreBand low{0, kLowScoreEnd};
+        ScoreBand high{kHighScoreBegin, kHighScoreEnd};
+        std::uint64_t allocatedInTenMinutes = 0;
+        std::uint64_t allocated = 0;
+        int runs = 1;
+        int bestScore = 0;
+        long frame = 0;
+        for (; frame < kMaxFrames && (frame < kTenMinutes || high.frames < kEnoughHighFrames); ++frame) {
+            if (!game.Running()) {
+                game.StartRun();
+                ++runs;
+            }
+            const int score = game.Score();
+            const std::uint64_t allocationsBefore = bench::Allocations();
+            const double steeringBefore = game.SteeringSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            game.Frame();
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            allocated += bench::Allocations() - allocationsBefore;
+            if (frame + 1 == kTenMinutes) allocatedInTenMinutes = allocated;
+            const double gameSeconds = took.count() - (game.SteeringSeconds() - steeringBefore);
+            const int enemies = game.ActiveEnemies();
+            low.Add(score, gameSeconds, enemies);
+            high.Add(score, gameSeconds, enemies);
+            bestScore = std::max(bestScore, game.Score());
+        }
+        bench::KeepCallSites(false);
+        state.counters["allocs_in_10_min"] = static_cast<double>(allocatedInTenMinutes);
+        state.counters["allocs_all_frames"] = static_cast<double>(allocated);
+        state.counters["frames"] = static_cast<double>(frame);
+        state.counters["runs"] = runs;
+        state.counters["best_score"] = bestScore;
+        state.counters["game_us_score_0"] = low.MicrosecondsPerFrame();
+        state.counters["game_us_score_3000"] = high.MicrosecondsPerFrame();
+        state.counters["frames_score_3000"] = static_cast<double>(high.frames);
+        state.counters["enemies_score_0"] = low.EnemiesPerFrame();
+        state.counters["enemies_score_3000"] = high.EnemiesPerFrame();
+        if (allocated > 0) {
+            std::fprintf(stderr, "Allocations after the first recycle, by call stack:\n");
+            bench::PrintCallSites(stderr);
+        }
+    }
+    state.SetLabel(setup == bench::kShipped ? "shipped config" : "no coins, hats or rockets");
+}
+BENCHMARK(BM_TenMinuteRun)
+    ->Arg(bench::kShipped)
+    ->Arg(bench::kPlain)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
