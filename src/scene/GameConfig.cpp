@@ -216,11 +216,12 @@ const std::vector<std::string>& HeroNames() {
     return names;
 }
 
-GameConfig LoadGameConfig(const std::filesystem::path& folder) {
+GameConfig LoadGameValues(const std::filesystem::path& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
-        throw ConfigError(folder.string() +
-                          ": not a folder of set-up files (tile_data.json, heroes.json, game.json)");
+        throw ConfigError(
+            folder.string() +
+            ": not a folder of set-up files (tile_data.json, heroes.json, game.json, hint_clips.json)");
     const Problems problems(folder);
     GameConfig config;
     config.tileData = ReadTiles(problems);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/InitializationGame.h"
+#include "scene/HintClips.h"
 #include "world/TileData_SO.h"
 
 #include <filesystem>
@@ -18,7 +19,7 @@ public:
 };
 
 // The values a scene editor would hold: the platform tuning table, the heroes' stats, the item chances, the
-// window timings and the background sets.
+// window timings, the background sets and the control hints' animations.
 struct GameConfig {
     skyhop::TileData_SO tileData;      // tile_data.json
     skyhop::InitializationGame heroes; // heroes.json, in hero-index order
@@ -33,6 +34,7 @@ struct GameConfig {
     std::string accessCode; // TestUI.accessCode: unlocks the developer panel; empty never unlocks
     std::vector<std::string> BgSprites_normal;
     std::vector<std::string> BgSprites_special;
+    HintClips hintClips; // hint_clips.json
 };
 
 // The hero's height, which a jump must clear the highest step by.
@@ -52,8 +54,11 @@ const skyhop::HeroStats& HeroAt(const skyhop::InitializationGame& heroes, int in
 // The heroes' names in hero-index order, as heroes.json names them.
 const std::vector<std::string>& HeroNames();
 
-// Reads tile_data.json, heroes.json and game.json from the folder and checks every value; throws ConfigError.
+// Reads tile_data.json, heroes.json, game.json and hint_clips.json from the folder and checks every value;
+// throws ConfigError.
 GameConfig LoadGameConfig(const std::filesystem::path& folder);
+// The same without hint_clips.json, whose clips only the engine can read: the numbers and texts alone.
+GameConfig LoadGameValues(const std::filesystem::path& folder);
 // Checks values that were not read from files (the loader runs the same checks); throws ConfigError naming
 // the file the value belongs in.
 void CheckGameConfig(const GameConfig& config);

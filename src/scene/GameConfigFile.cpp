@@ -153,16 +153,20 @@ void Problems::Within(const char* file, const std::string& field, float value, c
         Fail(file, field, "must be " + bounds.Describe() + ", got " + engine::FormatFloat(value));
 }
 
-JsonFile::JsonFile(const Problems& problems, const char* name) : problems_(problems), name_(name) {
-    const std::filesystem::path file = problems.File(name);
+Json ReadJson(const std::filesystem::path& file) {
     const std::string text = ReadText(file);
-    root_ = Json::parse(text, nullptr, false);
-    if (root_.is_discarded()) {
+    Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
         const ParseErrorLocator::Where where = ParseErrorLocator::Locate(text);
         throw ConfigError(file.string() + ":" + std::to_string(where.line) + ":" +
                           std::to_string(where.column) + ": " +
                           (where.field.empty() ? "" : where.field + ": ") + where.problem);
     }
+    return root;
+}
+
+JsonFile::JsonFile(const Problems& problems, const char* name)
+    : problems_(problems), name_(name), root_(ReadJson(problems.File(name))) {
     if (!root_.is_object()) Fail("", "the file must hold a JSON object, got " + TypeOf(root_));
 }
 

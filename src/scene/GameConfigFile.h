@@ -28,6 +28,9 @@ private:
     std::filesystem::path folder_;
 };
 
+// The parsed JSON of a set-up file; throws ConfigError naming the file, and where it stops being JSON.
+Json ReadJson(const std::filesystem::path& file);
+
 // A parsed set-up file and typed reads of its fields.
 class JsonFile {
 public:

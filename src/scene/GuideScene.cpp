@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scene/GameConfig.h"
 #include "scene/GameScene.h"
 #include "scene/SpriteNames.h"
 #include "scene/Widgets.h"
@@ -15,17 +16,14 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 namespace scene {
 namespace {
 
 using engine::AnimationClip;
-using engine::AnimationTrack;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
-using engine::Vec3;
 using namespace widgets;
 
 // The guide panel: a tall rounded panel, a little low so the HUD's counters stay clear; buttons in its top
@@ -63,10 +61,7 @@ constexpr Vec2 kSpringTileSize{220, 82.5f};
 // The shop's prices by hero index; hero 0 comes free.
 constexpr std::array<int, 6> kHeroPrices{0, 16888, 7800, 6600, 8000, 5555};
 
-// Every hint: fades in, shows its motion, fades out at the end of its clip (its length is the display time).
-constexpr float kHintLength = 2.5f;
-constexpr float kFadeInEnd = 0.2f;
-constexpr float kFadeOutStart = 2.1f;
+// Every hint: its parts laid out here, their motion and fading in hint_clips.json.
 constexpr Vec2 kHintSize{900, 460};
 constexpr float kHintBottom = 520;
 constexpr Vec2 kCaptionBackSize{760, 130};
@@ -262,34 +257,32 @@ void BuildShopPage(engine::Scene& scene, GameObject& page) {
     Picture(scene, signIn, "Icon", "icon_signin", {kPictureX, 0}, {130, 130});
 }
 
-// Colour keys of one picture or label: transparent, shown, then transparent again at the clip's end.
-AnimationTrack Fade(const char* path, Color colour, float fadeInEnd = kFadeInEnd) {
-    Color clear = colour;
-    clear.a = 0;
-    return AnimationTrack::Colour(
-        path, {{0, clear}, {fadeInEnd, colour}, {kFadeOutStart, colour}, {kHintLength, clear}});
+// The parts of a hint, as its clip's tracks name them.
+std::string PartNames(const GameObject& hint) {
+    std::string names;
+    for (const GameObject* part : hint.Children())
+        names += (names.empty() ? "" : ", ") + part->Name();
+    return names;
 }
 
-// A soft highlight that lights up while the hand taps it.
-AnimationTrack Glow(const char* path, float press, float release) {
-    constexpr float kRamp = 0.1f;
-    return AnimationTrack::Colour(
-        path, {{press - kRamp, kClear}, {press, kWhite}, {release, kWhite}, {release + 2 * kRamp, kClear}});
-}
-
-engine::Animation& AddHintAnimation(GameObject& hint, std::vector<AnimationTrack> tracks) {
+// The hint plays the clip of its name by itself whenever it is shown; every track must name one of its parts.
+engine::Animation& AddHintAnimation(GameObject& hint, const HintClips& hints) {
+    const std::size_t index = hints.IndexOf(hint.Name());
+    const AnimationClip& clip = hints.clips[index];
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        if (clip.tracks[i].FindTarget(hint) != nullptr) continue;
+        throw ConfigError(hints.file.string() + ": [" + std::to_string(index) + "].tracks[" +
+                          std::to_string(i) + "].path: \"" + clip.tracks[i].Path() + "\" is no part of the " +
+                          hint.Name() + " hint (its parts: " + PartNames(hint) + ")");
+    }
     auto& animation = hint.AddComponent<engine::Animation>();
     animation.playAutomatically = true;
-    AnimationClip clip;
-    clip.name = hint.Name();
-    clip.length = kHintLength;
-    clip.tracks = std::move(tracks);
-    animation.clips.push_back(std::move(clip));
+    animation.clips.push_back(clip);
     hint.SetActive(false);
     return animation;
 }
 
-// Children 0 and 1: the caption's dark pill and the caption.
+// The caption's dark pill and the caption.
 engine::Text& AddHintCaption(engine::Scene& scene, GameObject& hint, const char* text, Vec2 anchor,
                              Vec2 position) {
     AddDecoration(scene, hint, "CaptionBack", "toast_bg", anchor, position, kCaptionBackSize);
@@ -304,99 +297,53 @@ GameObject& AddHintBox(engine::Scene& scene, GameObject& window, const char* nam
     return AddPanel(scene, window, name, kBottom, {0, kHintBottom}, kHintSize);
 }
 
-engine::Animation& BuildSlidingHint(engine::Scene& scene, GameObject& window) {
+engine::Animation& BuildSlidingHint(engine::Scene& scene, GameObject& window, const HintClips& hints) {
     constexpr float kTrackY = 120;
-    constexpr float kReach = 220; // the fingertip's travel either side of the middle
     GameObject& hint = AddHintBox(scene, window, "Sliding");
     SayForPointer(AddHintCaption(scene, hint, "Slide to move", kCentre, {0, kHintCaptionY}), "Slide to move",
                   "Drag to move");
     AddDecoration(scene, hint, "Track", "hint_slide_track", kCentre, {0, kTrackY}, {600, 80});
+    // The fingertip on the middle of the track.
     const Vec2 handAt{-kFingertipFromCentre.x, kTrackY - kFingertipFromCentre.y};
     AddDecoration(scene, hint, "Hand", "hand_pointer", kCentre, handAt, kHandSize);
-    const auto hand = [&](float fingertipX) { return Vec3{handAt.x + fingertipX, handAt.y, 0}; };
-    return AddHintAnimation(hint, {
-                                      Fade("0", kWhite),
-                                      Fade("1", kWhite),
-                                      Fade("2", kWhite),
-                                      Fade("3", kWhite),
-                                      AnimationTrack::LocalPosition("3", {{0, hand(0)},
-                                                                          {0.5f, hand(kReach)},
-                                                                          {1.1f, hand(-kReach)},
-                                                                          {1.7f, hand(kReach)},
-                                                                          {2.1f, hand(0)}}),
-                                  });
+    return AddHintAnimation(hint, hints);
 }
 
-engine::Animation& BuildShakeHint(engine::Scene& scene, GameObject& window) {
-    constexpr float kTilt = 20; // degrees either way
+engine::Animation& BuildShakeHint(engine::Scene& scene, GameObject& window, const HintClips& hints) {
     GameObject& hint = AddHintBox(scene, window, "Shake");
     AddHintCaption(scene, hint, "Tilt your phone", kCentre, {0, kHintCaptionY});
     AddDecoration(scene, hint, "Arrows", "hint_tilt_arrows", kCentre, {0, 140}, {500, 200});
     AddDecoration(scene, hint, "Phone", "phone_tilt", kCentre, {0, 90}, {160, 240});
-    return AddHintAnimation(
-        hint,
-        {
-            Fade("0", kWhite),
-            Fade("1", kWhite),
-            Fade("2", kWhite),
-            Fade("3", kWhite),
-            AnimationTrack::LocalRotation(
-                "3", {{0, 0}, {0.35f, kTilt}, {0.85f, -kTilt}, {1.35f, kTilt}, {1.85f, -kTilt}, {2.1f, 0}}),
-        });
+    return AddHintAnimation(hint, hints);
+}
+
+// A highlight over one half of the screen, unseen until the hand taps it.
+void AddHalfGlow(engine::Scene& scene, GameObject& hint, const char* name, float anchorX) {
+    constexpr float kGlowInset = 16;
+    engine::Image& glow = AddDecoration(scene, hint, name, "hint_half_glow", kCentre, {0, 0}, {0, 0});
+    glow.color.a = 0;
+    auto& rect = *glow.gameObject().GetComponent<engine::RectTransform>();
+    rect.anchorMin = {anchorX, 0};
+    rect.anchorMax = {anchorX + 0.5f, 1};
+    rect.sizeDelta = {-2 * kGlowInset, -2 * kGlowInset};
 }
 
 // Full screen, so each highlight covers half of it; the hand and caption sit where the other hints do.
-engine::Animation& BuildClickHint(engine::Scene& scene, GameObject& window) {
-    constexpr float kGlowInset = 16;
+engine::Animation& BuildClickHint(engine::Scene& scene, GameObject& window, const HintClips& hints) {
     constexpr float kHalfCentreX = 270; // of the reference width
     constexpr float kTapY = 860;        // the fingertip's height above the bottom when it presses
-    constexpr float kLift = 40;
-    constexpr float kPressScale = 0.88f;
-    constexpr float kLeftPress = 0.45f, kLeftRelease = 0.75f, kRightPress = 1.35f, kRightRelease = 1.65f;
+    constexpr float kLift = 40;         // and before it does
     GameObject& hint = AddFullPanel(scene, window, "Click");
-    for (const bool left : {true, false}) {
-        engine::Image& glow = AddDecoration(scene, hint, left ? "LeftGlow" : "RightGlow", "hint_half_glow",
-                                            kCentre, {0, 0}, {0, 0});
-        glow.color.a = 0;
-        auto& rect = *glow.gameObject().GetComponent<engine::RectTransform>();
-        rect.anchorMin = {left ? 0.0f : 0.5f, 0};
-        rect.anchorMax = {left ? 0.5f : 1.0f, 1};
-        rect.sizeDelta = {-2 * kGlowInset, -2 * kGlowInset};
-    }
+    AddHalfGlow(scene, hint, "LeftGlow", 0);
+    AddHalfGlow(scene, hint, "RightGlow", 0.5f);
     const float captionCentre = kHintBottom + kHintSize.y / 2 + kHintCaptionY;
     SayForPointer(AddHintCaption(scene, hint, "Tap left or right", kBottom,
                                  {0, captionCentre - kCaptionBackSize.y / 2}),
                   "Tap left or right", "Click left or right");
-    const Vec3 leftDown{-kHalfCentreX - kFingertipFromBottom.x, kTapY - kFingertipFromBottom.y, 0};
-    const Vec3 rightDown{kHalfCentreX - kFingertipFromBottom.x, leftDown.y, 0};
-    const Vec3 leftUp{leftDown.x, leftDown.y + kLift, 0};
-    const Vec3 rightUp{rightDown.x, rightDown.y + kLift, 0};
-    AddDecoration(scene, hint, "Hand", "hand_pointer", kBottom, leftUp.xy(), kHandSize);
-    const Vec3 rest{1, 1, 1};
-    const Vec3 pressed{kPressScale, kPressScale, 1};
-    return AddHintAnimation(hint, {
-                                      Glow("0", kLeftPress, kLeftRelease),
-                                      Glow("1", kRightPress, kRightRelease),
-                                      Fade("2", kWhite),
-                                      Fade("3", kWhite),
-                                      Fade("4", kWhite),
-                                      AnimationTrack::LocalPosition("4", {{0.25f, leftUp},
-                                                                          {kLeftPress, leftDown},
-                                                                          {kLeftRelease, leftDown},
-                                                                          {0.95f, leftUp},
-                                                                          {1.15f, rightUp},
-                                                                          {kRightPress, rightDown},
-                                                                          {kRightRelease, rightDown},
-                                                                          {1.85f, rightUp}}),
-                                      AnimationTrack::LocalScale("4", {{0.25f, rest},
-                                                                       {kLeftPress, pressed},
-                                                                       {kLeftRelease, pressed},
-                                                                       {0.95f, rest},
-                                                                       {1.15f, rest},
-                                                                       {kRightPress, pressed},
-                                                                       {kRightRelease, pressed},
-                                                                       {1.85f, rest}}),
-                                  });
+    // Lifted above the left half, where its clip starts.
+    const Vec2 handAt{-kHalfCentreX - kFingertipFromBottom.x, kTapY + kLift - kFingertipFromBottom.y};
+    AddDecoration(scene, hint, "Hand", "hand_pointer", kBottom, handAt, kHandSize);
+    return AddHintAnimation(hint, hints);
 }
 
 } // namespace
@@ -436,12 +383,13 @@ skyhop::GuideWindow& BuildGuideWindow(engine::Scene& scene, engine::GameObject& 
     return window;
 }
 
-skyhop::MoveTipsWindow& BuildMoveTipsWindow(engine::Scene& scene, engine::GameObject& canvas) {
+skyhop::MoveTipsWindow& BuildMoveTipsWindow(engine::Scene& scene, engine::GameObject& canvas,
+                                            const HintClips& hints) {
     GameObject& object = AddFullPanel(scene, canvas, kMoveTipsWindowName);
     auto& window = object.AddComponent<skyhop::MoveTipsWindow>();
-    window.sliding = &BuildSlidingHint(scene, object);
-    window.shake = &BuildShakeHint(scene, object);
-    window.click = &BuildClickHint(scene, object);
+    window.sliding = &BuildSlidingHint(scene, object, hints);
+    window.shake = &BuildShakeHint(scene, object, hints);
+    window.click = &BuildClickHint(scene, object, hints);
     object.SetActive(false);
     return window;
 }

@@ -401,7 +401,7 @@ skyhop::UIstartGameAni& BuildInterface(engine::Scene& scene, const GameConfig& c
     ui.StartWindow->SettingWindow = &settings.window.gameObject();
     ui.StartWindow->RewardWindow = &BuildRewardWindow(scene, *ui.StartWindow).gameObject();
     // The hints lie under the HUD, whose pause panel and prompt dim them.
-    ui.MoveTipsWindow = &BuildMoveTipsWindow(scene, canvas);
+    ui.MoveTipsWindow = &BuildMoveTipsWindow(scene, canvas, config.hintClips);
     ui.GameWindow = &BuildHud(scene, canvas);
     ui.OverWindow = &BuildOverWindow(scene, canvas, config);
     // Below the coin counter, which shows the gifts arrive.

@@ -13,20 +13,42 @@ std::vector<std::string> Headless(const TempDir& dir, std::vector<std::string> e
     return args;
 }
 
-// A number beyond a double used to end the game with an uncaught exception (exit 134).
-TEST(BadInput, ConfigNumberBeyondADoubleStopsNamingFileLineAndField) {
+struct BadConfig {
+    const char* name;
+    const char* file;
+    const char* from; // replaced in the shipped file
+    const char* to;
+    const char* where; // the message names the file, and the line where it stops being JSON
+    const char* message;
+};
+
+class BadConfigs : public ::testing::TestWithParam<BadConfig> {};
+
+TEST_P(BadConfigs, StopBeforeTheFirstFrameNamingFileAndField) {
+    const BadConfig& c = GetParam();
     TempDir dir;
     std::filesystem::copy(SKYHOP_BUILD_ASSETS "/config", dir / "config");
-    std::string heroes = e2e::ReadFile(dir / "config" / "heroes.json");
-    const std::string from = "\"MoveSpeed\": 11";
-    heroes.replace(heroes.find(from), from.size(), "\"MoveSpeed\": 1e400");
-    e2e::WriteFile(dir / "config" / "heroes.json", heroes);
+    std::string text = e2e::ReadFile(dir / "config" / c.file);
+    const std::string from = c.from;
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), c.to);
+    e2e::WriteFile(dir / "config" / c.file, text);
     const auto result = RunSkyhop(Headless(dir, {"--until", "1", "--config", (dir / "config").string()}));
     EXPECT_EQ(result.exitCode, 2) << result.output;
-    EXPECT_NE(result.output.find("heroes.json:6:"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("Penguin.MoveSpeed: the number 1e400 is out of range"), std::string::npos)
-        << result.output;
+    EXPECT_NE(result.output.find(c.where), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Configs, BadConfigs,
+    ::testing::Values(
+        // A number beyond a double used to end the game with an uncaught exception (exit 134).
+        BadConfig{"NumberBeyondADouble", "heroes.json", "\"MoveSpeed\": 11", "\"MoveSpeed\": 1e400",
+                  "heroes.json:6:", "Penguin.MoveSpeed: the number 1e400 is out of range"},
+        // The hints are built from their clips when the scene is, still before the first frame.
+        BadConfig{"HintClipNamingNoPart", "hint_clips.json", "\"path\": \"Hand\"", "\"path\": \"Hnd\"",
+                  "hint_clips.json: ", "[0].tracks[3].path: \"Hnd\" is no part of the Sliding hint"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BadScript {
     const char* name;

@@ -79,7 +79,7 @@ TEST_F(AnimationTest, SpriteKeysHoldUntilTheNextKey) {
     }
 }
 
-TEST_F(AnimationTest, TracksReachDescendantsByChildIndexAndInterfaceElementsByAnchoredPosition) {
+TEST_F(AnimationTest, TracksReachDescendantsByChildIndexOrNameAndInterfaceElementsByAnchoredPosition) {
     GameObject& first = scene.CreateObject("First", object);
     scene.CreateObject("Skipped", &first);
     GameObject& panel = scene.CreateObject("Panel", &first);
@@ -99,7 +99,9 @@ TEST_F(AnimationTest, TracksReachDescendantsByChildIndexAndInterfaceElementsByAn
                                   AnimationTrack::LocalPosition("0/1", {{0, {0, 0, 0}}, {1, {100, -40, 0}}}),
                                   AnimationTrack::Sprite("0/1", {{0, "panel_small"}}),
                                   AnimationTrack::Colour("1", {{0, red}, {1, clear}}),
-                                  AnimationTrack::LocalRotation("7/3", {{0, 90}})}}};
+                                  AnimationTrack::LocalRotation("Label", {{0, 0}, {1, 60}}),
+                                  AnimationTrack::LocalRotation("7/3", {{0, 90}}),
+                                  AnimationTrack::LocalRotation("First/Nobody", {{0, 90}})}}};
     anim->Play();
     scene.Step(kStep);
     scene.Step(kStep);
@@ -109,7 +111,10 @@ TEST_F(AnimationTest, TracksReachDescendantsByChildIndexAndInterfaceElementsByAn
     EXPECT_EQ(rect.anchoredPosition, (Vec2{50, -20})) << "layout would overwrite a plain local position";
     EXPECT_EQ(image.sprite, "panel_small");
     EXPECT_EQ(text.color, (Color{1, 0.5f, 0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(label.transform().LocalRotation(), 30) << "a child found by its name";
     EXPECT_EQ(panel.transform().LocalRotation(), 0) << "a track whose target is missing does nothing";
+    EXPECT_EQ(AnimationTrack::Colour("First/Panel", {{0, red}}).FindTarget(*object), &panel);
+    EXPECT_EQ(anim->clips[0].tracks.back().FindTarget(*object), nullptr);
 }
 
 TEST_F(AnimationTest, PlayRestartsAndStopFreezes) {
@@ -224,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
             "tracks[0].property: \"alpha\" is not one of \"position\", \"scale\", \"rotation\", \"color\", "
             "\"sprite\""},
         BadClip{"KeysMissing", TRACK(R"({"property":"rotation"})"), "tracks[0].keys: missing"},
-        BadClip{"BadPath", TRACK(R"({"path":"0/x","property":"rotation","keys":[[0,1]]})"),
-                "tracks[0].path: \"0/x\" is not a child path like \"0/1\""},
+        BadClip{"BadPath", TRACK(R"({"path":"0//x","property":"rotation","keys":[[0,1]]})"),
+                "tracks[0].path: \"0//x\" is not a child path like \"Hand\" or \"0/1\""},
         BadClip{"UnknownTrackField", TRACK(R"({"path":"","property":"rotation","keys":[],"curve":1})"),
                 "tracks[0].curve: unknown field"},
         BadClip{"KeysEmpty", TRACK(R"({"property":"rotation","keys":[]})"),

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path file = folder.path / kFiles[which];
     Write(file, reinterpret_cast<const char*>(data + 1), size - 1);
     try {
-        CheckAccepted(scene::LoadGameConfig(folder.path));
+        CheckAccepted(scene::LoadGameValues(folder.path));
     } catch (const scene::ConfigError&) {
     }
     Write(file, folder.shipped[which].data(), folder.shipped[which].size());

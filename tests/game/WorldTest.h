@@ -105,12 +105,13 @@ inline TileData_SO Table(const Weights& w) {
 inline const Weights kOnlyNormal{1, 0, 0, 0, 0, 0};
 
 // The set-up the world tests build the game with: a NormalGreen table whose movers stand still, the default
-// heroes, no hats or rockets, and two background sets.
+// heroes, no hats or rockets, two background sets and the shipped hints.
 inline scene::GameConfig TestConfig() {
     scene::GameConfig config;
     config.tileData = Table(kOnlyNormal);
     config.BgSprites_normal = kNormalBackgrounds;
     config.BgSprites_special = kSpecialBackgrounds;
+    config.hintClips = scene::LoadHintClips(SKYHOP_SOURCE_CONFIG);
     return config;
 }
 

@@ -26,7 +26,7 @@ protected:
         std::random_device seed;
         folder_ = std::filesystem::temp_directory_path() / ("skyhop-config-" + std::to_string(seed()));
         std::filesystem::create_directories(folder_);
-        for (const char* file : {"tile_data.json", "heroes.json", "game.json"})
+        for (const char* file : {"tile_data.json", "heroes.json", "game.json", "hint_clips.json"})
             std::filesystem::copy_file(kShipped / file, folder_ / file);
     }
     ~ConfigFolder() override {
@@ -101,6 +101,9 @@ void SetHeroes(BrokenConfigs& f, const std::function<void(json&)>& edit) {
 }
 void SetGame(BrokenConfigs& f, const std::function<void(json&)>& edit) {
     f.Set("game.json", edit);
+}
+void SetHints(BrokenConfigs& f, const std::function<void(json&)>& edit) {
+    f.Set("hint_clips.json", edit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,7 +251,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  j[std::string(k) + "_Weights"] = 0;
                          });
                      },
-                     "kinds that bounce", "nothing to jump from"}),
+                     "kinds that bounce", "nothing to jump from"},
+        // The control hints' clips.
+        BrokenConfig{"NoSuchHint", "hint_clips.json",
+                     [](auto& f) { SetHints(f, [](json& j) { j[0]["name"] = "Slide"; }); }, "[0].name",
+                     "\"Slide\" is not a hint; the hints are Sliding, Shake, Click"},
+        BrokenConfig{"HintWithoutClip", "hint_clips.json",
+                     [](auto& f) { SetHints(f, [](json& j) { j.erase(2); }); }, "\"Click\"", "no clip named"},
+        BrokenConfig{"EndlessHint", "hint_clips.json",
+                     [](auto& f) { SetHints(f, [](json& j) { j[1]["length"] = 1e6; }); }, "[1].length",
+                     "must be at most 10 seconds"},
+        BrokenConfig{"HintKeyAfterItsEnd", "hint_clips.json",
+                     [](auto& f) { SetHints(f, [](json& j) { j[0]["tracks"][4]["keys"][4][0] = 3; }); },
+                     "[0].tracks[4].keys[4]", "time 3 is outside the clip (0 to 2.5)"},
+        BrokenConfig{"HintIsNoList", "hint_clips.json", [](auto& f) { f.Text("hint_clips.json", "{}"); },
+                     "top level", "expected an array of clips"},
+        BrokenConfig{"HintFileMissing", "hint_clips.json", [](auto& f) { f.Remove("hint_clips.json"); }, "",
+                     "cannot be read"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShippedConfig, EveryHeroClearsTheLargestRiseWithRoomToSpare) {

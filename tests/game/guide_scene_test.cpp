@@ -9,7 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scene/GameConfig.h"
 #include "scene/GuideScene.h"
+#include "scene/HintClips.h"
 #include "ui/GuideWindow.h"
 #include "ui/MoveTipsWindow.h"
 
@@ -64,7 +66,7 @@ protected:
             audio.AddComponent<engine::AudioSource>();
             audio.AddComponent<AudioManager>();
             guide = &scene::BuildGuideWindow(s, canvas);
-            tips = &scene::BuildMoveTipsWindow(s, canvas);
+            tips = &scene::BuildMoveTipsWindow(s, canvas, hints);
         });
         scene.Step(kFrame);
     }
@@ -85,6 +87,7 @@ protected:
 
     static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr engine::Vec2 kCorner{80, 1840};
+    const scene::HintClips hints = scene::LoadHintClips(SKYHOP_SOURCE_CONFIG);
     engine::Scene scene;
     int behindClicks = 0;
     GuideWindow* guide = nullptr;
@@ -226,6 +229,28 @@ TEST_F(GuideSceneTest, EachHintPlaysOneClipByItselfMovesAndFadesOutAtItsEnd) {
         for (const engine::Graphic* graphic : GraphicsBelow(hint))
             EXPECT_EQ(graphic->color.a, 0.0f) << graphic->gameObject().Path() << " is still seen at the end";
         hint.SetActive(false);
+    }
+}
+
+// A clip that names a part its hint does not have would play, silently, on nothing.
+TEST(HintClipsTest, ATrackNamingNoPartOfItsHintStopsTheSetUpNamingTheFileAndTheField) {
+    scene::HintClips hints = scene::LoadHintClips(SKYHOP_SOURCE_CONFIG);
+    const std::size_t sliding = hints.IndexOf("Sliding");
+    ASSERT_EQ(hints.clips[sliding].tracks[3].Path(), "Hand");
+    hints.clips[sliding].tracks[3] = engine::AnimationTrack::LocalRotation("Hnd", {{0, 0}});
+    engine::Scene scene;
+    try {
+        scene.Load([&hints](engine::Scene& s) {
+            scene::BuildMoveTipsWindow(
+                s, s.CreateObject("Canvas").AddComponent<engine::Canvas>().gameObject(), hints);
+        });
+        FAIL() << "built a hint whose clip drives nothing";
+    } catch (const scene::ConfigError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  (std::filesystem::path(SKYHOP_SOURCE_CONFIG) / "hint_clips.json").string() + ": [" +
+                      std::to_string(sliding) +
+                      "].tracks[3].path: \"Hnd\" is no part of the Sliding hint (its "
+                      "parts: CaptionBack, Caption, Track, Hand)");
     }
 }
 

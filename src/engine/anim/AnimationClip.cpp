@@ -13,24 +13,6 @@
 namespace engine {
 namespace {
 
-std::vector<int> ParseChildPath(std::string_view path) {
-    std::vector<int> indices;
-    if (path.empty()) return indices;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash - start);
-        int index = -1;
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), index);
-        if (part.empty() || error != std::errc() || end != part.data() + part.size() || index < 0) {
-            throw std::invalid_argument("\"" + std::string(path) + "\" is not a child path like \"0/1\"");
-        }
-        indices.push_back(index);
-        if (slash == std::string_view::npos) return indices;
-        start = slash + 1;
-    }
-}
-
 // The pair of keys around time: the last key at or before it and the one after. Both are the same key
 // before the first and after the last, which holds the end values.
 template <class T>
@@ -73,8 +55,28 @@ void SetSprite(GameObject& target, const std::string& name) {
 
 } // namespace
 
+std::vector<AnimationTrack::ChildStep> AnimationTrack::ParseChildPath(std::string_view path) {
+    std::vector<ChildStep> steps;
+    if (path.empty()) return steps;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view part = path.substr(start, slash - start);
+        if (part.empty()) {
+            throw std::invalid_argument("\"" + std::string(path) +
+                                        "\" is not a child path like \"Hand\" or \"0/1\"");
+        }
+        int index = -1;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), index);
+        const bool byIndex = error == std::errc() && end == part.data() + part.size() && index >= 0;
+        steps.push_back(byIndex ? ChildStep{index, {}} : ChildStep{-1, std::string(part)});
+        if (slash == std::string_view::npos) return steps;
+        start = slash + 1;
+    }
+}
+
 AnimationTrack::AnimationTrack(std::string_view path, AnimProperty property, Keys keys)
-    : childPath_(ParseChildPath(path)), property_(property), keys_(std::move(keys)) {
+    : path_(path), childPath_(ParseChildPath(path)), property_(property), keys_(std::move(keys)) {
     std::visit(
         [](auto& list) {
             if (list.empty()) throw std::invalid_argument("a track needs at least one key");
@@ -102,8 +104,16 @@ AnimationTrack AnimationTrack::Sprite(std::string_view path, std::vector<Keyfram
 
 GameObject* AnimationTrack::FindTarget(GameObject& root) const {
     GameObject* target = &root;
-    for (int index : childPath_) {
-        target = target->Child(index);
+    for (const ChildStep& step : childPath_) {
+        if (step.index >= 0) {
+            target = target->Child(step.index);
+        } else {
+            const auto& children = target->Children();
+            const auto named =
+                std::find_if(children.begin(), children.end(),
+                             [&step](const GameObject* child) { return child->Name() == step.name; });
+            target = named == children.end() ? nullptr : *named;
+        }
         if (target == nullptr) return nullptr;
     }
     return target;

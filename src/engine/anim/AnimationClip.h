@@ -29,9 +29,9 @@ template <class T> struct Keyframe {
 // last.
 class AnimationTrack {
 public:
-    // path names the target by child indices from the player's object: "" is the object itself,
-    // "0/1" is child 1 of child 0. Keys are sorted by time. Throws std::invalid_argument for a bad path
-    // or no keys.
+    // path names the target from the player's object, a child a step: "" is the object itself, "Hand" its
+    // first child named Hand, "0/1" child 1 of child 0 (a step of digits is an index). Keys are sorted by
+    // time. Throws std::invalid_argument for a bad path or no keys.
     static AnimationTrack LocalPosition(std::string_view path, std::vector<Keyframe<Vec3>> keys);
     static AnimationTrack LocalScale(std::string_view path, std::vector<Keyframe<Vec3>> keys);
     static AnimationTrack LocalRotation(std::string_view path, std::vector<Keyframe<float>> keys);
@@ -39,18 +39,28 @@ public:
     static AnimationTrack Sprite(std::string_view path, std::vector<Keyframe<std::string>> keys);
 
     AnimProperty Property() const { return property_; }
+    const std::string& Path() const { return path_; }
 
     // Sets the property of the target below root to its value at time; a missing target is skipped.
     void Apply(GameObject& root, float time) const;
+    // The object the path leads to from root; null when there is none.
+    GameObject* FindTarget(GameObject& root) const;
 
 private:
     using Keys = std::variant<std::vector<Keyframe<Vec3>>, std::vector<Keyframe<float>>,
                               std::vector<Keyframe<Color>>, std::vector<Keyframe<std::string>>>;
 
-    AnimationTrack(std::string_view path, AnimProperty property, Keys keys);
-    GameObject* FindTarget(GameObject& root) const;
+    // One step down the tree: a child's index, or its name when the index is -1.
+    struct ChildStep {
+        int index = -1;
+        std::string name;
+    };
 
-    std::vector<int> childPath_;
+    AnimationTrack(std::string_view path, AnimProperty property, Keys keys);
+    static std::vector<ChildStep> ParseChildPath(std::string_view path);
+
+    std::string path_;
+    std::vector<ChildStep> childPath_;
     AnimProperty property_;
     Keys keys_;
 };

@@ -94,7 +94,8 @@ AnimationTrack Track(const json& value, const std::string& field, float length) 
     RejectUnknownFields(value, field, {"path", "property", "keys"});
     std::string path;
     if (const auto it = value.find("path"); it != value.end()) {
-        if (!it->is_string()) Fail(field + ".path", "expected a child path like \"0/1\", got " + it->dump());
+        if (!it->is_string())
+            Fail(field + ".path", "expected a child path like \"Hand\" or \"0/1\", got " + it->dump());
         path = it->get<std::string>();
     }
     const json& property = Require(value, field, "property");
