@@ -192,16 +192,7 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
     const engine::Vec2 point = c.point * windowToOutput_;
     switch (c.kind) {
     case Kind::Tap:
-        try {
-            // Laid out as drawn, so the press lands where the player would see the control.
-            for (engine::GameObject* root : scene.Roots()) {
-                if (auto* canvas = root->GetComponent<engine::Canvas>()) canvas->UpdateLayout();
-            }
-            input.PointerDown(ScreenCentreOf(FindVisibleObject(scene, c.text), scene));
-        } catch (const std::runtime_error& e) {
-            Fail(c.line, std::string("tap: ") + e.what());
-        }
-        releaseDue_ = true;
+        Tap(c, input, scene);
         break;
     case Kind::PointerDown:
         mouse.MouseDown(c.point, input);
@@ -218,11 +209,7 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
     case Kind::TouchMove:
     case Kind::TouchUp:
     case Kind::TouchCancel:
-        if (!input.HasFinger(c.fingerId))
-            Fail(c.line, "finger " + std::to_string(c.fingerId) + " is not down");
-        if (c.kind == Kind::TouchMove) input.FingerMove(c.fingerId, point);
-        if (c.kind == Kind::TouchUp) input.FingerUp(c.fingerId);
-        if (c.kind == Kind::TouchCancel) input.FingerCancel(c.fingerId);
+        MoveFinger(c, input, point);
         break;
     case Kind::KeyDown:
         input.KeyDown(ToKey(c.text));
@@ -245,16 +232,41 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
         input.TypeText(c.text);
         break;
     case Kind::Screenshot:
-        if (!FolderExistsFor(c.text)) {
-            Fail(c.line, "screenshot: no folder '" + std::filesystem::path(c.text).parent_path().string() +
-                             "' to save " + c.text + " in");
-        }
-        actions.screenshots.push_back({c.text, c.line});
+        QueueScreenshot(c, actions);
         break;
     case Kind::Quit:
         actions.quit = true;
         break;
     }
+}
+
+void ScriptRunner::Tap(const ScriptCommand& c, engine::InputCollector& input, const engine::Scene& scene) {
+    try {
+        // Laid out as drawn, so the press lands where the player would see the control.
+        for (engine::GameObject* root : scene.Roots()) {
+            if (auto* canvas = root->GetComponent<engine::Canvas>()) canvas->UpdateLayout();
+        }
+        input.PointerDown(ScreenCentreOf(FindVisibleObject(scene, c.text), scene));
+    } catch (const std::runtime_error& e) {
+        Fail(c.line, std::string("tap: ") + e.what());
+    }
+    releaseDue_ = true;
+}
+
+void ScriptRunner::MoveFinger(const ScriptCommand& c, engine::InputCollector& input,
+                              engine::Vec2 point) const {
+    if (!input.HasFinger(c.fingerId)) Fail(c.line, "finger " + std::to_string(c.fingerId) + " is not down");
+    if (c.kind == Kind::TouchMove) input.FingerMove(c.fingerId, point);
+    if (c.kind == Kind::TouchUp) input.FingerUp(c.fingerId);
+    if (c.kind == Kind::TouchCancel) input.FingerCancel(c.fingerId);
+}
+
+void ScriptRunner::QueueScreenshot(const ScriptCommand& c, Actions& actions) const {
+    if (!FolderExistsFor(c.text)) {
+        Fail(c.line, "screenshot: no folder '" + std::filesystem::path(c.text).parent_path().string() +
+                         "' to save " + c.text + " in");
+    }
+    actions.screenshots.push_back({c.text, c.line});
 }
 
 void ScriptRunner::Fail(int line, const std::string& problem) const {

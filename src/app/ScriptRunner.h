@@ -51,6 +51,9 @@ public:
 private:
     void Run(const ScriptCommand& c, engine::InputCollector& input, const engine::Scene& scene,
              platform::SdlPlatform& mouse, Actions& actions);
+    void Tap(const ScriptCommand& c, engine::InputCollector& input, const engine::Scene& scene);
+    void MoveFinger(const ScriptCommand& c, engine::InputCollector& input, engine::Vec2 point) const;
+    void QueueScreenshot(const ScriptCommand& c, Actions& actions) const;
 
     std::vector<ScriptCommand> commands_;
     std::string fileName_;
