@@ -38,8 +38,9 @@ void AutoPlayer::Play(const engine::Scene& scene, engine::InputCollector& input)
         watched_.clear();
         return;
     }
-    std::erase_if(pressed_, [&scene](const std::string& button) { return !IsShown(scene, button); });
-    if (const char* button = WantedButton(scene)) {
+    FindShown(scene, kButtons, shown_);
+    std::erase_if(pressed_, [this](const std::string& button) { return !Shown(button); });
+    if (const char* button = WantedButton()) {
         if (!handsFree_) {
             // Let go a frame before the press, so the pointer goes down afresh on the button.
             player_.LetGo(input);
@@ -64,20 +65,23 @@ void AutoPlayer::Play(const engine::Scene& scene, engine::InputCollector& input)
     }
 }
 
-const char* AutoPlayer::WantedButton(const engine::Scene& scene) const {
+const char* AutoPlayer::WantedButton() const {
     const skyhop::GameManager* game = skyhop::GameManager::Instance();
     if (game == nullptr) return nullptr;
-    // The prompt pauses the run over the HUD; the game-over window may show over a run the prompt resumed.
-    for (const char* button :
-         {scene::kGuideNoButtonName, scene::kRestartButtonName, scene::kStartButtonName}) {
+    for (const std::string_view button : kButtons) {
         // Start only before this scene's first run (a launch, a home reload): a script may have started it.
-        if (std::string_view(button) == scene::kStartButtonName && game->RunsStarted() > 0) continue;
-        if (!PressedWhileShown(button) && IsShown(scene, button)) return button;
+        if (button == scene::kStartButtonName && game->RunsStarted() > 0) continue;
+        if (!PressedWhileShown(button) && Shown(button)) return button.data(); // ends in '\0'
     }
     return nullptr;
 }
 
-bool AutoPlayer::PressedWhileShown(const std::string& button) const {
+bool AutoPlayer::Shown(std::string_view button) const {
+    const auto at = std::find(kButtons.begin(), kButtons.end(), button);
+    return at != kButtons.end() && shown_[at - kButtons.begin()];
+}
+
+bool AutoPlayer::PressedWhileShown(std::string_view button) const {
     return std::find(pressed_.begin(), pressed_.end(), button) != pressed_.end();
 }
 

@@ -2,9 +2,12 @@
 
 #include "app/DemoPlayer.h"
 #include "engine/Math.h"
+#include "scene/GameScene.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -25,19 +28,27 @@ public:
     void Play(const engine::Scene& scene, engine::InputCollector& input);
 
 private:
+    // The buttons it presses, in the order they are wanted when several show: the prompt pauses the run over
+    // the HUD; the game-over window may show over a run the prompt resumed.
+    static constexpr std::array<std::string_view, 3> kButtons{
+        scene::kGuideNoButtonName, scene::kRestartButtonName, scene::kStartButtonName};
+
     // The button to press now, or null when there is none.
-    const char* WantedButton(const engine::Scene& scene) const;
-    bool PressedWhileShown(const std::string& button) const;
+    const char* WantedButton() const;
+    // Whether one of the buttons showed this frame.
+    bool Shown(std::string_view button) const;
+    bool PressedWhileShown(std::string_view button) const;
     static bool RunShown();
     // Where to press `button`: its centre once it shows and has stopped moving; nothing yet otherwise.
     std::optional<engine::Vec2> PressPoint(const engine::Scene& scene, const std::string& button);
 
     DemoPlayer player_;
-    bool releaseDue_ = false;          // the press's release comes the frame after it
-    bool handsFree_ = false;           // the demo player has let go for a press
-    bool standingAside_ = false;       // someone else held the mouse in the last frame
-    std::vector<std::string> pressed_; // buttons pressed that have shown ever since
-    std::string watched_;              // the button whose place is being watched
+    bool releaseDue_ = false;                   // the press's release comes the frame after it
+    bool handsFree_ = false;                    // the demo player has let go for a press
+    bool standingAside_ = false;                // someone else held the mouse in the last frame
+    std::array<bool, kButtons.size()> shown_{}; // this frame, for each of the buttons
+    std::vector<std::string> pressed_;          // buttons pressed that have shown ever since
+    std::string watched_;                       // the button whose place is being watched
     std::optional<engine::Vec2> lastCentre_;
     int framesWatched_ = 0;
 };

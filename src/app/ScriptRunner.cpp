@@ -114,6 +114,23 @@ engine::ArrowKey ToKey(const std::string& name) {
     return name == "left" ? engine::ArrowKey::Left : engine::ArrowKey::Right;
 }
 
+// Below an inactive object nothing shows, so only active ones are looked into; done once every name is found.
+// Returns how many names are still to be found.
+std::size_t MarkShown(const std::vector<engine::GameObject*>& objects,
+                      std::span<const std::string_view> names, std::span<bool> shown, std::size_t left) {
+    for (const engine::GameObject* o : objects) {
+        if (left == 0) return 0;
+        if (!o->ActiveSelf()) continue;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (shown[i] || o->Name() != names[i]) continue;
+            shown[i] = true;
+            --left;
+        }
+        left = MarkShown(o->Children(), names, shown, left);
+    }
+    return left;
+}
+
 } // namespace
 
 const engine::GameObject& FindVisibleObject(const engine::Scene& scene, const std::string& name) {
@@ -148,9 +165,13 @@ std::string ListVisibleControls(const engine::Scene& scene) {
 
 bool IsShown(const engine::Scene& scene, std::string_view name) {
     bool shown = false;
-    scene.ForEachObject(
-        [&](engine::GameObject& o) { shown = shown || (o.Name() == name && o.ActiveInHierarchy()); });
+    FindShown(scene, {&name, 1}, {&shown, 1});
     return shown;
+}
+
+void FindShown(const engine::Scene& scene, std::span<const std::string_view> names, std::span<bool> shown) {
+    std::fill(shown.begin(), shown.end(), false);
+    MarkShown(scene.Roots(), names, shown, names.size());
 }
 
 engine::Vec2 ScreenCentreOf(const engine::GameObject& object, const engine::Scene& scene) {

@@ -3,6 +3,7 @@
 #include "app/Script.h"
 
 #include <cstddef>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,6 +73,8 @@ std::string ListVisibleControls(const engine::Scene& scene);
 
 // Whether an object named exactly NAME shows (it and every parent active).
 bool IsShown(const engine::Scene& scene, std::string_view name);
+// The same for several names in one walk over the scene: shown[i] for names[i] (as many of each).
+void FindShown(const engine::Scene& scene, std::span<const std::string_view> names, std::span<bool> shown);
 
 // Where an object shows on the screen: output pixels from the top left.
 engine::Vec2 ScreenCentreOf(const engine::GameObject& object, const engine::Scene& scene);
