@@ -1,7 +1,5 @@
 #include "app/DemoPlayer.h"
 
-#include "autoplay/Hazards.h"
-
 namespace app {
 namespace {
 
@@ -13,14 +11,16 @@ constexpr float kRise = 1;
 } // namespace
 
 void DemoPlayer::Steer(const engine::Scene& scene, engine::InputCollector& input) {
-    autoplay::Situation s;
+    autoplay::Situation& s = situation_;
+    s.Clear();
     if (!sight_.Look(scene, s)) {
         LetGo(input);
         return;
     }
     WatchProgress(s);
     sight_.SeePlatforms(s);
-    autoplay::Hazards hazards;
+    autoplay::Hazards& hazards = hazards_;
+    hazards.Clear();
     sight_.SeeEnemies(s, hazards);
     if (!s.bold) sight_.SeeTraps(s, hazards);
     const float dx = s.flying ? 0 : s.Wrapped(planner_.ChooseX(s, hazards) - s.hero.x);

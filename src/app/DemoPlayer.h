@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autoplay/Hazards.h"
 #include "autoplay/Planner.h"
 #include "autoplay/Sight.h"
 #include "autoplay/Steering.h"
@@ -30,6 +31,9 @@ private:
     autoplay::Sight sight_;
     autoplay::Planner planner_;
     autoplay::Steering hands_;
+    // This frame's, kept so their room is not cleared every frame.
+    autoplay::Situation situation_;
+    autoplay::Hazards hazards_;
     // Progress: the highest camera height seen in this run and when it was last raised.
     bool inRun_ = false;
     float cameraHigh_ = 0;

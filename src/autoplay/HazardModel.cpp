@@ -56,6 +56,15 @@ std::array<Band, 2> BandsPast(const Throw& hero, const Box& reach, const Box& bo
     return bands;
 }
 
+Band RisingBandPast(const Throw& hero, const Box& reach, const Box& body, float bodySpeed) {
+    const std::array<Band, 2> bands = BandsAt(hero, reach, 0);
+    // A rising band first comes first of all: the body's way down only ever takes the second place.
+    if (bands[0].rising) return bands[0];
+    if (!bands[1].rising) return {};
+    const Band first = BandsPast(hero, reach, body, bodySpeed).front();
+    return first.rising ? first : Band{};
+}
+
 Spot SpotAt(float x, float speed, const Shuttle& course, bool rising, float t) {
     const float pace = std::abs(speed);
     const float length = course.high - course.low;

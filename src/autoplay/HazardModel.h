@@ -36,6 +36,9 @@ std::array<Band, 2> BandsAt(const Throw& hero, const Box& box, float boxSpeed);
 // band is a crossed one where there is any.
 std::array<Band, 2> BandsPast(const Throw& hero, const Box& reach, const Box& body, float bodySpeed);
 
+// The first of those bands where it is a rising one, else no band: all a landing's throw is judged by.
+Band RisingBandPast(const Throw& hero, const Box& reach, const Box& body, float bodySpeed);
+
 // Where something moving sideways may be after t seconds: the middle and the half width of that stretch.
 struct Spot {
     float centre = 0;

@@ -38,8 +38,8 @@ bool Hazards::LetPass(const Situation& s, float x, float from, float v0, float d
     for (int i = 0; i < count_; ++i) {
         const Seen& e = seen_[i];
         if (e.trap) continue;
-        const Band band = BandsPast(jump, e.box, e.body, e.velocity.y).front();
-        if (!band.crossed || !band.rising) continue;
+        const Band band = RisingBandPast(jump, e.box, e.body, e.velocity.y);
+        if (!band.crossed) continue;
         const int steps = SampleSteps(band);
         for (int k = 0; k <= steps; ++k) {
             const float t = SampleTime(band, k, steps);

@@ -26,6 +26,7 @@ public:
     const Seen& operator[](int i) const { return seen_[i]; }
     // Ignored once full.
     void Add(const Seen& seen);
+    void Clear() { count_ = 0; }
 
     // Whether a hero thrown up at v0 from centre height `from`, standing at x, can still get out of every
     // enemy's way on its way up; `delay` is the time until that throw.

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace autoplay {
 namespace {
@@ -41,15 +43,18 @@ constexpr float kTrapReach = 4;
 constexpr float kMaxTrackedSpeed = 30;
 constexpr float kTiny = 1e-4f;
 
-Box BoxOf(const engine::GameObject& object, Vec2 fallbackHalf) {
+Box BoxOf(const engine::GameObject& object, const engine::BoxCollider2D* box, Vec2 fallbackHalf) {
     const engine::Vec3 position = object.transform().Position();
-    const auto* box = object.GetComponent<engine::BoxCollider2D>();
     if (box == nullptr) return {position.xy(), fallbackHalf};
     const engine::Vec3 scale = object.transform().LossyScale();
     const Vec2 size = box->Size();
     const Vec2 offset = box->Offset();
     return {{position.x + offset.x * scale.x, position.y + offset.y * scale.y},
             {size.x * std::abs(scale.x) / 2, size.y * std::abs(scale.y) / 2}};
+}
+
+Box BoxOf(const engine::GameObject& object, Vec2 fallbackHalf) {
+    return BoxOf(object, object.GetComponent<engine::BoxCollider2D>(), fallbackHalf);
 }
 
 float TravelOf(EnemyType type) {
@@ -109,24 +114,38 @@ bool Sight::Look(const engine::Scene& scene, Situation& s) const {
 }
 
 void Sight::SeePlatforms(Situation& s) {
-    for (const engine::GameObject* object : s.game->objectManager->gameObject().Children()) {
+    const std::vector<engine::GameObject*>& objects = s.game->objectManager->gameObject().Children();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const engine::GameObject& object = *objects[i];
         if (s.platformCount == Situation::kMaxPlatforms) break;
-        if (!object->ActiveInHierarchy() || !object->CompareTag("Tile")) continue;
-        const auto* tile = object->GetComponent<skyhop::TileGrid>();
-        if (tile == nullptr || tile->currentTileType == TileType::BrokenBrown) continue;
+        if (!object.ActiveInHierarchy() || !object.CompareTag("Tile")) continue;
+        const TileParts parts = PartsOf(object, i);
+        if (parts.tile == nullptr || parts.tile->currentTileType == TileType::BrokenBrown) continue;
         Situation::Platform& platform = s.platforms[s.platformCount++];
-        platform = {object->Handle(),
-                    BoxOf(*object, kTileHalf),
-                    tile->currentTileType,
-                    tile->Body().GravityScale() > 0,
+        platform = {object.Handle(),
+                    BoxOf(object, parts.box, kTileHalf),
+                    parts.tile->currentTileType,
+                    parts.tile->Body().GravityScale() > 0,
                     {},
                     {}};
         if (platform.Moving()) {
-            const Track& track = Follow(*object, platform.box.centre, s.now);
+            const Track& track = Follow(object, platform.box.centre, s.now);
             platform.velocity = track.velocity;
             platform.course = track.course;
         }
     }
+}
+
+Sight::TileParts Sight::PartsOf(const engine::GameObject& object, std::size_t index) {
+    const engine::ObjectHandle handle = object.Handle();
+    if (index < tileParts_.size()) {
+        const TileParts& kept = tileParts_[index];
+        if (kept.object == handle && kept.tile != nullptr && kept.box != nullptr) return kept;
+    }
+    const TileParts parts{handle, object.GetComponent<skyhop::TileGrid>(),
+                          object.GetComponent<engine::BoxCollider2D>()};
+    if (index < tileParts_.size()) tileParts_[index] = parts;
+    return parts;
 }
 
 void Sight::SeeEnemies(const Situation& s, Hazards& hazards) {

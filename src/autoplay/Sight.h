@@ -6,9 +6,14 @@
 #include <array>
 
 namespace engine {
+class BoxCollider2D;
 class GameObject;
 class Scene;
 } // namespace engine
+
+namespace skyhop {
+class TileGrid;
+}
 
 namespace autoplay {
 
@@ -34,11 +39,22 @@ private:
         Shuttle course;
     };
     static constexpr int kTracks = 64;
+    // The components of a platform looked at before. An object keeps the ones it has as long as it lives
+    // (none is ever taken off), so they are looked up again only for an object not seen in that place before.
+    struct TileParts {
+        engine::ObjectHandle object;
+        const skyhop::TileGrid* tile = nullptr;
+        const engine::BoxCollider2D* box = nullptr;
+    };
+    static constexpr int kKeptTileParts = 256;
 
     const Track& Follow(const engine::GameObject& object, engine::Vec2 position, double now);
+    // The components of the index-th platform object.
+    TileParts PartsOf(const engine::GameObject& object, std::size_t index);
 
     std::array<Track, kTracks> tracks_{};
     int nextTrack_ = 0;
+    std::array<TileParts, kKeptTileParts> tileParts_{};
 };
 
 } // namespace autoplay

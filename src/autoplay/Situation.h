@@ -30,7 +30,7 @@ struct Shuttle {
 };
 
 // What the player sees of the hero and the view this frame.
-struct Situation {
+struct View {
     const skyhop::GameManager* game = nullptr;
     const skyhop::Player* player = nullptr;
     engine::Vec2 hero;     // centre of the hero's box
@@ -51,27 +51,11 @@ struct Situation {
     bool flying = false;
     bool bold = false; // stalled: landings need not be clear of enemies
 
-    // The platforms that bounce, looked at once a frame.
-    struct Platform {
-        engine::ObjectHandle object;
-        Box box;
-        skyhop::TileType kind = skyhop::TileType::NormalGreen;
-        bool dropping = false; // falling away after its one bounce
-        engine::Vec2 velocity;
-        Shuttle course;
-
-        bool Moving() const {
-            return kind == skyhop::TileType::HorizontalmoveBlue || kind == skyhop::TileType::VerticalmoveBlue;
-        }
-    };
-    static constexpr int kMaxPlatforms = 128;
     static constexpr float kSuperJumpFactor = 1.25f;
     static constexpr float kReaction = 0.05f; // seconds
     static constexpr float kReachShare = 0.85f;
     // A sliding finger's top speed, in world units of hero travel per second.
     static constexpr float kSlideSpeed = 16;
-    std::array<Platform, kMaxPlatforms> platforms{};
-    int platformCount = 0;
 
     // The shorter way from the hero's x by dx, through a side edge if that is shorter. The same value as
     // std::remainder(dx, width), which costs more: within one width the sum is exact (Sterbenz).
@@ -93,6 +77,32 @@ struct Situation {
         if (gravity <= 0) return 0;
         const float vy = velocity.y;
         return (vy + std::sqrt(std::max(0.0f, vy * vy - 2 * gravity * (y - hero.y)))) / gravity;
+    }
+};
+
+// The view and the platforms that bounce, looked at once a frame. Kept from frame to frame, so the room for
+// the platforms is not cleared every time.
+struct Situation : View {
+    struct Platform {
+        engine::ObjectHandle object;
+        Box box;
+        skyhop::TileType kind = skyhop::TileType::NormalGreen;
+        bool dropping = false; // falling away after its one bounce
+        engine::Vec2 velocity;
+        Shuttle course;
+
+        bool Moving() const {
+            return kind == skyhop::TileType::HorizontalmoveBlue || kind == skyhop::TileType::VerticalmoveBlue;
+        }
+    };
+    static constexpr int kMaxPlatforms = 128;
+    std::array<Platform, kMaxPlatforms> platforms{};
+    int platformCount = 0;
+
+    // A new frame: a fresh view and no platforms.
+    void Clear() {
+        static_cast<View&>(*this) = View();
+        platformCount = 0;
     }
 };
 
