@@ -41,6 +41,7 @@ constexpr float kPageLabelFont = 60;
 constexpr Vec2 kBlockerSize{4000, 4000}; // beyond any screen's canvas
 const Color kClear{1, 1, 1, 0};
 
+constexpr float kHeadingY = 600; // a page's first heading, as far below the title on every page
 constexpr float kHeadingFont = 60;
 constexpr float kCaptionFont = 46;
 constexpr float kNameFont = 44;
@@ -52,7 +53,7 @@ constexpr float kCardWidth = 900;
 constexpr float kPictureX = -300;
 constexpr float kCaptionX = 150;
 constexpr float kCaptionWidth = 540;
-constexpr float kCaptionMargin = 40; // of height, above and below
+constexpr float kCaptionMargin = 30; // of height, above and below: two lines fit a card 180 tall
 
 // Tile pictures keep the 4:1 of a platform; the red spring is half as tall again.
 constexpr Vec2 kTileSize{220, 55};
@@ -113,7 +114,7 @@ GameObject& AddPage(engine::Scene& scene, GameObject& panel, int number) {
 
 void BuildPlayPage(engine::Scene& scene, GameObject& page) {
     constexpr float kCardHeight = 180;
-    Heading(scene, page, "Bounce as high as you can!", 600);
+    Heading(scene, page, "Bounce as high as you can!", kHeadingY);
     Picture(scene, page, "Tile", sprites::kTileSprites[0], {0, 345}, {260, 65});
     Picture(scene, page, "Hero", sprites::kHeroSprites[0], {0, 455}, {170, 170});
     // The brown platform does not bounce: "most".
@@ -157,7 +158,7 @@ void BuildPlatformPage(engine::Scene& scene, GameObject& page) {
     constexpr float kFirstY = 440;
     constexpr float kStep = 200;
     constexpr float kHeight = 185;
-    Heading(scene, page, "Know your platforms", 600);
+    Heading(scene, page, "Know your platforms", kHeadingY);
     for (std::size_t i = 0; i < kKinds.size(); ++i) {
         GameObject& card = Card(scene, page, kKinds[i].name, kFirstY - kStep * static_cast<float>(i), kHeight,
                                 kKinds[i].caption);
@@ -167,7 +168,7 @@ void BuildPlatformPage(engine::Scene& scene, GameObject& page) {
 }
 
 void BuildPickupPage(engine::Scene& scene, GameObject& page) {
-    Heading(scene, page, "Grab coins and power-ups", 600);
+    Heading(scene, page, "Grab coins and power-ups", kHeadingY);
     GameObject& coin = Card(scene, page, "Coin", 400, 250, "Coin: +1 coin\nand +2 points");
     Picture(scene, coin, "Picture", "coin", {kPictureX, 0}, {150, 150});
     GameObject& hat = Card(scene, page, "Hat", 120, 250, "Propeller hat:\nfly up for 2 seconds");
@@ -193,14 +194,15 @@ void BuildEnemyPage(engine::Scene& scene, GameObject& page) {
         {"Spider", 2, 110},
         {"Owl", 3, 330},
     }};
-    constexpr float kEnemyY = 370;
+    constexpr float kEnemyY = 350;
     constexpr float kEnemySize = 150;
-    constexpr float kNameY = 260;
+    constexpr float kNameY = 240;
+    constexpr float kWebAbove = 95; // its thread hangs into the spider, its top clear of the heading
     constexpr std::size_t kSpiderIndex = 2;
-    Heading(scene, page, "Watch out for enemies", 640);
+    Heading(scene, page, "Watch out for enemies", kHeadingY);
     for (const Enemy& enemy : kEnemies) {
         if (enemy.sprite == kSpiderIndex) {
-            Picture(scene, page, "Web", "spider_web", {enemy.x, kEnemyY + 150}, {72, 150});
+            Picture(scene, page, "Web", "spider_web", {enemy.x, kEnemyY + kWebAbove}, {72, 150});
         }
         Picture(scene, page, enemy.name, sprites::kEnemySprites[enemy.sprite], {enemy.x, kEnemyY},
                 {kEnemySize, kEnemySize});
@@ -234,7 +236,7 @@ void BuildShopPage(engine::Scene& scene, GameObject& page) {
     constexpr float kPriceBelow = 100;
     constexpr float kCoinOffset = 85; // the coin left of the price
     constexpr float kPriceShift = 40; // the price's box, starting just right of the coin
-    Heading(scene, page, "New heroes and daily gifts", 600);
+    Heading(scene, page, "New heroes and daily gifts", kHeadingY);
     for (std::size_t i = 0; i < sprites::kHeroSprites.size(); ++i) {
         const float x = kColumnStep * (static_cast<float>(i % kColumns) - 1);
         const float y = kFirstRowY - kRowStep * static_cast<float>(i / kColumns);
@@ -248,11 +250,13 @@ void BuildShopPage(engine::Scene& scene, GameObject& page) {
                 {x + kPriceShift, y - kPriceBelow}, {200, 60}, kNameFont)
             .alignment = engine::TextAlign::Left;
     }
+    // Tall enough for the shop's four lines, so both cards' texts show at one size.
+    constexpr float kCardHeight = 290;
     GameObject& shop =
-        Card(scene, page, "Shop", -120, 260,
+        Card(scene, page, "Shop", -125, kCardHeight,
              "Buy new heroes under\nHeroes: each has its\nown jump, gravity,\nspeed and coin luck");
     Picture(scene, shop, "Icon", "icon_shop", {kPictureX, 0}, {130, 130});
-    GameObject& signIn = Card(scene, page, "SignIn", -410, 260,
+    GameObject& signIn = Card(scene, page, "SignIn", -445, kCardHeight,
                               "Sign in daily for free\ncoins: 100 on day 1,\nup to 500 on day 7");
     Picture(scene, signIn, "Icon", "icon_signin", {kPictureX, 0}, {130, 130});
 }
@@ -282,10 +286,10 @@ engine::Animation& AddHintAnimation(GameObject& hint, const HintClips& hints) {
     return animation;
 }
 
-// The caption's dark pill and the caption.
+// The caption on a dark pill, opaque so the climb behind never shows through the words.
 engine::Text& AddHintCaption(engine::Scene& scene, GameObject& hint, const char* text, Vec2 anchor,
                              Vec2 position) {
-    AddDecoration(scene, hint, "CaptionBack", "toast_bg", anchor, position, kCaptionBackSize);
+    AddDecoration(scene, hint, "CaptionBack", "hint_caption_bg", anchor, position, kCaptionBackSize);
     engine::Text& caption =
         AddLabel(scene, hint, "Caption", text, anchor, position, kHintCaptionSize, kHintCaptionFont);
     caption.color = kWhite;

@@ -16,8 +16,10 @@
 #include "ui/MoveTipsWindow.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -146,6 +148,64 @@ TEST_F(GuideSceneTest, EveryPageShowsDrawnPicturesAndLegibleCaptions) {
         }
         EXPECT_GE(pictures, 3) << page->Name();
         EXPECT_GE(captions, 3) << page->Name();
+    }
+}
+
+// Each page's first heading sits where the others' do, under the title, with every picture of the page below
+// it: page 4's sat closer to the title, its spider's thread reaching up to the words.
+TEST_F(GuideSceneTest, EveryPageHeadsItsPicturesFromOnePlaceBelowTheTitle) {
+    constexpr float kClearance = 10; // reference pixels between a picture's box and the heading's
+    const auto top = [](const engine::RectTransform& rect) {
+        return rect.anchoredPosition.y + rect.sizeDelta.y / 2;
+    };
+    const auto bottom = [](const engine::RectTransform& rect) {
+        return rect.anchoredPosition.y - rect.sizeDelta.y / 2;
+    };
+    const engine::RectTransform* first = nullptr;
+    for (engine::GameObject* page : guide->allObj) {
+        const engine::GameObject* headingObject = FindBelow(*page, "Heading");
+        ASSERT_NE(headingObject, nullptr) << page->Name();
+        const auto& heading = *headingObject->GetComponent<engine::RectTransform>();
+        if (first == nullptr) first = &heading;
+        EXPECT_EQ(heading.anchoredPosition.y, first->anchoredPosition.y) << page->Name();
+        for (const engine::GameObject* part : page->Children()) {
+            if (part->GetComponent<engine::Image>() == nullptr) continue;
+            EXPECT_LE(top(*part->GetComponent<engine::RectTransform>()), bottom(heading) - kClearance)
+                << part->Path();
+        }
+    }
+}
+
+// A card's caption that cannot hold its lines is drawn smaller than its neighbours': page 5's shop card was.
+TEST_F(GuideSceneTest, EveryCardsCaptionHoldsItsLinesAtTheCaptionSize) {
+    engine::NullRenderBackend backend({1080, 1920});
+    int cards = 0;
+    for (engine::GameObject* page : guide->allObj) {
+        ForEachBelow(*page, [&](engine::GameObject& o) {
+            const auto* caption = o.GetComponent<engine::Text>();
+            const auto* card = o.Parent()->GetComponent<engine::Image>();
+            if (caption == nullptr || card == nullptr || card->sprite != "guide_card") return;
+            ++cards;
+            EXPECT_LE(backend.MeasureText(caption->text, caption->fontSize).y,
+                      o.GetComponent<engine::RectTransform>()->sizeDelta.y)
+                << o.Path() << ": " << caption->text;
+        });
+    }
+    EXPECT_GE(cards, 15);
+}
+
+// The climb's platforms passed behind a translucent pill and showed through the caption's words.
+TEST_F(GuideSceneTest, EveryHintsCaptionLiesOnAnOpaquePill) {
+    const std::filesystem::path sprites =
+        std::filesystem::path(SKYHOP_SOURCE_CONFIG).parent_path() / "sprites";
+    for (engine::Animation* hint : {tips->sliding, tips->shake, tips->click}) {
+        const engine::GameObject* back = FindBelow(hint->gameObject(), "CaptionBack");
+        ASSERT_NE(back, nullptr) << hint->gameObject().Name();
+        std::ifstream in(sprites / (back->GetComponent<engine::Image>()->sprite + ".svg"));
+        const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(svg.empty()) << back->Path();
+        EXPECT_EQ(svg.find("fill-opacity"), std::string::npos) << back->Path();
+        EXPECT_EQ(svg.find(" opacity="), std::string::npos) << back->Path();
     }
 }
 
