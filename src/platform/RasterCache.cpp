@@ -3,12 +3,16 @@
 #include "engine/Log.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -17,6 +21,38 @@ namespace {
 constexpr std::array<char, 8> kTag{'S', 'K', 'Y', 'R', 'G', 'B', 'A', '1'};
 constexpr std::uint32_t kBytesPerPixel = 4;
 constexpr int kMaxSide = 1 << 14;
+// A partial entry younger than this may be another running copy's write in progress.
+constexpr auto kPartialLeftBehind = std::chrono::minutes(10);
+
+bool AllOf(std::string_view text, bool (*test)(char)) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), test);
+}
+
+// The names EntryOf gives: 16 hex digits, '-', the content length, '-', the raster size, ".rgba".
+bool IsEntryName(std::string_view name) {
+    constexpr std::string_view suffix = ".rgba";
+    constexpr std::size_t kHashDigits = 16;
+    if (!name.ends_with(suffix) || name.size() < kHashDigits + 1 || name[kHashDigits] != '-') return false;
+    name.remove_suffix(suffix.size());
+    const std::size_t dash = name.find('-', kHashDigits + 1);
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return dash != std::string_view::npos && AllOf(name.substr(0, kHashDigits), hex) &&
+           AllOf(name.substr(kHashDigits + 1, dash - kHashDigits - 1), digit) &&
+           AllOf(name.substr(dash + 1), digit);
+}
+
+// A partial write is named after its entry and its writer: ENTRY.rgba.WRITER.part.
+bool IsLeftBehindPartial(const std::filesystem::directory_entry& file) {
+    const std::string name = file.path().filename().string();
+    const std::size_t entryEnd = name.find(".rgba.");
+    if (!name.ends_with(".part") || entryEnd == std::string::npos ||
+        !IsEntryName(std::string_view(name).substr(0, entryEnd + std::string_view(".rgba").size())))
+        return false;
+    std::error_code error;
+    const auto written = file.last_write_time(error);
+    return !error && std::filesystem::file_time_type::clock::now() - written > kPartialLeftBehind;
+}
 
 // FNV-1a, 64 bits: enough to tell our few dozen sprites and their edits apart.
 std::uint64_t HashOf(const std::vector<char>& bytes) {
@@ -40,13 +76,18 @@ std::filesystem::path RasterCache::EntryOf(const std::vector<char>& svg, int siz
 }
 
 bool RasterCache::Has(const std::vector<char>& svg, int size) const {
+    if (folder_.empty()) return false;
+    const std::filesystem::path entry = EntryOf(svg, size);
     std::error_code error;
-    return !folder_.empty() && std::filesystem::is_regular_file(EntryOf(svg, size), error);
+    if (!std::filesystem::is_regular_file(entry, error)) return false;
+    MarkUsed(entry);
+    return true;
 }
 
 SdlPtr<SDL_Surface> RasterCache::Load(const std::vector<char>& svg, int size) const {
     if (folder_.empty()) return nullptr;
-    std::ifstream in(EntryOf(svg, size), std::ios::binary);
+    const std::filesystem::path entry = EntryOf(svg, size);
+    std::ifstream in(entry, std::ios::binary);
     std::array<char, kTag.size()> tag{};
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -67,24 +108,28 @@ SdlPtr<SDL_Surface> RasterCache::Load(const std::vector<char>& svg, int size) co
             in.read(pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch, row);
     }
     if (!in || in.peek() != std::char_traits<char>::eof()) return nullptr;
+    MarkUsed(entry);
     return surface;
 }
 
-void RasterCache::Store(const std::vector<char>& svg, int size, SDL_Surface& surface) {
+void RasterCache::Store(const std::vector<char>& svg, int size, const SDL_Surface& surface) {
     if (folder_.empty()) return;
     // The rasteriser's pixels are RGBA already; anything else is converted.
     SdlPtr<SDL_Surface> converted;
     if (surface.format->format != SDL_PIXELFORMAT_RGBA32) {
-        converted.reset(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGBA32, 0));
+        converted.reset(
+            SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(&surface), SDL_PIXELFORMAT_RGBA32, 0));
         if (!converted) return ReportFailure(std::string("cannot convert the pixels: ") + SDL_GetError());
     }
     const SDL_Surface* rgba = converted ? converted.get() : &surface;
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     const std::filesystem::path entry = EntryOf(svg, size);
-    // Written beside the entry and renamed over it, so a crash leaves no half entry behind.
+    // Written beside the entry and renamed over it, so a crash leaves no half entry behind; each write has a
+    // file of its own, so two at once (two threads, two running copies) never mix.
+    static std::atomic<unsigned> writes = 0;
     std::filesystem::path partial = entry;
-    partial += ".part";
+    partial += "." + std::to_string(::getpid()) + "-" + std::to_string(writes++) + ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         const auto width = static_cast<std::uint32_t>(rgba->w);
@@ -108,13 +153,34 @@ void RasterCache::Store(const std::vector<char>& svg, int size, SDL_Surface& sur
     std::filesystem::rename(partial, entry, error);
     if (error) {
         std::filesystem::remove(partial, error);
-        ReportFailure("cannot write " + entry.string());
+        return ReportFailure("cannot write " + entry.string());
     }
+    MarkUsed(entry);
+}
+
+void RasterCache::PruneUnused() {
+    if (folder_.empty()) return;
+    std::error_code error;
+    std::vector<std::filesystem::path> unused;
+    {
+        const std::lock_guard lock(usedMutex_);
+        for (const auto& file : std::filesystem::directory_iterator(folder_, error)) {
+            const std::string name = file.path().filename().string();
+            if ((IsEntryName(name) && !used_.contains(name)) || IsLeftBehindPartial(file))
+                unused.push_back(file.path());
+        }
+    }
+    for (const std::filesystem::path& file : unused)
+        std::filesystem::remove(file, error);
+}
+
+void RasterCache::MarkUsed(const std::filesystem::path& entry) const {
+    const std::lock_guard lock(usedMutex_);
+    used_.insert(entry.filename().string());
 }
 
 void RasterCache::ReportFailure(const std::string& problem) {
-    if (reportedFailure_) return;
-    reportedFailure_ = true;
+    if (reportedFailure_.exchange(true)) return;
     engine::Log("sprite cache: " + problem + "; sprites are rasterised at every launch");
 }
 

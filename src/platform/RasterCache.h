@@ -2,7 +2,11 @@
 
 #include "platform/SdlHandles.h"
 
+#include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -10,7 +14,7 @@ namespace platform {
 // Rasterised sprites kept on disk between launches, keyed by the SVG file's content and the raster size, so a
 // later launch loads pixels instead of rasterising them again. The SVG stays the source: an edited file has a
 // new key. An entry that is missing, short or unreadable counts as absent; a write that fails is logged once
-// and the game goes on rasterising. Without a folder it keeps nothing.
+// and the game goes on rasterising. Without a folder it keeps nothing. Safe to use from several threads.
 class RasterCache {
 public:
     RasterCache() = default;
@@ -19,14 +23,21 @@ public:
     bool Has(const std::vector<char>& svg, int size) const;
     // The kept pixels as an RGBA surface, or null.
     SdlPtr<SDL_Surface> Load(const std::vector<char>& svg, int size) const;
-    void Store(const std::vector<char>& svg, int size, SDL_Surface& surface);
+    void Store(const std::vector<char>& svg, int size, const SDL_Surface& surface);
+    // Deletes the entries this cache neither found nor wrote (edited sprites, other sizes) and partial
+    // entries a crash left behind; files that are not entries stay.
+    void PruneUnused();
 
 private:
     std::filesystem::path EntryOf(const std::vector<char>& svg, int size) const;
+    void MarkUsed(const std::filesystem::path& entry) const;
     void ReportFailure(const std::string& problem);
 
     std::filesystem::path folder_;
-    bool reportedFailure_ = false;
+    // The entries found or written, by file name: what PruneUnused keeps.
+    mutable std::mutex usedMutex_;
+    mutable std::set<std::string> used_;
+    std::atomic<bool> reportedFailure_ = false;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/RasterCache.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +101,33 @@ TEST_F(RasterCacheTest, AFolderThatCannotBeWrittenIsLoggedOnceAndKeepsNothing) {
     EXPECT_FALSE(cache.Load(svg, 64));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines.front().find("sprite cache: cannot write"), std::string::npos) << lines.front();
+}
+
+TEST_F(RasterCacheTest, PruningDeletesOnlyUnusedEntriesAndPartialsACrashLeftBehind) {
+    const SdlPtr<SDL_Surface> picture = MakePicture();
+    RasterCache(folder).Store(svg, 32, *picture); // an earlier launch's size
+    RasterCache cache(folder);
+    cache.Store(svg, 64, *picture);
+    const struct {
+        std::string name;
+        bool old;
+        bool kept;
+    } files[] = {
+        {"0123456789abcdef-14-48.rgba.77-0.part", true, false},
+        {"0123456789abcdef-14-50.rgba.78-0.part", false, true}, // another copy may be writing it now
+        {"notes.txt", true, true},
+        {"0123-14-32.rgba", true, true}, // not a name the cache gives
+    };
+    for (const auto& file : files) {
+        std::ofstream(folder / file.name) << "x";
+        if (file.old)
+            fs::last_write_time(folder / file.name, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    }
+    cache.PruneUnused();
+    for (const auto& file : files)
+        EXPECT_EQ(fs::exists(folder / file.name), file.kept) << file.name;
+    EXPECT_TRUE(cache.Load(svg, 64)) << "written by this launch";
+    EXPECT_FALSE(cache.Load(svg, 32)) << "stored by the earlier launch, unused by this one";
 }
 
 } // namespace
