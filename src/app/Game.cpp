@@ -207,6 +207,9 @@ Ending Game::Run() {
 }
 
 std::optional<ExitReason> Game::Frame() {
+    // The sprite checks run beside the first frame, and are in before the second, the first drawing (which
+    // asks for its rasters first) or the outputs at exit.
+    if (frames_ == 1) backend_.FinishSpriteChecks();
     input_.BeginFrame();
     const platform::FrameSignals signals = platform_.PumpEvents(input_);
     if (signals.quit) return ExitReason::WindowClosed;
@@ -228,7 +231,7 @@ std::optional<ExitReason> Game::Frame() {
     if (monkey_) brokenInvariant_ = invariants_.Check(*scene_, scene_->time.unscaledDeltaTime);
 
     if (!headless_ || !actions.screenshots.empty()) {
-        engine::RenderFrame(*scene_, backend_);
+        RenderScene();
         for (const ScriptRunner::Screenshot& shot : actions.screenshots) {
             if (!backend_.SaveScreenshot(shot.file))
                 runner_->Fail(shot.line, "screenshot: cannot save " + shot.file);
@@ -242,14 +245,23 @@ std::optional<ExitReason> Game::Frame() {
 }
 
 void Game::Draw() {
-    engine::RenderFrame(*scene_, backend_);
+    RenderScene();
     backend_.Present();
 }
 
+void Game::RenderScene() {
+    if (!rehearsed_) {
+        backend_.Rehearse([this] { engine::RenderFrame(*scene_, backend_); });
+        rehearsed_ = true;
+    }
+    engine::RenderFrame(*scene_, backend_);
+}
+
 bool Game::WriteExitOutputs(ExitReason reason) {
+    backend_.FinishSpriteChecks();
     bool written = true;
     if (options_.screenshotFile) {
-        engine::RenderFrame(*scene_, backend_);
+        RenderScene();
         written = backend_.SaveScreenshot(*options_.screenshotFile);
         backend_.Present();
     }

@@ -47,8 +47,9 @@ scene::GameConfig LoadConfig(const Options& options);
 class Game {
 public:
     // Opens the platform and the store and builds the scene (the engine's demo scene when config is null),
-    // then checks every sprite it names. Throws platform::AssetError or platform::PlatformError. The set-up
-    // data is kept: a home reload builds the scene from it again.
+    // then checks every sprite it names (a file that does not rasterise is reported by the first frame).
+    // Throws platform::AssetError or platform::PlatformError. The set-up data is kept: a home reload builds
+    // the scene from it again.
     Game(const Options& options, const scene::GameConfig* config, std::vector<ScriptCommand> script,
          bool headless);
     ~Game();
@@ -59,7 +60,8 @@ public:
     // the script; then, whatever the reason, the --screenshot, the --report and the --list-controls.
     Ending Run();
     // One frame: events, script, autoplay, the scene's step, and drawing in a window or for a screenshot.
-    // The reason to stop once the program should; throws ScriptFailure.
+    // The reason to stop once the program should; throws ScriptFailure, and platform::AssetError for a
+    // sprite that does not rasterise (by the second frame or the first drawn one).
     std::optional<ExitReason> Frame();
     // Draws the scene as it stands and shows the frame.
     void Draw();
@@ -81,6 +83,9 @@ private:
     void LoadGame();
     void CountRuns();
     bool TimeIsUp() const;
+    // Draws the scene; the first drawn frame is walked through once before, so its rasters are made side
+    // by side.
+    void RenderScene();
     // The --screenshot, --report and --list-controls at exit; false when a file could not be written.
     bool WriteExitOutputs(ExitReason reason);
 
@@ -101,6 +106,7 @@ private:
     std::optional<std::string> brokenInvariant_;
     std::chrono::steady_clock::time_point lastFrame_;
     long frames_ = 0;
+    bool rehearsed_ = false;
     double seconds_ = 0;
     // Runs since launch: a home reload builds a new game controller that counts from 0 again.
     engine::ObjectHandle controller_;

@@ -16,9 +16,8 @@ namespace platform {
 namespace {
 
 constexpr float kMinRaster = 8;
-constexpr float kRasterStep = 1.12f; // each raster size is 12% larger than the one below
-constexpr int kMaxRaster = 4096;     // beyond this some phones cannot make the texture
-constexpr int kCheckRaster = 16;
+constexpr float kRasterStep = 1.12f;         // each raster size is 12% larger than the one below
+constexpr int kMaxRaster = 4096;             // beyond this some phones cannot make the texture
 constexpr long long kEvictAfterFrames = 300; // about five seconds unused
 constexpr long long kEvictEveryFrames = 60;
 constexpr int kMaxFontPixels = 1024;
@@ -60,36 +59,6 @@ int FontPixels(float pixelSize) {
     return std::min(static_cast<int>(std::lround(pixelSize)), kMaxFontPixels);
 }
 
-std::vector<char> ReadFile(const std::filesystem::path& file) {
-    size_t size = 0;
-    void* data = SDL_LoadFile(file.string().c_str(), &size);
-    if (data == nullptr) FailToLoad(file, SDL_GetError());
-    const char* bytes = static_cast<const char*>(data);
-    std::vector<char> contents(bytes, bytes + size);
-    SDL_free(data);
-    if (contents.empty()) FailToLoad(file, "the file is empty");
-    return contents;
-}
-
-// SDL_image leaks a little on every file it fails to parse; this turns most bad files away before it.
-bool LooksLikeSvg(const std::vector<char>& contents) {
-    SDL_RWops* stream = SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size()));
-    if (stream == nullptr) return false;
-    const bool svg = IMG_isSVG(stream) != 0;
-    SDL_RWclose(stream);
-    return svg;
-}
-
-SdlPtr<SDL_Surface> Rasterise(const std::vector<char>& svg, int size, const std::filesystem::path& file) {
-    SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    if (stream == nullptr) FailToLoad(file, SDL_GetError());
-    // Fits the image into size x size, keeping its aspect: its larger side becomes size.
-    SdlPtr<SDL_Surface> surface(IMG_LoadSizedSVG_RW(stream, size, size));
-    SDL_RWclose(stream);
-    if (!surface) FailToLoad(file, IMG_GetError());
-    return surface;
-}
-
 } // namespace
 
 SdlRenderBackend::LibrarySession::LibrarySession() {
@@ -125,6 +94,7 @@ engine::Vec2 SdlRenderBackend::OutputSize() const {
 }
 
 void SdlRenderBackend::Clear(engine::Color color) {
+    if (rehearsing_) return;
     SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
     SDL_RenderClear(renderer_);
 }
@@ -133,20 +103,24 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
                                   float rotationDegrees, bool flipX, bool flipY, engine::Color tint) {
     const float drawn = std::max(std::abs(dst.w), std::abs(dst.h));
     if (drawn < 1 || tint.a <= 0) return;
-    CachedTexture& raster = Raster(LoadSprite(sprite), RasterSize(drawn));
+    if (rehearsing_) {
+        if (!sprites_[sprite].contains(RasterSize(drawn))) spriteRasters_.Ask(sprite, RasterSize(drawn));
+        return;
+    }
+    CachedTexture& raster = Raster(sprite, RasterSize(drawn));
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     Copy(*raster.texture, dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}, flip, tint);
 }
 
 void SdlRenderBackend::FillRect(const engine::PixelRect& dst, float rotationDegrees, engine::Color color) {
-    if (color.a <= 0) return;
+    if (color.a <= 0 || rehearsing_) return;
     Copy(*white_, dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}, SDL_FLIP_NONE, color);
 }
 
 void SdlRenderBackend::DrawText(const std::string& text, float pixelSize, const engine::PixelRect& box,
                                 float rotationDegrees, engine::TextAlign align, engine::Color color) {
     const int size = FontPixels(pixelSize);
-    if (text.empty() || size < 1 || color.a <= 0) return;
+    if (text.empty() || size < 1 || color.a <= 0 || rehearsing_) return;
     const int wrapWidth = std::max(0, static_cast<int>(box.w));
     CachedTexture& rendered = TextTexture(text, size, wrapWidth, align);
     if (!rendered.texture) return;
@@ -215,21 +189,34 @@ void SdlRenderBackend::ApplyClip() {
 }
 
 void SdlRenderBackend::Present() {
+    spriteRasters_.ForgetUntaken();
     SDL_RenderPresent(renderer_);
     ++frame_;
     if (frame_ % kEvictEveryFrames == 0) EvictUnused();
 }
 
 void SdlRenderBackend::CheckSprite(const std::string& sprite) {
-    const Sprite& loaded = LoadSprite(sprite);
-    // A file rasterised at an earlier launch is known good; a new one is rasterised small once to prove it.
-    if (rasterCache_.Has(loaded.svg, kCheckRaster)) return;
-    const SdlPtr<SDL_Surface> check = Rasterise(loaded.svg, kCheckRaster, loaded.file);
-    rasterCache_.Store(loaded.svg, kCheckRaster, *check);
+    spriteRasters_.Check(sprite);
+}
+
+void SdlRenderBackend::FinishSpriteChecks() {
+    spriteRasters_.FinishChecks();
+}
+
+void SdlRenderBackend::Rehearse(const std::function<void()>& drawFrame) {
+    rehearsing_ = true;
+    try {
+        drawFrame();
+    } catch (...) {
+        rehearsing_ = false;
+        throw;
+    }
+    rehearsing_ = false;
+    FinishSpriteChecks();
 }
 
 void SdlRenderBackend::KeepRastersIn(std::filesystem::path folder) {
-    rasterCache_ = RasterCache(std::move(folder));
+    spriteRasters_.KeepIn(std::move(folder));
 }
 
 bool SdlRenderBackend::SaveScreenshot(const std::filesystem::path& path) {
@@ -252,24 +239,12 @@ int SdlRenderBackend::RasterSize(float drawnPixels) {
     return std::min(static_cast<int>(size), kMaxRaster);
 }
 
-SdlRenderBackend::Sprite& SdlRenderBackend::LoadSprite(const std::string& name) {
-    if (const auto found = sprites_.find(name); found != sprites_.end()) return found->second;
-    Sprite sprite;
-    sprite.file = AssetFile("sprites", name + ".svg");
-    sprite.svg = ReadFile(sprite.file);
-    if (!LooksLikeSvg(sprite.svg)) FailToLoad(sprite.file, "not an SVG image");
-    return sprites_.emplace(name, std::move(sprite)).first->second;
-}
-
-SdlRenderBackend::CachedTexture& SdlRenderBackend::Raster(Sprite& sprite, int size) {
-    auto found = sprite.rasters.find(size);
-    if (found == sprite.rasters.end()) {
-        SdlPtr<SDL_Surface> surface = rasterCache_.Load(sprite.svg, size);
-        if (!surface) {
-            surface = Rasterise(sprite.svg, size, sprite.file);
-            rasterCache_.Store(sprite.svg, size, *surface);
-        }
-        found = sprite.rasters.emplace(size, MakeTexture(*surface, sprite.file)).first;
+SdlRenderBackend::CachedTexture& SdlRenderBackend::Raster(const std::string& sprite, int size) {
+    Rasters& rasters = sprites_[sprite];
+    auto found = rasters.find(size);
+    if (found == rasters.end()) {
+        const SharedSurface surface = spriteRasters_.Take(sprite, size);
+        found = rasters.emplace(size, MakeTexture(*surface, spriteRasters_.Load(sprite))).first;
     }
     found->second.lastUsedFrame = frame_;
     return found->second;
@@ -338,8 +313,8 @@ void SdlRenderBackend::EvictUnused() {
         return frame_ - entry.second.lastUsedFrame > kEvictAfterFrames;
     };
     std::erase_if(texts_, stale);
-    for (auto& [name, sprite] : sprites_)
-        std::erase_if(sprite.rasters, stale);
+    for (auto& [name, rasters] : sprites_)
+        std::erase_if(rasters, stale);
 }
 
 } // namespace platform

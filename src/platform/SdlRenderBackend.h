@@ -2,10 +2,11 @@
 
 #include "engine/render/RenderBackend.h"
 #include "platform/AssetPaths.h"
-#include "platform/RasterCache.h"
 #include "platform/SdlHandles.h"
+#include "platform/SpriteRasters.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -38,8 +39,13 @@ public:
     void PopClip() override;
     void Present() override;
 
-    // Loads the sprite's file once, so a missing or broken sprite shows at start-up. Throws AssetError.
+    // Loads the sprite's file once, so a missing or broken sprite shows at start-up. Throws AssetError; one
+    // that does not rasterise throws from FinishSpriteChecks.
     void CheckSprite(const std::string& sprite);
+    void FinishSpriteChecks();
+    // Walks through drawFrame without drawing, so every raster the frame lacks is made at once, side by side;
+    // then finishes the sprite checks. Draw the frame after it.
+    void Rehearse(const std::function<void()>& drawFrame);
     // Keeps rasterised sprites in folder for later launches (see RasterCache).
     void KeepRastersIn(std::filesystem::path folder);
     // Saves what the screen shows now as PNG; call it before Present. Logs and returns false on failure.
@@ -65,17 +71,12 @@ private:
         long long lastUsedFrame = 0;
     };
 
-    struct Sprite {
-        std::filesystem::path file;
-        std::vector<char> svg;
-        std::map<int, CachedTexture> rasters; // by the larger side's raster size
-    };
+    using Rasters = std::map<int, CachedTexture>; // by the larger side's raster size
 
     // Text is rendered white and tinted when drawn, so colour tweens reuse the texture.
     using TextKey = std::tuple<std::string, int, int, engine::TextAlign>; // text, pixel size, wrap, align
 
-    Sprite& LoadSprite(const std::string& name);
-    CachedTexture& Raster(Sprite& sprite, int size);
+    CachedTexture& Raster(const std::string& sprite, int size);
     _TTF_Font& Font(int pixelSize);
     CachedTexture& TextTexture(const std::string& text, int pixelSize, int wrapWidth,
                                engine::TextAlign align);
@@ -91,11 +92,12 @@ private:
     std::filesystem::path fontFile_;
     SdlPtr<SDL_Texture> white_;
     std::vector<engine::PixelRect> clips_; // the clip stack, each already cut to the one below
-    std::map<std::string, Sprite> sprites_;
+    SpriteRasters spriteRasters_;
+    std::map<std::string, Rasters> sprites_;
     std::map<int, SdlPtr<_TTF_Font>> fonts_;
     std::map<TextKey, CachedTexture> texts_;
     long long frame_ = 0;
-    RasterCache rasterCache_;
+    bool rehearsing_ = false;
 };
 
 } // namespace platform

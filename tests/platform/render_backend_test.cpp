@@ -187,6 +187,34 @@ TEST_F(RenderBackendTest, RectsAndSpritesLandWhereTheyAreDrawnTurnedAndFlipped) 
     }
 }
 
+// A rehearsal asks for the frame's rasters, made side by side, and draws nothing; the frame drawn after it is
+// the one drawn without.
+TEST_F(RenderBackendTest, ARehearsedFrameIsDrawnAsOneThatIsNot) {
+    const auto drawFrame = [this] {
+        backend->Clear({0.2f, 0.3f, 0.4f, 1});
+        backend->FillRect({10, 10, 40, 20}, 30, kGreen);
+        backend->DrawSprite("halves", {10, 100, 150, 75}, 10, false, true, kWhite);
+        backend->DrawSprite("white", {110, 200, 40, 40}, 0, false, false, {0, 1, 0, 0.5f});
+        backend->DrawText("12", 20, {20, 250, 100, 30}, 0, TextAlign::Left, kWhite);
+    };
+    const auto fileBytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    backend->Rehearse(drawFrame);
+    const Image rehearsed = Shot();
+    ASSERT_TRUE(rehearsed.Loaded());
+    EXPECT_TRUE(Near(rehearsed.At(30, 20), kBackground)) << "nothing drawn";
+    EXPECT_TRUE(Near(rehearsed.At(40, 130), kBackground)) << "nothing drawn";
+    drawFrame();
+    ASSERT_TRUE(backend->SaveScreenshot(root / "after-rehearsal.png"));
+
+    backend.emplace(*platform); // rasterises as it draws
+    drawFrame();
+    ASSERT_TRUE(backend->SaveScreenshot(root / "without.png"));
+    EXPECT_EQ(fileBytes(root / "after-rehearsal.png"), fileBytes(root / "without.png"));
+}
+
 TEST_F(RenderBackendTest, TextIsDrawnInsideItsBoxOnTheAlignedSide) {
     struct Case {
         TextAlign align;
@@ -260,6 +288,7 @@ TEST_F(RenderBackendTest, MissingOrBrokenAssetsThrowNamingTheFile) {
         EXPECT_THROW(backend->DrawSprite(name, {0, 0, 10, 10}, 0, false, false, kWhite), AssetError);
     }
     EXPECT_NO_THROW(backend->CheckSprite("halves"));
+    EXPECT_NO_THROW(backend->FinishSpriteChecks());
 }
 
 TEST_F(RenderBackendTest, MissingFontStopsAtStartNamingTheFileAndItsPackage) {

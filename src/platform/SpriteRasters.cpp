@@ -1,0 +1,158 @@
+#include "platform/SpriteRasters.h"
+
+#include "platform/AssetPaths.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <exception>
+
+namespace platform {
+namespace {
+
+constexpr int kCheckRaster = 16;
+
+using Priority = RasterWorkers::Priority;
+
+[[noreturn]] void FailToLoad(const std::filesystem::path& file, const std::string& reason) {
+    throw AssetError(file.string() + ": cannot load: " + reason);
+}
+
+std::vector<char> ReadFile(const std::filesystem::path& file) {
+    size_t size = 0;
+    void* data = SDL_LoadFile(file.string().c_str(), &size);
+    if (data == nullptr) FailToLoad(file, SDL_GetError());
+    const char* bytes = static_cast<const char*>(data);
+    std::vector<char> contents(bytes, bytes + size);
+    SDL_free(data);
+    if (contents.empty()) FailToLoad(file, "the file is empty");
+    return contents;
+}
+
+// SDL_image leaks a little on every file it fails to parse; this turns most bad files away before it.
+bool LooksLikeSvg(const std::vector<char>& contents) {
+    SDL_RWops* stream = SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size()));
+    if (stream == nullptr) return false;
+    const bool svg = IMG_isSVG(stream) != 0;
+    SDL_RWclose(stream);
+    return svg;
+}
+
+// Runs on any thread: the stream and the error text (SDL keeps it per thread) are this call's own.
+SharedSurface Rasterise(const std::vector<char>& svg, int size, const std::filesystem::path& file) {
+    SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (stream == nullptr) FailToLoad(file, SDL_GetError());
+    // Fits the image into size x size, keeping its aspect: its larger side becomes size.
+    SdlPtr<SDL_Surface> surface(IMG_LoadSizedSVG_RW(stream, size, size));
+    SDL_RWclose(stream);
+    if (!surface) FailToLoad(file, IMG_GetError());
+    return surface;
+}
+
+// The kept raster, or a new one that is then written to the cache.
+SharedSurface LoadOrRasterise(RasterCache& cache, const std::vector<char>& svg, int size,
+                              const std::filesystem::path& file, bool& fresh) {
+    SharedSurface kept = cache.Load(svg, size);
+    fresh = !kept;
+    return kept ? kept : Rasterise(svg, size, file);
+}
+
+} // namespace
+
+SpriteRasters::SpriteRasters() : cache_(std::make_shared<RasterCache>()) {
+    workers_.emplace();
+}
+
+SpriteRasters::~SpriteRasters() {
+    workers_.reset();
+    if (drew_) cache_->PruneUnused();
+}
+
+void SpriteRasters::KeepIn(std::filesystem::path folder) {
+    cache_ = std::make_shared<RasterCache>(std::move(folder));
+}
+
+const std::filesystem::path& SpriteRasters::Load(const std::string& name) {
+    return Read(name).path;
+}
+
+const SpriteRasters::File& SpriteRasters::Read(const std::string& name) {
+    if (const auto found = files_.find(name); found != files_.end()) return found->second;
+    File file;
+    file.path = AssetFile("sprites", name + ".svg");
+    std::vector<char> svg = ReadFile(file.path);
+    if (!LooksLikeSvg(svg)) FailToLoad(file.path, "not an SVG image");
+    file.svg = std::make_shared<const std::vector<char>>(std::move(svg));
+    return files_.emplace(name, std::move(file)).first->second;
+}
+
+void SpriteRasters::Check(const std::string& name) {
+    const File& file = Read(name);
+    if (cache_->Has(*file.svg, kCheckRaster)) return;
+    auto done = std::make_shared<std::promise<void>>();
+    checks_.push_back(done->get_future());
+    workers_->Queue(
+        [done, file, cache = cache_] {
+            SharedSurface proof;
+            try {
+                proof = Rasterise(*file.svg, kCheckRaster, file.path);
+                done->set_value();
+            } catch (...) {
+                done->set_exception(std::current_exception());
+                return;
+            }
+            cache->Store(*file.svg, kCheckRaster, *proof);
+        },
+        Priority::Whenever);
+}
+
+void SpriteRasters::FinishChecks() {
+    std::vector<std::future<void>> checks = std::move(checks_);
+    checks_.clear();
+    for (std::future<void>& check : checks)
+        check.get();
+}
+
+void SpriteRasters::Ask(const std::string& name, int size) {
+    const File& file = Read(name);
+    const auto key = std::make_pair(name, size);
+    if (asked_.contains(key)) return;
+    auto made = std::make_shared<std::promise<SharedSurface>>();
+    asked_.emplace(key, made->get_future());
+    workers_->Queue(
+        [made, file, size, cache = cache_] {
+            bool fresh = false;
+            SharedSurface surface;
+            try {
+                surface = LoadOrRasterise(*cache, *file.svg, size, file.path, fresh);
+                made->set_value(surface);
+            } catch (...) {
+                made->set_exception(std::current_exception());
+                return;
+            }
+            if (fresh) cache->Store(*file.svg, size, *surface);
+        },
+        Priority::ForThisFrame);
+}
+
+SharedSurface SpriteRasters::Take(const std::string& name, int size) {
+    drew_ = true;
+    if (const auto found = asked_.find({name, size}); found != asked_.end()) {
+        std::future<SharedSurface> made = std::move(found->second);
+        asked_.erase(found);
+        return made.get();
+    }
+    const File& file = Read(name);
+    bool fresh = false;
+    SharedSurface surface = LoadOrRasterise(*cache_, *file.svg, size, file.path, fresh);
+    if (fresh) {
+        workers_->Queue([surface, file, size, cache = cache_] { cache->Store(*file.svg, size, *surface); },
+                        Priority::Whenever);
+    }
+    return surface;
+}
+
+void SpriteRasters::ForgetUntaken() {
+    asked_.clear();
+}
+
+} // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/RasterCache.h"
+#include "platform/RasterWorkers.h"
+
+#include <filesystem>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+using SharedSurface = std::shared_ptr<SDL_Surface>;
+
+// The sprites' SVG files and their rasters. A file is read once; a raster is loaded from the raster cache or
+// rasterised, and a new one is written to the cache on a worker, after the frame has it. The rasters a frame
+// asks for ahead are made side by side on the workers: SDL_image's SVG path keeps no state between calls
+// (each call parses into an image and a rasteriser of its own), so calls on separate streams may run at once.
+class SpriteRasters {
+public:
+    SpriteRasters();
+    // Finishes the cache writes still queued; a launch that drew prunes the entries it did not use.
+    ~SpriteRasters();
+    SpriteRasters(const SpriteRasters&) = delete;
+    SpriteRasters& operator=(const SpriteRasters&) = delete;
+
+    // Keeps rasters in folder for later launches (see RasterCache); call it before the first raster.
+    void KeepIn(std::filesystem::path folder);
+    // The sprite's file, read once. Throws AssetError when it is missing, empty or not an SVG image.
+    const std::filesystem::path& Load(const std::string& name);
+    // Proves on a worker that the sprite rasterises; FinishChecks reports the first that does not. A file
+    // rasterised at an earlier launch is known good. Throws AssetError as Load.
+    void Check(const std::string& name);
+    // Throws AssetError naming the file.
+    void FinishChecks();
+    // Starts making the raster on a worker, for a Take soon after. Throws AssetError as Load.
+    void Ask(const std::string& name, int size);
+    // The raster asked for, or made now. Throws AssetError naming the file.
+    SharedSurface Take(const std::string& name, int size);
+    // Drops the rasters asked for and not taken.
+    void ForgetUntaken();
+
+private:
+    struct File {
+        std::filesystem::path path;
+        std::shared_ptr<const std::vector<char>> svg;
+    };
+
+    const File& Read(const std::string& name);
+
+    std::map<std::string, File> files_;
+    std::map<std::pair<std::string, int>, std::future<SharedSurface>> asked_;
+    std::vector<std::future<void>> checks_;
+    std::shared_ptr<RasterCache> cache_;
+    bool drew_ = false;
+    std::optional<RasterWorkers> workers_; // reset first in the destructor: its jobs use the cache
+};
+
+} // namespace platform
