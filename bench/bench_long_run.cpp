@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,52 +46,80 @@ struct ScoreBand {
     double EnemiesPerFrame() const { return frames == 0 ? 0 : static_cast<double>(enemies) / frames; }
 };
 
+struct Played {
+    std::uint64_t allocatedInTenMinutes = 0;
+    std::uint64_t allocatedInPlay = 0;
+    std::uint64_t allocatedAtRunEnds = 0; // in the frames where a run is lost, saved and shown as lost
+    std::vector<long> allocatingFrames;   // of play, by number
+    long frames = 0;
+    int runs = 1;
+    int bestScore = 0;
+    ScoreBand low{0, kLowScoreEnd};
+    ScoreBand high{kHighScoreBegin, kHighScoreEnd};
+};
+
+// Plays the seeded game; the call stacks of allocations are kept in the frames named (a second pass over the
+// same game, which goes the same way, finds where the first pass allocated).
+Played Play(bench::Setup setup, const std::vector<long>& keepCallSitesIn) {
+    Played played;
+    played.allocatingFrames.reserve(kMaxFrames);
+    Game game(setup, skyhop::Player::kSlidingMode, kSeed);
+    game.StartRun();
+    auto keep = keepCallSitesIn.begin();
+    long& frame = played.frames;
+    for (; frame < kMaxFrames && (frame < kTenMinutes || played.high.frames < kEnoughHighFrames); ++frame) {
+        if (!game.Running()) {
+            game.StartRun();
+            ++played.runs;
+        }
+        const bool keepCallSites = keep != keepCallSitesIn.end() && *keep == frame;
+        if (keepCallSites) ++keep;
+        const int score = game.Score();
+        const std::uint64_t allocationsBefore = bench::Allocations();
+        const double steeringBefore = game.SteeringSeconds();
+        bench::KeepCallSites(keepCallSites);
+        const auto start = std::chrono::steady_clock::now();
+        game.Frame();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        bench::KeepCallSites(false);
+        const std::uint64_t allocated = bench::Allocations() - allocationsBefore;
+        if (!game.Running()) {
+            played.allocatedAtRunEnds += allocated;
+        } else if (allocated > 0) {
+            played.allocatedInPlay += allocated;
+            played.allocatingFrames.push_back(frame);
+        }
+        if (frame + 1 == kTenMinutes) played.allocatedInTenMinutes = played.allocatedInPlay;
+        const double gameSeconds = took.count() - (game.SteeringSeconds() - steeringBefore);
+        const int enemies = game.ActiveEnemies();
+        played.low.Add(score, gameSeconds, enemies);
+        played.high.Add(score, gameSeconds, enemies);
+        played.bestScore = std::max(played.bestScore, game.Score());
+    }
+    return played;
+}
+
 void BM_TenMinuteRun(benchmark::State& state) {
     const bench::Setup setup = static_cast<bench::Setup>(state.range(0));
     for (auto _ : state) {
-        Game game(setup, skyhop::Player::kSlidingMode, kSeed);
-        game.StartRun();
-        bench::KeepCallSites(true);
-        ScoreBand low{0, kLowScoreEnd};
-        ScoreBand high{kHighScoreBegin, kHighScoreEnd};
-        std::uint64_t allocatedInTenMinutes = 0;
-        std::uint64_t allocated = 0;
-        int runs = 1;
-        int bestScore = 0;
-        long frame = 0;
-        for (; frame < kMaxFrames && (frame < kTenMinutes || high.frames < kEnoughHighFrames); ++frame) {
-            if (!game.Running()) {
-                game.StartRun();
-                ++runs;
-            }
-            const int score = game.Score();
-            const std::uint64_t allocationsBefore = bench::Allocations();
-            const double steeringBefore = game.SteeringSeconds();
-            const auto start = std::chrono::steady_clock::now();
-            game.Frame();
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            allocated += bench::Allocations() - allocationsBefore;
-            if (frame + 1 == kTenMinutes) allocatedInTenMinutes = allocated;
-            const double gameSeconds = took.count() - (game.SteeringSeconds() - steeringBefore);
-            const int enemies = game.ActiveEnemies();
-            low.Add(score, gameSeconds, enemies);
-            high.Add(score, gameSeconds, enemies);
-            bestScore = std::max(bestScore, game.Score());
-        }
-        bench::KeepCallSites(false);
-        state.counters["allocs_in_10_min"] = static_cast<double>(allocatedInTenMinutes);
-        state.counters["allocs_all_frames"] = static_cast<double>(allocated);
-        state.counters["frames"] = static_cast<double>(frame);
-        state.counters["runs"] = runs;
-        state.counters["best_score"] = bestScore;
-        state.counters["game_us_score_0"] = low.MicrosecondsPerFrame();
-        state.counters["game_us_score_3000"] = high.MicrosecondsPerFrame();
-        state.counters["frames_score_3000"] = static_cast<double>(high.frames);
-        state.counters["enemies_score_0"] = low.EnemiesPerFrame();
-        state.counters["enemies_score_3000"] = high.EnemiesPerFrame();
-        if (allocated > 0) {
-            std::fprintf(stderr, "Allocations after the first recycle, by call stack:\n");
+        const Played played = Play(setup, {});
+        state.counters["allocs_in_10_min"] = static_cast<double>(played.allocatedInTenMinutes);
+        state.counters["allocs_in_play"] = static_cast<double>(played.allocatedInPlay);
+        state.counters["allocs_at_run_ends"] = static_cast<double>(played.allocatedAtRunEnds);
+        state.counters["frames"] = static_cast<double>(played.frames);
+        state.counters["runs"] = played.runs;
+        state.counters["best_score"] = played.bestScore;
+        state.counters["game_us_score_0"] = played.low.MicrosecondsPerFrame();
+        state.counters["game_us_score_3000"] = played.high.MicrosecondsPerFrame();
+        state.counters["frames_score_3000"] = static_cast<double>(played.high.frames);
+        state.counters["enemies_score_0"] = played.low.EnemiesPerFrame();
+        state.counters["enemies_score_3000"] = played.high.EnemiesPerFrame();
+        if (played.allocatedInPlay > 0) {
+            state.PauseTiming();
+            Play(setup, played.allocatingFrames);
+            std::fprintf(stderr, "Allocations in play after the first recycle, by call stack:\n");
             bench::PrintCallSites(stderr);
+            state.ResumeTiming();
         }
     }
     state.SetLabel(setup == bench::kShipped ? "shipped config" : "no coins, hats or rockets");

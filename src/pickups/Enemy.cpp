@@ -86,9 +86,7 @@ void Enemy::ChangeSprite(engine::Vec3 spawnPos) {
         // The web belongs to the generator, so the end-of-run clearing removes it; the spider forgets it.
         engine::GameObject& generator = GameManager::Required(*this).objectManager->gameObject();
         const engine::Vec3 webPos{spawnPos.x, spawnPos.y + kWebHeight, spawnPos.z};
-        engine::GameObject& web = scene().Instantiate(*SpiderWeb, webPos, &generator);
-        web.transform().SetRotation(0);
-        web.SetActive(true);
+        PoolManager::Required(*this).GetPlaced(*SpiderWeb, webPos, &generator).transform().SetRotation(0);
         break;
     }
     case EnemyType::BrownOwl: {

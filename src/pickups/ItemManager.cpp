@@ -1,6 +1,6 @@
 #include "pickups/ItemManager.h"
 
-#include "engine/scene/Scene.h"
+#include "engine/Random.h"
 #include "game/GameManager.h"
 #include "world/ObjectManager.h"
 #include "world/PoolManager.h"
@@ -25,9 +25,8 @@ void ItemManager::CreateRocket(TileGrid& bornPos) {
 
 void ItemManager::CreateItem(const engine::GameObject& prefab, TileGrid& platform) {
     const engine::Vec3 itemPos = platform.transform().Position() + kItemOffset;
-    // A child of the platform, so it rides along with a moving one; the templates are kept inactive.
-    engine::GameObject& item = scene().Instantiate(prefab, itemPos, &platform.gameObject());
-    item.SetActive(true);
+    // A child of the platform, so it rides along with a moving one.
+    PoolManager::Required(*this).GetPlaced(prefab, itemPos, &platform.gameObject());
 }
 
 void ItemManager::SpawnCoin(float currentBornItemHeight) {
@@ -40,7 +39,7 @@ void ItemManager::SpawnCoin(float currentBornItemHeight) {
 }
 
 void ItemManager::DeleteItem(engine::GameObject& item) {
-    Destroy(item);
+    PoolManager::Required(*this).PutAway(item);
 }
 
 } // namespace skyhop

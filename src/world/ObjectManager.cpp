@@ -30,6 +30,12 @@ constexpr float kRepeatGapFactor = 0.35f;
 // BrokenBrown draws in a row after a BrokenBrown that are kept; the next one is redrawn as another kind.
 constexpr int kMaxBrokenRepeats = 2;
 constexpr int kBroken = static_cast<int>(TileType::BrokenBrown);
+// Copies made for the pools at a run start, so a run does not copy templates while it plays: more than the
+// most of each kind seen in play at once over long runs (bench_long_run).
+constexpr int kSpareEnemies = 40;
+constexpr int kSpareWebs = 16;
+constexpr int kSpareCoins = 16;
+constexpr int kSpareItems = 8; // of hats and of rockets each
 
 struct KindRow {
     TileType kind;
@@ -72,6 +78,19 @@ void ObjectManager::Init() {
         initFinish = i == tileNumber - 1;
     }
     coinProbability = game.DataManger->playerCoinProbability;
+    WarmPools();
+}
+
+void ObjectManager::WarmPools() {
+    PoolManager& pool = PoolManager::Required(*this);
+    pool.Warm("Enemy", *enemyPrefab, kSpareEnemies);
+    const engine::GameObject& web = *enemyPrefab->GetComponent<Enemy>()->SpiderWeb;
+    pool.Warm(web.Name(), web, kSpareWebs);
+    if (coinProbability > 0) pool.Warm("Coin", *itemManager->coinPrefab, kSpareCoins);
+    if (itemManager->hatSpawnProbability > 0)
+        pool.Warm(itemManager->hatPrefab->Name(), *itemManager->hatPrefab, kSpareItems);
+    if (itemManager->rocketSpawnProbability > 0)
+        pool.Warm(itemManager->rocketPrefab->Name(), *itemManager->rocketPrefab, kSpareItems);
 }
 
 void ObjectManager::SpawnTile() {

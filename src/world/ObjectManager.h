@@ -29,6 +29,8 @@ public:
     void ClearObj();
 
 private:
+    // Copies of the enemy, web, coin and item templates kept ready in the pools.
+    void WarmPools();
     void SpawnTile();
     int GetTileEnumType(float& currentY);
     // The gap after a BrokenBrown; shortened after another BrokenBrown.

@@ -12,6 +12,7 @@
 #include "ui/GUIManager.h"
 #include "ui/GameAndPauseWindow.h"
 #include "world/ObjectManager.h"
+#include "world/PoolManager.h"
 #include "world/TileGrid.h"
 
 namespace skyhop {
@@ -52,7 +53,7 @@ void RecycleObj::OnTriggerEnter2D(engine::Collider2D& other) {
     } else if (object.CompareTag("Enemy")) {
         object.GetComponent<Enemy>()->EnemyRecycle();
     } else if (object.CompareTag("ObjectDelete")) {
-        Destroy(object);
+        PoolManager::Required(*this).PutAway(object);
     }
 }
 

@@ -480,7 +480,8 @@ TEST_P(PickupsFlightTest, AnItemOnAPlatformStartsAFlightAndLeavesThePlatform) {
     EXPECT_FLOAT_EQ(hero->flySpeed, c.speed);
     EXPECT_TRUE(hero->gameObject().Child(c.child)->ActiveSelf());
     EXPECT_FALSE(hero->gameObject().Child(1 - c.child)->ActiveSelf());
-    EXPECT_FALSE(itemHandle) << "the item is gone at the end of the frame";
+    ASSERT_TRUE(itemHandle);
+    EXPECT_FALSE(itemHandle.Get()->ActiveSelf()) << "the item is put away in the pool";
     EXPECT_EQ(tile->gameObject().ChildCount(), 1);
 
     RunUntil(tookAt + c.seconds - 0.05);

@@ -1,8 +1,10 @@
-// The pool: copies made per key, handed back first in first out, forgotten between runs.
+// The pool: copies made per key or ahead of need, handed back first in first out, forgotten between runs.
 #include "WorldTest.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace world_test {
 namespace {
@@ -72,6 +74,76 @@ TEST_F(WorldPoolTest, DestroyedWaitingObjectsAreSkipped) {
     pool->ObjEnqueue("Box", kept);
     scene.Destroy(gone);
     EXPECT_EQ(&Get("Box"), &kept) << "marked for destruction counts as gone";
+}
+
+TEST_F(WorldPoolTest, QueuesKeepTheirOrderWhileTheyWrapAndGrow) {
+    std::vector<engine::GameObject*> made;
+    for (int i = 0; i < 30; ++i)
+        made.push_back(&Get("Box"));
+    for (int i = 0; i < 10; ++i)
+        pool->ObjEnqueue("Box", *made[i]);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(&Get("Box"), made[i]);
+    for (int i = 10; i < 30; ++i)
+        pool->ObjEnqueue("Box", *made[i]);
+    for (int i = 6; i < 30; ++i)
+        EXPECT_EQ(&Get("Box"), made[i]) << "the " << i << "th enqueued";
+    EXPECT_EQ(std::find(made.begin(), made.end(), &Get("Box")), made.end()) << "empty again, so a new copy";
+}
+
+TEST_F(WorldPoolTest, WarmedCopiesWaitHiddenAndStandInForNewCopiesInTheirOrder) {
+    pool->Warm("Box", *box, 2);
+    engine::GameObject& holder = pool->gameObject();
+    ASSERT_EQ(holder.ChildCount(), 2);
+    engine::GameObject* spare0 = holder.Child(0);
+    engine::GameObject* spare1 = holder.Child(1);
+    EXPECT_FALSE(spare0->ActiveSelf());
+    EXPECT_FALSE(spare1->ActiveSelf());
+
+    engine::GameObject& first = Get("Box");
+    EXPECT_EQ(&first, spare0);
+    EXPECT_TRUE(first.ActiveSelf());
+    EXPECT_EQ(first.Parent(), nullptr) << "a root, as a new copy is";
+    pool->ObjEnqueue("Box", first);
+    EXPECT_EQ(&Get("Box"), &first) << "what waits comes before the spares";
+    EXPECT_EQ(&Get("Box"), spare1);
+    engine::GameObject& third = Get("Box");
+    EXPECT_NE(&third, spare0);
+    EXPECT_NE(&third, spare1);
+}
+
+TEST_F(WorldPoolTest, InitRemovesTheSpares) {
+    pool->Warm("Box", *box, 1);
+    const engine::ObjectHandle spare = pool->gameObject().Child(0)->Handle();
+    pool->Init();
+    Frames(1);
+    EXPECT_FALSE(spare);
+    EXPECT_EQ(pool->gameObject().ChildCount(), 0);
+}
+
+TEST_F(WorldPoolTest, APutAwayObjectComesBackPlacedAsANewCopyUnderItsNewParent) {
+    box->transform().SetLocalRotation(30);
+    box->transform().SetLocalScale({2, 2, 1});
+    engine::GameObject& first = scene.CreateObject("First");
+    engine::GameObject& second = scene.CreateObject("Second");
+    second.transform().SetPosition({10, 0, 0});
+
+    engine::GameObject& placed = pool->GetPlaced(*box, {1, 2, 0}, &first);
+    EXPECT_EQ(placed.Parent(), &first);
+    EXPECT_TRUE(placed.ActiveSelf());
+    placed.transform().SetLocalRotation(90);
+    placed.transform().SetLocalScale({1, 1, 1});
+    pool->PutAway(placed);
+    EXPECT_FALSE(placed.ActiveSelf());
+    EXPECT_EQ(first.ChildCount(), 0) << "off the object it hung on";
+
+    EXPECT_EQ(&pool->GetPlaced(*box, {3, 4, 0}, &second), &placed);
+    EXPECT_EQ(placed.Parent(), &second);
+    EXPECT_TRUE(placed.ActiveSelf());
+    EXPECT_NEAR(placed.transform().Position().x, 3, kEps);
+    EXPECT_NEAR(placed.transform().Position().y, 4, kEps);
+    EXPECT_FLOAT_EQ(placed.transform().LocalRotation(), 30);
+    EXPECT_FLOAT_EQ(placed.transform().LocalScale().x, 2);
 }
 
 } // namespace

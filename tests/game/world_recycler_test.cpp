@@ -1,9 +1,8 @@
-// The recycler: what falls below the view is recycled, pooled, destroyed or ends the run, by its tag.
+// The recycler: what falls below the view is recycled, pooled or ends the run, by its tag.
 #include "WorldTest.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Text.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -13,12 +12,13 @@
 namespace world_test {
 namespace {
 
-enum class Fate { Untouched, Pooled, Destroyed, Recycled, Dead };
+enum class Fate { Untouched, Pooled, Recycled, Dead };
 
-// What a row puts below the view: the object, the template its pool copies (for pooled kinds) and the item on
-// it.
+// What a row puts below the view: the object, the key and template of its pool (for pooled kinds) and the
+// item on it.
 struct Dropped {
     engine::GameObject* object = nullptr;
+    std::string poolKey;
     engine::GameObject* pooledFrom = nullptr;
     engine::ObjectHandle item;
 };
@@ -40,7 +40,7 @@ class WorldRecycleTest : public WorldTest, public ::testing::WithParamInterface<
 public:
     static Dropped DropHero(WorldRecycleTest& w, engine::Vec3 below) {
         w.ReadyHero(below, 0);
-        return {&w.hero->gameObject(), nullptr, {}};
+        return {&w.hero->gameObject(), "", nullptr, {}};
     }
     // The column's first platform carrying a hat.
     static Dropped DropPlatformWithHat(WorldRecycleTest& w, engine::Vec3 below) {
@@ -51,7 +51,7 @@ public:
         // Out of the recycler's reach, so only the platform's own row can remove it.
         hat.transform().SetLocalPosition({0, 4, 0});
         tile.transform().SetPosition(below);
-        return {&tile.gameObject(), nullptr, hat.Handle()};
+        return {&tile.gameObject(), "", nullptr, hat.Handle()};
     }
     static Dropped DropCoin(WorldRecycleTest& w, engine::Vec3 below) {
         return w.DropFromPool("Coin", *w.coinTemplate, below);
@@ -70,19 +70,19 @@ public:
         cloud.SetTag("Cloud");
         cloud.transform().SetPosition(below);
         cloud.AddComponent<engine::BoxCollider2D>();
-        return {&cloud, nullptr, {}};
+        return {&cloud, "", nullptr, {}};
     }
 
 private:
     Dropped DropFromPool(const char* key, engine::GameObject& from, engine::Vec3 below) {
         engine::GameObject& object = pool->GetObj(key, from);
         object.transform().SetPosition(below);
-        return {&object, &from, {}};
+        return {&object, key, &from, {}};
     }
-    Dropped DropCopy(const engine::GameObject& from, engine::Vec3 below) {
-        engine::GameObject& object = scene.Instantiate(from, below);
-        object.SetActive(true);
-        return {&object, nullptr, {}};
+    // Items and webs are pooled by their template's name.
+    Dropped DropCopy(engine::GameObject& from, engine::Vec3 below) {
+        engine::GameObject& object = pool->GetPlaced(from, below, nullptr);
+        return {&object, from.Name(), &from, {}};
     }
 };
 
@@ -107,18 +107,16 @@ TEST_P(WorldRecycleTest, WhatDropsBelowTheViewMeetsItsEndByTag) {
     case Fate::Pooled:
         ASSERT_TRUE(handle);
         EXPECT_FALSE(object->ActiveSelf());
-        EXPECT_EQ(&pool->GetObj(c.tag, *dropped.pooledFrom), object) << "waiting in the pool";
-        break;
-    case Fate::Destroyed:
-        EXPECT_FALSE(handle);
+        EXPECT_EQ(&pool->GetObj(dropped.poolKey, *dropped.pooledFrom), object) << "waiting in the pool";
         break;
     case Fate::Recycled:
         ASSERT_TRUE(handle);
         EXPECT_TRUE(object->ActiveSelf());
         EXPECT_NEAR(object->transform().Position().y, top, kEps) << "placed on top of the column";
         EXPECT_EQ(hudWindow->scoreTxt->text, "1");
-        EXPECT_FALSE(dropped.item) << "the hat on it is deleted";
-        EXPECT_EQ(object->ChildCount(), 1);
+        ASSERT_TRUE(dropped.item);
+        EXPECT_FALSE(dropped.item.Get()->ActiveSelf()) << "the hat on it is put away";
+        EXPECT_EQ(object->ChildCount(), 1) << "and off the platform";
         break;
     case Fate::Dead:
         EXPECT_TRUE(hero->playerIsDead);
@@ -132,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RecycleCase{"Player", &WorldRecycleTest::DropHero, Fate::Dead, false},
                       RecycleCase{"Tile", &WorldRecycleTest::DropPlatformWithHat, Fate::Recycled, true},
                       RecycleCase{"Coin", &WorldRecycleTest::DropCoin, Fate::Pooled, false},
-                      RecycleCase{"Item", &WorldRecycleTest::DropHat, Fate::Destroyed, true},
+                      RecycleCase{"Item", &WorldRecycleTest::DropHat, Fate::Pooled, true},
                       RecycleCase{"Enemy", &WorldRecycleTest::DropEnemy, Fate::Pooled, false},
-                      RecycleCase{"ObjectDelete", &WorldRecycleTest::DropWeb, Fate::Destroyed, false},
+                      RecycleCase{"ObjectDelete", &WorldRecycleTest::DropWeb, Fate::Pooled, false},
                       RecycleCase{"Cloud", &WorldRecycleTest::DropCloud, Fate::Untouched, false}),
     [](const auto& info) { return std::string(info.param.tag); });
 
@@ -177,11 +175,9 @@ TEST_F(WorldTest, EachPlatformLeftBelowScoresOneAndReturnsOnTopWithoutNewPlatfor
     EXPECT_EQ(recycler->transform().Position().y, camera.Position().y + kRecyclerY);
 
     EXPECT_EQ(LivePlatforms(), column) << "the same 60 platforms, none made or lost";
-    const auto& placed = generator->Children();
-    const auto webs = std::count_if(placed.begin(), placed.end(),
-                                    [](engine::GameObject* o) { return o->CompareTag("ObjectDelete"); });
-    EXPECT_EQ(scene.ObjectCount(), objectsBefore + enemyParent->ChildCount() + static_cast<int>(webs))
-        << "nothing is made but enemies and their webs";
+    EXPECT_GT(enemyParent->ChildCount(), 0);
+    EXPECT_EQ(scene.ObjectCount(), objectsBefore)
+        << "nothing is made: enemies and their webs are the copies the run start made for the pools";
 }
 
 } // namespace
