@@ -5,18 +5,6 @@
 #include <utility>
 
 namespace autoplay {
-namespace {
-
-// Looks at the hero's way past an enemy this often, seconds.
-constexpr float kSampleStep = 1.0f / 30;
-constexpr int kMaxSamples = 90;
-// How far off a shuttling enemy may be from where its seen course puts it.
-constexpr float kCourseSlack = 0.2f;
-// On the way down an enemy only matters where a platform may bounce the hero into it; so close by only.
-constexpr float kFallingDrift = 1;
-constexpr float kTiny = 1e-4f;
-
-} // namespace
 
 std::array<Band, 2> BandsAt(const Throw& hero, const Box& box, float boxSpeed) {
     std::array<Band, 2> bands{};
@@ -63,27 +51,6 @@ Band RisingBandPast(const Throw& hero, const Box& reach, const Box& body, float 
     if (!bands[1].rising) return {};
     const Band first = BandsPast(hero, reach, body, bodySpeed).front();
     return first.rising ? first : Band{};
-}
-
-Spot SpotAt(float x, float speed, const Shuttle& course, bool rising, float t) {
-    const float pace = std::abs(speed);
-    const float length = course.high - course.low;
-    if (pace < kTiny) return {x, 0};
-    if (course.turnedLow && course.turnedHigh && length > kTiny) {
-        // Unfolded, the course is a loop twice its length: out toward the high end, then back.
-        const float start = speed > 0 ? x - course.low : 2 * length - (x - course.low);
-        const float along = std::fmod(start + pace * t, 2 * length);
-        return {along <= length ? course.low + along : course.high - (along - length), kCourseSlack};
-    }
-    const float spread = pace * t;
-    return {x, rising ? spread : std::min(spread, kFallingDrift)};
-}
-
-// Clamped before the conversion: a band that is not finite must not become an int.
-int SampleSteps(const Band& band) {
-    const float steps = std::ceil((band.leave - band.enter) / kSampleStep);
-    if (!(steps >= 1)) return 1;
-    return steps < kMaxSamples ? static_cast<int>(steps) : kMaxSamples;
 }
 
 } // namespace autoplay

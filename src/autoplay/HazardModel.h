@@ -5,7 +5,9 @@
 
 #include "autoplay/Situation.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace autoplay {
 
@@ -45,12 +47,47 @@ struct Spot {
     float spread = 0;
 };
 
+// Slower sideways than this counts as still.
+inline constexpr float kStill = 1e-4f;
+
+inline bool StandsStill(float speed) {
+    return std::abs(speed) < kStill;
+}
+
 // Where a hazard at x moving sideways at speed may be after t seconds within a band. Once it has been seen
 // turning at both ends, its course is known; until then it may turn at any moment, so it may be anywhere its
-// speed carries it either way (on the way down, only close by).
-Spot SpotAt(float x, float speed, const Shuttle& course, bool rising, float t);
+// speed carries it either way (on the way down, only close by). Inline: asked at every look along a band.
+inline Spot SpotAt(float x, float speed, const Shuttle& course, bool rising, float t) {
+    // How far off a shuttling enemy may be from where its seen course puts it.
+    constexpr float kCourseSlack = 0.2f;
+    // On the way down an enemy only matters where a platform may bounce the hero into it; so close by only.
+    constexpr float kFallingDrift = 1;
+    const float pace = std::abs(speed);
+    const float length = course.high - course.low;
+    if (StandsStill(speed)) return {x, 0};
+    if (course.turnedLow && course.turnedHigh && length > kStill) {
+        // Unfolded, the course is a loop twice its length: out toward the high end, then back.
+        const float start = speed > 0 ? x - course.low : 2 * length - (x - course.low);
+        const float along = std::fmod(start + pace * t, 2 * length);
+        return {along <= length ? course.low + along : course.high - (along - length), kCourseSlack};
+    }
+    const float spread = pace * t;
+    return {x, rising ? spread : std::min(spread, kFallingDrift)};
+}
 
-// How many looks a band is sampled with.
-int SampleSteps(const Band& band);
+// How many looks a band is sampled with, one every kSampleStep seconds. Clamped before the conversion: a band
+// that is not finite must not become an int.
+inline int SampleSteps(const Band& band) {
+    constexpr float kSampleStep = 1.0f / 30;
+    constexpr int kMaxSamples = 90;
+    const float steps = std::ceil((band.leave - band.enter) / kSampleStep);
+    if (!(steps >= 1)) return 1;
+    return steps < kMaxSamples ? static_cast<int>(steps) : kMaxSamples;
+}
+
+// The moment of a band's k-th look out of `steps`.
+inline float SampleTime(const Band& band, int k, int steps) {
+    return band.enter + (band.leave - band.enter) * static_cast<float>(k) / steps;
+}
 
 } // namespace autoplay

@@ -1,6 +1,7 @@
 #include "autoplay/Hazards.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -11,15 +12,17 @@ namespace {
 constexpr float kDodgeRoom = 0.35f;
 constexpr float kDodgeBeyond = 0.3f;
 
-// The moment of a band's k-th look out of `steps`.
-float SampleTime(const Band& band, int k, int steps) {
-    return band.enter + (band.leave - band.enter) * static_cast<float>(k) / steps;
-}
-
 } // namespace
 
 void Hazards::Add(const Seen& seen) {
-    if (count_ < kMax) seen_[count_++] = seen;
+    if (count_ == kMax) return;
+    seen_[count_++] = seen;
+    if (!seen.trap) keptCount_ = 0; // a throw's bands are those of every enemy
+}
+
+void Hazards::Clear() {
+    count_ = 0;
+    keptCount_ = 0;
 }
 
 bool Hazards::NearPlatform(const Situation& s, const Box& enemy) {
@@ -34,21 +37,58 @@ bool Hazards::NearPlatform(const Situation& s, const Box& enemy) {
 }
 
 bool Hazards::LetPass(const Situation& s, float x, float from, float v0, float delay) const {
-    const Throw jump{from, v0, s.gravity, s.heroHalf.y};
+    KeptThrow& kept = ThrowFrom(from, v0);
     for (int i = 0; i < count_; ++i) {
         const Seen& e = seen_[i];
         if (e.trap) continue;
-        const Band band = RisingBandPast(jump, e.box, e.body, e.velocity.y);
-        if (!band.crossed) continue;
-        const int steps = SampleSteps(band);
-        for (int k = 0; k <= steps; ++k) {
-            const float t = SampleTime(band, k, steps);
-            const Spot spot = SpotOf(e, band, delay + t);
-            const float dodge = Room(s, e) + spot.spread - std::abs(s.Wrapped(x - spot.centre));
-            if (dodge > s.Reach(t)) return false;
-        }
+        const Band& band = RisingBand(s, kept, i);
+        if (band.crossed && !GetsBy(s, e, band, x, delay)) return false;
     }
     return true;
+}
+
+bool Hazards::GetsBy(const Situation& s, const Seen& e, const Band& band, float x, float delay) {
+    const int steps = SampleSteps(band);
+    if (StandsStill(e.velocity.x) && s.maxSpeed > 0 && std::isfinite(s.maxSpeed)) {
+        // Beside a still enemy the dodge needed stays the same at every look while the reach never shrinks
+        // with the time, which runs one way along the band: the first or the last look decides.
+        const float dodge = Room(s, e) - std::abs(s.Wrapped(x - e.body.centre.x));
+        const float least =
+            std::min(s.Reach(SampleTime(band, 0, steps)), s.Reach(SampleTime(band, steps, steps)));
+        return !(dodge > least);
+    }
+    for (int k = 0; k <= steps; ++k) {
+        const float t = SampleTime(band, k, steps);
+        const Spot spot = SpotOf(e, band, delay + t);
+        const float dodge = Room(s, e) + spot.spread - std::abs(s.Wrapped(x - spot.centre));
+        if (dodge > s.Reach(t)) return false;
+    }
+    return true;
+}
+
+Hazards::KeptThrow& Hazards::ThrowFrom(float from, float v0) const {
+    const auto fromBits = std::bit_cast<std::uint32_t>(from);
+    const auto v0Bits = std::bit_cast<std::uint32_t>(v0);
+    for (int k = 0; k < keptCount_; ++k) {
+        if (kept_[k].from == fromBits && kept_[k].v0 == v0Bits) return kept_[k];
+    }
+    KeptThrow& fresh = keptCount_ < kKeptThrows ? kept_[keptCount_++] : spare_;
+    fresh.from = fromBits;
+    fresh.v0 = v0Bits;
+    fresh.known = 0;
+    return fresh;
+}
+
+const Band& Hazards::RisingBand(const Situation& s, KeptThrow& kept, int i) const {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if ((kept.known & bit) == 0) {
+        const Seen& e = seen_[i];
+        const Throw jump{std::bit_cast<float>(kept.from), std::bit_cast<float>(kept.v0), s.gravity,
+                         s.heroHalf.y};
+        kept.bands[i] = RisingBandPast(jump, e.box, e.body, e.velocity.y);
+        kept.known |= bit;
+    }
+    return kept.bands[i];
 }
 
 Hazards::Threats Hazards::InTheWay(const Situation& s, float horizon, bool missTraps) const {

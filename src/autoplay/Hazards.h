@@ -4,6 +4,7 @@
 #include "autoplay/Situation.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace autoplay {
@@ -26,7 +27,7 @@ public:
     const Seen& operator[](int i) const { return seen_[i]; }
     // Ignored once full.
     void Add(const Seen& seen);
-    void Clear() { count_ = 0; }
+    void Clear();
 
     // Whether a hero thrown up at v0 from centre height `from`, standing at x, can still get out of every
     // enemy's way on its way up; `delay` is the time until that throw.
@@ -55,10 +56,30 @@ private:
     // while the hero is at its height; negative where their ways cross.
     static float Clearance(const Situation& s, const Seen& e, const Band& band, float x);
     static float Room(const Situation& s, const Seen& e);
+    // Whether the hero standing at x can still get out of one enemy's way in a rising band of a throw `delay`
+    // seconds from now.
+    static bool GetsBy(const Situation& s, const Seen& e, const Band& band, float x, float delay);
     static Spot SpotOf(const Seen& e, const Band& band, float t);
+
+    // The first rising band of each enemy for a throw judged this frame, worked out when first asked: a
+    // platform is judged at its sides too, and both as a trap and as a landing.
+    struct KeptThrow {
+        std::uint32_t from = 0; // the throw's height and speed, bit for bit
+        std::uint32_t v0 = 0;
+        std::uint64_t known = 0; // one bit for each hazard whose band is in `bands`
+        std::array<Band, kMax> bands{};
+    };
+    static constexpr int kKeptThrows = 32;
+    static_assert(kMax <= 64, "one bit of KeptThrow::known per hazard");
+
+    KeptThrow& ThrowFrom(float from, float v0) const;
+    const Band& RisingBand(const Situation& s, KeptThrow& kept, int i) const;
 
     std::array<Seen, kMax> seen_{};
     int count_ = 0;
+    mutable std::array<KeptThrow, kKeptThrows> kept_{};
+    mutable int keptCount_ = 0;
+    mutable KeptThrow spare_; // for a throw beyond those kept
 };
 
 } // namespace autoplay

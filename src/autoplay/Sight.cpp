@@ -119,7 +119,7 @@ void Sight::SeePlatforms(Situation& s) {
         const engine::GameObject& object = *objects[i];
         if (s.platformCount == Situation::kMaxPlatforms) break;
         if (!object.ActiveInHierarchy() || !object.CompareTag("Tile")) continue;
-        const TileParts parts = PartsOf(object, i);
+        TileParts& parts = PartsOf(object, i);
         if (parts.tile == nullptr || parts.tile->currentTileType == TileType::BrokenBrown) continue;
         Situation::Platform& platform = s.platforms[s.platformCount++];
         platform = {object.Handle(),
@@ -129,23 +129,19 @@ void Sight::SeePlatforms(Situation& s) {
                     {},
                     {}};
         if (platform.Moving()) {
-            const Track& track = Follow(object, platform.box.centre, s.now);
+            const Track& track = Follow(object, platform.box.centre, s.now, parts.track);
             platform.velocity = track.velocity;
             platform.course = track.course;
         }
     }
 }
 
-Sight::TileParts Sight::PartsOf(const engine::GameObject& object, std::size_t index) {
+Sight::TileParts& Sight::PartsOf(const engine::GameObject& object, std::size_t index) {
     const engine::ObjectHandle handle = object.Handle();
-    if (index < tileParts_.size()) {
-        const TileParts& kept = tileParts_[index];
-        if (kept.object == handle && kept.tile != nullptr && kept.box != nullptr) return kept;
-    }
-    const TileParts parts{handle, object.GetComponent<skyhop::TileGrid>(),
-                          object.GetComponent<engine::BoxCollider2D>()};
-    if (index < tileParts_.size()) tileParts_[index] = parts;
-    return parts;
+    TileParts& kept = index < tileParts_.size() ? tileParts_[index] : spareParts_;
+    if (kept.object == handle && kept.tile != nullptr && kept.box != nullptr) return kept;
+    kept = {handle, object.GetComponent<skyhop::TileGrid>(), object.GetComponent<engine::BoxCollider2D>()};
+    return kept;
 }
 
 void Sight::SeeEnemies(const Situation& s, Hazards& hazards) {
@@ -159,7 +155,8 @@ void Sight::SeeEnemies(const Situation& s, Hazards& hazards) {
         if (enemy == nullptr || shape == nullptr || !shape->Enabled())
             continue; // a stomped one falls harmless
         const Box body = BoxOf(*object, kEnemyHalf);
-        const Track& track = Follow(*object, body.centre, s.now);
+        int hint = 0;
+        const Track& track = Follow(*object, body.centre, s.now, hint);
         Box box = body;
         box.half.y +=
             std::min(TravelOf(enemy->currentEnemyType), std::abs(track.velocity.y) * kTravelHorizon) +
@@ -186,19 +183,23 @@ void Sight::SeeTraps(const Situation& s, Hazards& hazards) const {
     }
 }
 
-const Sight::Track& Sight::Follow(const engine::GameObject& object, Vec2 position, double now) {
+const Sight::Track& Sight::Follow(const engine::GameObject& object, Vec2 position, double now, int& hint) {
     const engine::ObjectHandle handle = object.Handle();
-    const auto found =
-        std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.object == handle; });
+    // Each object has one track at most, so where it is found first does not matter.
+    auto found = tracks_.begin() + hint;
+    if (found->object != handle)
+        found =
+            std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.object == handle; });
     const auto fresh = [&](Track& track) {
         track = {handle, position, {}, now, {position.x, position.x}};
         return &track;
     };
     if (found == tracks_.end()) {
-        Track* track = fresh(tracks_[nextTrack_]);
+        hint = nextTrack_;
         nextTrack_ = (nextTrack_ + 1) % kTracks;
-        return *track;
+        return *fresh(tracks_[hint]);
     }
+    hint = static_cast<int>(found - tracks_.begin());
     Track* track = &*found;
     if (now <= track->seenAt) return *track;
     const Vec2 velocity = (position - track->position) / static_cast<float>(now - track->seenAt);

@@ -45,16 +45,19 @@ private:
         engine::ObjectHandle object;
         const skyhop::TileGrid* tile = nullptr;
         const engine::BoxCollider2D* box = nullptr;
+        int track = 0; // where its track was last found
     };
     static constexpr int kKeptTileParts = 256;
 
-    const Track& Follow(const engine::GameObject& object, engine::Vec2 position, double now);
+    // Its track, looked for first where `hint` says, which is then set to where it is.
+    const Track& Follow(const engine::GameObject& object, engine::Vec2 position, double now, int& hint);
     // The components of the index-th platform object.
-    TileParts PartsOf(const engine::GameObject& object, std::size_t index);
+    TileParts& PartsOf(const engine::GameObject& object, std::size_t index);
 
     std::array<Track, kTracks> tracks_{};
     int nextTrack_ = 0;
     std::array<TileParts, kKeptTileParts> tileParts_{};
+    TileParts spareParts_; // for a platform beyond those kept
 };
 
 } // namespace autoplay
