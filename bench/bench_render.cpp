@@ -1,55 +1,74 @@
-#include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
-#include "platform/SdlPlatform.h"
-#include "platform/SdlRenderBackend.h"
+// Frames of a real climb drawn with SDL's software renderer at 1080 x 1920, headless: the game as
+// `skyhop --autoplay` plays it, world and interface, every frame drawn as a phone without a GPU would.
+// The same seed plays the same frames on every run, so two builds draw the same pictures.
 
+#include "app/Game.h"
+#include "app/Options.h"
+#include "scene/GameConfig.h"
+
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-constexpr int kSprites = 100;
-constexpr int kLabels = 20;
-const char* const kSpriteNames[] = {"tile_normal_green", "tile_broken_brown", "coin", "hero_fox",
-                                    "enemy_bee"};
+constexpr int kWarmUpFrames = 600; // ten seconds: past the start screen, every sprite in the climb rasterised
+constexpr int kMeasuredFrames = 3000;
 
-void BuildFrame(engine::Scene& scene) {
-    scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
-    for (int i = 0; i < kSprites; ++i) {
-        engine::GameObject& o = scene.CreateObject("Sprite");
-        o.transform().SetPosition({(i % 10) * 1.3f - 6, (i / 10) * 2.2f - 11, 0});
-        auto& r = o.AddComponent<engine::SpriteRenderer>();
-        r.sprite = kSpriteNames[i % 5];
-        r.size = {1.2f, 1.2f};
-    }
-    engine::GameObject& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<engine::Canvas>();
-    for (int i = 0; i < kLabels; ++i) {
-        engine::GameObject& o = scene.CreateObject("Label", &canvas);
-        o.AddComponent<engine::RectTransform>().AnchorAt({0.5f, 1}, {0, -90.0f * i}, {900, 80});
-        o.AddComponent<engine::Text>().text = "Score " + std::to_string(i * 137);
-    }
+// The resident memory now, in MB; 0 where the system does not say.
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-// One frame of 100 sprites and 20 labels at 1080 x 1920 with SDL's software renderer (headless).
-void BM_DrawFrameSoftware(benchmark::State& state) {
-    platform::SdlPlatform sdl({true, 1080, 1920});
-    platform::SdlRenderBackend backend(sdl);
-    engine::Scene scene;
-    scene.input.screenSize = sdl.OutputSize();
-    scene.Load(BuildFrame);
-    engine::RenderFrame(scene, backend); // rasterise and cache once, as the game's first frame does
+// The share p of the way up the sorted times.
+double Percentile(const std::vector<double>& sorted, double p) {
+    const auto at = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1));
+    return sorted[at];
+}
+
+// One drawn frame of an autoplay climb; the game's own step is outside the timing.
+void BM_DrawClimbFrame(benchmark::State& state) {
+    setenv("SKYHOP_ASSETS", SKYHOP_BUILD_ASSETS, 0); // as the binary finds its assets beside itself
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "skyhop-bench-render";
+    std::filesystem::remove_all(data);
+    const app::ParsedOptions parsed =
+        app::ParseOptions({"--headless", "--size", "1080x1920", "--autoplay", "--seed", "7", "--until",
+                           "100000", "--data-dir", data.string()});
+    const scene::GameConfig config = app::LoadConfig(parsed.options);
+    app::Game game(parsed.options, &config, {}, true);
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+        game.Frame();
+        game.Draw();
+    }
+    std::vector<double> milliseconds;
+    milliseconds.reserve(kMeasuredFrames);
     for (auto _ : state) {
-        engine::RenderFrame(scene, backend);
-        backend.Present();
+        game.Frame();
+        const auto start = std::chrono::steady_clock::now();
+        game.Draw();
+        const std::chrono::duration<double> drawn = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(drawn.count());
+        milliseconds.push_back(drawn.count() * 1e3);
     }
-    state.SetLabel("1080x1920 software renderer, 100 sprites + 20 labels");
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = Percentile(milliseconds, 0.5);
+    state.counters["p90_ms"] = Percentile(milliseconds, 0.9);
+    state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
+    state.counters["resident_mb"] = ResidentMegabytes();
+    state.SetLabel("1080x1920 software renderer, autoplay climb, seed 7");
+    std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_DrawFrameSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawClimbFrame)->Iterations(kMeasuredFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
