@@ -43,6 +43,20 @@ bool IsRealVideoDriver(const char* driver) {
     return name != "offscreen" && name != "dummy";
 }
 
+void HandleKey(const SDL_KeyboardEvent& key, engine::InputCollector& input) {
+    const SDL_Keycode sym = key.keysym.sym;
+    if (key.type == SDL_KEYUP) {
+        if (sym == SDLK_LEFT) input.KeyUp(engine::ArrowKey::Left);
+        if (sym == SDLK_RIGHT) input.KeyUp(engine::ArrowKey::Right);
+        return;
+    }
+    if (sym == SDLK_BACKSPACE) input.Backspace(); // repeats erase on while held
+    if (key.repeat != 0) return;
+    if (sym == SDLK_LEFT) input.KeyDown(engine::ArrowKey::Left);
+    if (sym == SDLK_RIGHT) input.KeyDown(engine::ArrowKey::Right);
+    if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) input.Escape();
+}
+
 // SDL lists the mouse as a touch device too while it makes touch events; only the others are screens.
 bool HasTouchScreen() {
     for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
@@ -155,20 +169,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, engine::InputCollector& in
             input.LoseFocus();
         }
         break;
-    // A real touch also makes a mouse event from SDL_TOUCH_MOUSEID: the finger already counts it.
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-            MouseDown(WindowPoint(event.button.x, event.button.y), input);
-        break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-            MouseMove(WindowPoint(event.button.x, event.button.y), input);
-            MouseUp(input);
-        }
-        break;
     case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID)
-            MouseMove(WindowPoint(event.motion.x, event.motion.y), input);
+        HandleMouse(event, input);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -176,28 +180,41 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, engine::InputCollector& in
         HandleFinger(event, input);
         break;
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_BACKSPACE) input.Backspace(); // repeats erase on while held
-        if (event.key.repeat != 0) break;
-        if (event.key.keysym.sym == SDLK_LEFT) input.KeyDown(engine::ArrowKey::Left);
-        if (event.key.keysym.sym == SDLK_RIGHT) input.KeyDown(engine::ArrowKey::Right);
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) input.Escape();
-        break;
     case SDL_KEYUP:
-        if (event.key.keysym.sym == SDLK_LEFT) input.KeyUp(engine::ArrowKey::Left);
-        if (event.key.keysym.sym == SDLK_RIGHT) input.KeyUp(engine::ArrowKey::Right);
+        HandleKey(event.key, input);
         break;
     case SDL_TEXTINPUT:
         input.TypeText(event.text.text);
         break;
     case SDL_SENSORUPDATE:
-        // SDL reports gravity "away from the earth", so a phone tipped to the right reads a negative x;
-        // the game counts a tip to the right as positive.
-        if (accelerometer_ && event.sensor.which == accelerometerId_)
-            input.Tilt(-event.sensor.data[0] / SDL_STANDARD_GRAVITY);
+        HandleSensor(event.sensor, input);
         break;
     default:
         break;
     }
+}
+
+// A real touch also makes a mouse event from SDL_TOUCH_MOUSEID: the finger already counts it.
+void SdlPlatform::HandleMouse(const SDL_Event& event, engine::InputCollector& input) {
+    if (event.type == SDL_MOUSEMOTION) {
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+            MouseMove(WindowPoint(event.motion.x, event.motion.y), input);
+        return;
+    }
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        MouseDown(WindowPoint(event.button.x, event.button.y), input);
+        return;
+    }
+    MouseMove(WindowPoint(event.button.x, event.button.y), input);
+    MouseUp(input);
+}
+
+void SdlPlatform::HandleSensor(const SDL_SensorEvent& sensor, engine::InputCollector& input) const {
+    // SDL reports gravity "away from the earth", so a phone tipped to the right reads a negative x;
+    // the game counts a tip to the right as positive.
+    if (accelerometer_ && sensor.which == accelerometerId_)
+        input.Tilt(-sensor.data[0] / SDL_STANDARD_GRAVITY);
 }
 
 void SdlPlatform::MouseDown(engine::Vec2 windowPoint, engine::InputCollector& input) {

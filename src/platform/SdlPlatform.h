@@ -8,6 +8,7 @@
 #include <utility>
 
 union SDL_Event;
+struct SDL_SensorEvent;
 
 namespace engine {
 class InputCollector;
@@ -89,7 +90,9 @@ private:
     // The finger the held mouse button makes, under the touch device id SDL gives the mouse.
     static constexpr SdlFinger kMouseFinger{-1, 0};
 
+    void HandleMouse(const SDL_Event& event, engine::InputCollector& input);
     void HandleFinger(const SDL_Event& event, engine::InputCollector& input);
+    void HandleSensor(const SDL_SensorEvent& sensor, engine::InputCollector& input) const;
     int FingerIdFor(const SdlFinger& finger);
     void CancelAllFingers(engine::InputCollector& input);
 
