@@ -251,10 +251,10 @@ void Game::Draw() {
 
 void Game::RenderScene() {
     if (!rehearsed_) {
-        backend_.Rehearse([this] { engine::RenderFrame(*scene_, backend_); });
+        backend_.Rehearse([this] { renderer_.Draw(*scene_, backend_); });
         rehearsed_ = true;
     }
-    engine::RenderFrame(*scene_, backend_);
+    renderer_.Draw(*scene_, backend_);
 }
 
 bool Game::WriteExitOutputs(ExitReason reason) {

@@ -8,6 +8,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "engine/input/InputCollector.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Handle.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/SdlPlatform.h"
@@ -94,6 +95,7 @@ private:
     bool headless_;
     platform::SdlPlatform platform_;
     platform::SdlRenderBackend backend_;
+    engine::Renderer renderer_;
     std::unique_ptr<engine::AudioBackend> audio_;
     AudioInstall audioInstall_;
     engine::KeyValueStore store_;

@@ -6,7 +6,6 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace engine {
 
@@ -19,41 +18,47 @@ PixelRect WorldView::ToPixels(Vec2 centre, Vec2 worldSize) const {
     return {screen.x - w / 2, height - screen.y - h / 2, w, h};
 }
 
-namespace {
-
-// One world pass: the drawables below the interface, or those above it.
-void DrawWorld(Scene& scene, RenderBackend& backend, const Camera& camera, bool aboveInterface) {
-    std::vector<const WorldDrawable*> drawables;
-    scene.ForEachObject([&](GameObject& object) {
-        if (!object.ActiveInHierarchy()) return;
-        for (const WorldDrawable* d : object.Components<WorldDrawable>()) {
-            if (d->Enabled() && d->aboveInterface == aboveInterface) drawables.push_back(d);
-        }
-    });
-    std::stable_sort(drawables.begin(), drawables.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    const WorldView view{camera, backend};
-    for (const WorldDrawable* d : drawables)
-        d->Draw(view);
-}
-
-void DrawCanvases(Scene& scene, RenderBackend& backend) {
-    std::vector<Canvas*> canvases;
-    Canvas::InDrawOrder(scene, canvases);
-    for (Canvas* canvas : canvases)
-        canvas->Draw(backend);
-}
-
-} // namespace
-
-void RenderFrame(Scene& scene, RenderBackend& backend) {
+void Renderer::Draw(Scene& scene, RenderBackend& backend) {
     const Camera* camera = Camera::Main();
     backend.Clear(camera != nullptr ? camera->backgroundColor : Color{0, 0, 0, 1});
+    belowInterface_.clear();
+    aboveInterface_.clear();
     const bool worldShows = camera != nullptr && camera->IsActiveAndEnabled();
-    if (worldShows) DrawWorld(scene, backend, *camera, false);
-    DrawCanvases(scene, backend);
-    if (worldShows) DrawWorld(scene, backend, *camera, true);
+    if (worldShows) {
+        for (const GameObject* root : scene.Roots())
+            CollectWorld(*root);
+        DrawWorld(belowInterface_, backend, *camera);
+    }
+    Canvas::InDrawOrder(scene, canvases_);
+    for (Canvas* canvas : canvases_)
+        canvas->Draw(backend);
+    if (worldShows) DrawWorld(aboveInterface_, backend, *camera);
+}
+
+// An inactive object hides its whole subtree, so the walk goes no deeper.
+void Renderer::CollectWorld(const GameObject& object) {
+    if (!object.ActiveSelf()) return;
+    for (const WorldDrawable* d : object.Components<WorldDrawable>()) {
+        if (!d->Enabled()) continue;
+        std::vector<Queued>& pass = d->aboveInterface ? aboveInterface_ : belowInterface_;
+        pass.push_back({d->sortingOrder, static_cast<std::uint32_t>(pass.size()), d});
+    }
+    for (const GameObject* child : object.Children())
+        CollectWorld(*child);
+}
+
+void Renderer::DrawWorld(std::vector<Queued>& pass, RenderBackend& backend, const Camera& camera) {
+    // Tree order breaks ties, as a stable sort would, without the buffer one takes.
+    std::sort(pass.begin(), pass.end(), [](const Queued& a, const Queued& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.treeIndex < b.treeIndex;
+    });
+    const WorldView view{camera, backend};
+    for (const Queued& q : pass)
+        q.drawable->Draw(view);
+}
+
+void RenderFrame(Scene& scene, RenderBackend& backend) {
+    Renderer().Draw(scene, backend);
 }
 
 } // namespace engine
