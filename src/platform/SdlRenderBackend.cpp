@@ -26,6 +26,14 @@ Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
+// A clip rectangle grown to whole pixels.
+SDL_Rect WholePixels(const engine::PixelRect& r) {
+    const int left = static_cast<int>(std::floor(r.x));
+    const int top = static_cast<int>(std::floor(r.y));
+    return {left, top, static_cast<int>(std::ceil(r.x + r.w)) - left,
+            static_cast<int>(std::ceil(r.y + r.h)) - top};
+}
+
 [[noreturn]] void FailToLoad(const std::filesystem::path& file, const std::string& reason) {
     throw AssetError(file.string() + ": cannot load: " + reason);
 }
@@ -77,11 +85,16 @@ SdlRenderBackend::SdlRenderBackend(SdlPlatform& platform, std::filesystem::path 
     if (!std::ifstream(fontFile_))
         throw AssetError("cannot read the font " + fontFile_.string() +
                          ": install it with 'apt install fonts-dejavu-core'");
-    white_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
+    white_.texture.reset(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
     const Uint32 white = 0xFFFFFFFF;
-    if (!white_ || SDL_UpdateTexture(white_.get(), nullptr, &white, sizeof white) != 0)
+    if (!white_.texture || SDL_UpdateTexture(white_.texture.get(), nullptr, &white, sizeof white) != 0)
         throw PlatformError(std::string("cannot create a texture: ") + SDL_GetError());
-    SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(white_.texture.get(), SDL_BLENDMODE_BLEND);
+    white_.width = 1;
+    white_.height = 1;
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderBackend::~SdlRenderBackend() = default;
@@ -107,14 +120,22 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
         if (!sprites_[sprite].contains(RasterSize(drawn))) spriteRasters_.Ask(sprite, RasterSize(drawn));
         return;
     }
-    CachedTexture& raster = Raster(sprite, RasterSize(drawn));
+    const int size = RasterSize(drawn);
+    StretchedCopies& copies = stretched_[sprite][size];
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    Copy(*raster.texture, dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}, flip, tint);
+    const engine::Vec2 pivot{dst.x + dst.w / 2, dst.y + dst.h / 2};
+    // A kept copy needs no raster: that may have gone.
+    if (CachedTexture* copy = KeptCopy(copies, dst, rotationDegrees, flip)) {
+        Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
+        return;
+    }
+    Copy(Raster(sprite, size), &copies, dst, rotationDegrees, pivot, flip, tint);
 }
 
 void SdlRenderBackend::FillRect(const engine::PixelRect& dst, float rotationDegrees, engine::Color color) {
     if (color.a <= 0 || rehearsing_) return;
-    Copy(*white_, dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}, SDL_FLIP_NONE, color);
+    Copy(white_, &whites_, dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}, SDL_FLIP_NONE,
+         color);
 }
 
 void SdlRenderBackend::DrawText(const std::string& text, float pixelSize, const engine::PixelRect& box,
@@ -127,7 +148,7 @@ void SdlRenderBackend::DrawText(const std::string& text, float pixelSize, const 
     const auto width = static_cast<float>(rendered.width);
     const auto height = static_cast<float>(rendered.height);
     const engine::PixelRect dst{AlignedX(box, width, align), box.y + (box.h - height) / 2, width, height};
-    Copy(*rendered.texture, dst, rotationDegrees, {box.x + box.w / 2, box.y + box.h / 2}, SDL_FLIP_NONE,
+    Copy(rendered, nullptr, dst, rotationDegrees, {box.x + box.w / 2, box.y + box.h / 2}, SDL_FLIP_NONE,
          color);
 }
 
@@ -181,18 +202,40 @@ void SdlRenderBackend::ApplyClip() {
         SDL_RenderSetClipRect(renderer_, &offscreen);
         return;
     }
-    const int left = static_cast<int>(std::floor(c.x));
-    const int top = static_cast<int>(std::floor(c.y));
-    const SDL_Rect rect{left, top, static_cast<int>(std::ceil(c.x + c.w)) - left,
-                        static_cast<int>(std::ceil(c.y + c.h)) - top};
+    const SDL_Rect rect = WholePixels(c);
     SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+// Whether the clip, if there is one, leaves dst whole, as SDL rounds both. SDL cuts a copy to the clip
+// before it stretches it, and so samples a cut copy otherwise than a whole one.
+bool SdlRenderBackend::WithinClip(const engine::PixelRect& dst) const {
+    if (clips_.empty()) return true;
+    const SDL_Rect clip = WholePixels(clips_.back());
+    const SDL_Rect drawn{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                         static_cast<int>(dst.h)};
+    return drawn.x >= clip.x && drawn.y >= clip.y && drawn.x + drawn.w <= clip.x + clip.w &&
+           drawn.y + drawn.h <= clip.y + clip.h;
 }
 
 void SdlRenderBackend::Present() {
     spriteRasters_.ForgetUntaken();
     SDL_RenderPresent(renderer_);
+    DropPassingCopies();
     ++frame_;
     if (frame_ % kEvictEveryFrames == 0) EvictUnused();
+}
+
+// A copy drawn in one frame only was at a size a tween passed through: it goes at once, so a tween holds no
+// more memory than SDL's own stretching would.
+void SdlRenderBackend::DropPassingCopies() {
+    const auto passed = [this](const auto& entry) {
+        return entry.second.madeFrame == entry.second.lastUsedFrame && entry.second.lastUsedFrame < frame_;
+    };
+    std::erase_if(whites_, passed);
+    for (auto& [name, bySize] : stretched_) {
+        for (auto& [size, copies] : bySize)
+            std::erase_if(copies, passed);
+    }
 }
 
 void SdlRenderBackend::CheckSprite(const std::string& sprite) {
@@ -246,7 +289,6 @@ SdlRenderBackend::CachedTexture& SdlRenderBackend::Raster(const std::string& spr
         const SharedSurface surface = spriteRasters_.Take(sprite, size);
         found = rasters.emplace(size, MakeTexture(*surface, spriteRasters_.Load(sprite))).first;
     }
-    found->second.lastUsedFrame = frame_;
     return found->second;
 }
 
@@ -297,15 +339,103 @@ SdlRenderBackend::CachedTexture SdlRenderBackend::MakeTexture(SDL_Surface& surfa
     return made;
 }
 
-void SdlRenderBackend::Copy(SDL_Texture& texture, const engine::PixelRect& dst, float rotationDegrees,
-                            engine::Vec2 pivot, int flip, engine::Color color) {
-    SDL_SetTextureColorMod(&texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-    SDL_SetTextureAlphaMod(&texture, ToByte(color.a));
+void SdlRenderBackend::Copy(CachedTexture& source, StretchedCopies* copies, const engine::PixelRect& dst,
+                            float rotationDegrees, engine::Vec2 pivot, int flip, engine::Color color) {
+    const bool inView = !OutsideView(dst, rotationDegrees, pivot);
+    // SDL's software renderer stretches and turns into new surfaces at every turned or flipped copy, even by
+    // 0 degrees; a plain copy of a texture already at the drawn size gives the same pixels without them.
+    CachedTexture* unturned =
+        inView && software_ && rotationDegrees == 0 && flip == SDL_FLIP_NONE && WithinClip(dst)
+            ? AtDrawnSize(source, copies, static_cast<int>(dst.w), static_cast<int>(dst.h))
+            : nullptr;
+    // A source stays while its object is in the scene, in view or not, unless only its copy is drawn.
+    CachedTexture& drawn = unturned != nullptr ? *unturned : source;
+    drawn.lastUsedFrame = frame_;
+    if (!inView) return;
+    SDL_SetTextureColorMod(drawn.texture.get(), ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(drawn.texture.get(), ToByte(color.a));
     const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+    if (unturned != nullptr) {
+        SDL_RenderCopyF(renderer_, drawn.texture.get(), nullptr, &rect);
+        return;
+    }
     const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
     // The engine turns counter-clockwise on screen, SDL clockwise.
-    SDL_RenderCopyExF(renderer_, &texture, nullptr, &rect, -rotationDegrees, &centre,
+    SDL_RenderCopyExF(renderer_, drawn.texture.get(), nullptr, &rect, -rotationDegrees, &centre,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+// Whether nothing of dst, turned about pivot, reaches into the screen and the clip: SDL would still stretch
+// and turn it before finding that out.
+bool SdlRenderBackend::OutsideView(const engine::PixelRect& dst, float rotationDegrees,
+                                   engine::Vec2 pivot) const {
+    engine::PixelRect view{0, 0, 0, 0};
+    if (clips_.empty()) {
+        const engine::Vec2 output = OutputSize();
+        view.w = output.x;
+        view.h = output.y;
+    } else {
+        view = clips_.back();
+    }
+    engine::PixelRect bounds = dst;
+    if (rotationDegrees != 0) {
+        // Turned, the rectangle stays within the circle about the pivot through its farthest corner.
+        const float dx = std::max(std::abs(dst.x - pivot.x), std::abs(dst.x + dst.w - pivot.x));
+        const float dy = std::max(std::abs(dst.y - pivot.y), std::abs(dst.y + dst.h - pivot.y));
+        const float radius = std::sqrt(dx * dx + dy * dy);
+        bounds = {pivot.x - radius, pivot.y - radius, 2 * radius, 2 * radius};
+    }
+    constexpr float kMargin = 2; // SDL rounds the rectangle to whole pixels
+    return bounds.x + bounds.w < view.x - kMargin || bounds.x > view.x + view.w + kMargin ||
+           bounds.y + bounds.h < view.y - kMargin || bounds.y > view.y + view.h + kMargin;
+}
+
+// The copy of a sprite's raster kept at the size it is drawn at, if there is one and it can be drawn plainly.
+SdlRenderBackend::CachedTexture* SdlRenderBackend::KeptCopy(StretchedCopies& copies,
+                                                            const engine::PixelRect& dst,
+                                                            float rotationDegrees, int flip) {
+    if (!software_ || rotationDegrees != 0 || flip != SDL_FLIP_NONE || !WithinClip(dst)) return nullptr;
+    const auto found = copies.find({static_cast<int>(dst.w), static_cast<int>(dst.h)});
+    return found != copies.end() && found->second.texture ? &found->second : nullptr;
+}
+
+// The source itself when it already has the drawn size, else its copy stretched to that size; null where SDL
+// has to stretch it.
+SdlRenderBackend::CachedTexture* SdlRenderBackend::AtDrawnSize(CachedTexture& source, StretchedCopies* copies,
+                                                               int width, int height) {
+    Uint32 format = 0;
+    SDL_QueryTexture(source.texture.get(), &format, nullptr, nullptr, nullptr);
+    // SDL turns only four-byte pixels with alpha as they are; it converts the others first.
+    if (SDL_PIXELLAYOUT(format) != SDL_PACKEDLAYOUT_8888 || !SDL_ISPIXELFORMAT_ALPHA(format)) return nullptr;
+    if (source.width == width && source.height == height) return &source;
+    if (copies == nullptr || width < 1 || height < 1) return nullptr;
+    if (const auto found = copies->find({width, height}); found != copies->end()) return &found->second;
+    CachedTexture copy;
+    copy.texture = Stretch(*source.texture, format, width, height);
+    if (!copy.texture) return nullptr;
+    copy.width = width;
+    copy.height = height;
+    copy.madeFrame = frame_;
+    source.lastUsedFrame = frame_;
+    return &copies->emplace(std::pair{width, height}, std::move(copy)).first->second;
+}
+
+// Stretches texture as SDL's software renderer does before it turns a copy: into a surface of the same
+// format, with blend mode none, no tint, linear.
+SdlPtr<SDL_Texture> SdlRenderBackend::Stretch(SDL_Texture& texture, Uint32 format, int width, int height) {
+    SdlPtr<SDL_Texture> stretched(
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!stretched) return stretched;
+    SDL_SetTextureBlendMode(&texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(&texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(&texture, 255);
+    SDL_SetRenderTarget(renderer_, stretched.get());
+    SDL_RenderCopy(renderer_, &texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(&texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(stretched.get(), SDL_BLENDMODE_BLEND);
+    ApplyClip();
+    return stretched;
 }
 
 void SdlRenderBackend::EvictUnused() {
@@ -313,8 +443,13 @@ void SdlRenderBackend::EvictUnused() {
         return frame_ - entry.second.lastUsedFrame > kEvictAfterFrames;
     };
     std::erase_if(texts_, stale);
+    std::erase_if(whites_, stale);
     for (auto& [name, rasters] : sprites_)
         std::erase_if(rasters, stale);
+    for (auto& [name, bySize] : stretched_) {
+        for (auto& [size, copies] : bySize)
+            std::erase_if(copies, stale);
+    }
 }
 
 } // namespace platform

@@ -5,11 +5,13 @@
 #include "platform/SdlHandles.h"
 #include "platform/SpriteRasters.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -69,9 +71,12 @@ private:
         int width = 0;
         int height = 0;
         long long lastUsedFrame = 0;
+        long long madeFrame = -1; // of a stretched copy
     };
 
     using Rasters = std::map<int, CachedTexture>; // by the larger side's raster size
+    // Copies of a texture stretched to sizes it is drawn at, by width and height.
+    using StretchedCopies = std::map<std::pair<int, int>, CachedTexture>;
 
     // Text is rendered white and tinted when drawn, so colour tweens reuse the texture.
     using TextKey = std::tuple<std::string, int, int, engine::TextAlign>; // text, pixel size, wrap, align
@@ -81,19 +86,30 @@ private:
     CachedTexture& TextTexture(const std::string& text, int pixelSize, int wrapWidth,
                                engine::TextAlign align);
     CachedTexture MakeTexture(SDL_Surface& surface, const std::filesystem::path& source);
-    // Draws texture over dst, turned about pivot and tinted.
-    void Copy(SDL_Texture& texture, const engine::PixelRect& dst, float rotationDegrees, engine::Vec2 pivot,
-              int flip, engine::Color color);
+    // Draws source over dst, turned about pivot and tinted; copies, if given, keep it stretched to the sizes
+    // it is drawn at.
+    void Copy(CachedTexture& source, StretchedCopies* copies, const engine::PixelRect& dst,
+              float rotationDegrees, engine::Vec2 pivot, int flip, engine::Color color);
+    bool WithinClip(const engine::PixelRect& dst) const;
+    bool OutsideView(const engine::PixelRect& dst, float rotationDegrees, engine::Vec2 pivot) const;
+    CachedTexture* KeptCopy(StretchedCopies& copies, const engine::PixelRect& dst, float rotationDegrees,
+                            int flip);
+    CachedTexture* AtDrawnSize(CachedTexture& source, StretchedCopies* copies, int width, int height);
+    SdlPtr<SDL_Texture> Stretch(SDL_Texture& texture, std::uint32_t format, int width, int height);
     void EvictUnused();
+    void DropPassingCopies();
     void ApplyClip();
 
     LibrarySession libraries_;
     SDL_Renderer* renderer_; // owned by the platform
     std::filesystem::path fontFile_;
-    SdlPtr<SDL_Texture> white_;
+    bool software_ = false;
+    CachedTexture white_; // never evicted
+    StretchedCopies whites_;
     std::vector<engine::PixelRect> clips_; // the clip stack, each already cut to the one below
     SpriteRasters spriteRasters_;
     std::map<std::string, Rasters> sprites_;
+    std::map<std::string, std::map<int, StretchedCopies>> stretched_; // by sprite and raster size
     std::map<int, SdlPtr<_TTF_Font>> fonts_;
     std::map<TextKey, CachedTexture> texts_;
     long long frame_ = 0;

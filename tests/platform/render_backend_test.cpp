@@ -35,6 +35,10 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr const char* kHalvesSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
 <rect x="0" y="0" width="20" height="20" fill="#ff0000"/><rect x="20" y="0" width="20" height="20" fill="#0000ff"/>
 </svg>)";
+// Soft edges and see-through colours, where two ways of blending would part.
+constexpr const char* kSoftSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="37" height="23">
+<ellipse cx="18" cy="11" rx="17" ry="10" fill="#ff8020" fill-opacity="0.7"/>
+<circle cx="12" cy="9" r="6" fill="#2040ff"/></svg>)";
 constexpr const char* kWhiteSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
 <rect width="10" height="10" fill="#ffffff"/></svg>)";
 
@@ -77,6 +81,11 @@ private:
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface_{nullptr, SDL_FreeSurface};
 };
 
+std::string FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The smallest rectangle holding every white pixel, empty when there is none.
 PixelRect InkBounds(const Image& image) {
     int left = image.Width();
@@ -105,6 +114,7 @@ protected:
         fs::create_directories(root / "sprites");
         WriteSprite("halves", kHalvesSvg);
         WriteSprite("white", kWhiteSvg);
+        WriteSprite("soft", kSoftSvg);
         if (const char* old = std::getenv("SKYHOP_ASSETS")) savedAssets = old;
         setenv("SKYHOP_ASSETS", root.c_str(), 1);
 
@@ -197,10 +207,6 @@ TEST_F(RenderBackendTest, ARehearsedFrameIsDrawnAsOneThatIsNot) {
         backend->DrawSprite("white", {110, 200, 40, 40}, 0, false, false, {0, 1, 0, 0.5f});
         backend->DrawText("12", 20, {20, 250, 100, 30}, 0, TextAlign::Left, kWhite);
     };
-    const auto fileBytes = [](const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     backend->Rehearse(drawFrame);
     const Image rehearsed = Shot();
     ASSERT_TRUE(rehearsed.Loaded());
@@ -212,7 +218,47 @@ TEST_F(RenderBackendTest, ARehearsedFrameIsDrawnAsOneThatIsNot) {
     backend.emplace(*platform); // rasterises as it draws
     drawFrame();
     ASSERT_TRUE(backend->SaveScreenshot(root / "without.png"));
-    EXPECT_EQ(fileBytes(root / "after-rehearsal.png"), fileBytes(root / "without.png"));
+    EXPECT_EQ(FileBytes(root / "after-rehearsal.png"), FileBytes(root / "without.png"));
+}
+
+// SDL stretches and turns every copy made with a turn, even a whole one; unturned copies are drawn from
+// textures kept at the drawn size, and must come out the same to the byte, the first frame and the next.
+TEST_F(RenderBackendTest, UnturnedDrawingGivesTheSamePixelsAsAWholeTurn) {
+    const auto drawFrame = [&](float turn) {
+        backend->Clear({0.3f, 0.6f, 0.9f, 1});
+        backend->DrawSprite("soft", {-13.4f, 20.6f, 77.3f, 41.8f}, turn, false, false, kWhite);
+        backend->DrawSprite("soft", {60.25f, 150.5f, 101.7f, 55.1f}, turn, false, false,
+                            {1, 0.5f, 0.25f, 0.7f});
+        backend->DrawSprite("soft", {150.5f, 280.2f, 90.3f, 50.6f}, turn, false, false, kWhite);
+        backend->FillRect({5.5f, 250.25f, 190.7f, 30.3f}, turn, {0.2f, 0.4f, 0.9f, 0.6f});
+        backend->PushClip({20, 60, 120, 50});
+        backend->DrawSprite("soft", {0.7f, 50.3f, 160.2f, 70.9f}, turn, false, false, kWhite);
+        backend->DrawSprite("soft", {30.4f, 65.2f, 60.3f, 30.1f}, turn, false, false, kWhite); // inside it
+        backend->PopClip();
+        backend->DrawText("Score 42", 24, {10.3f, 100.6f, 180, 40}, turn, TextAlign::Center,
+                          {1, 1, 0.5f, 0.8f});
+    };
+    drawFrame(360);
+    ASSERT_TRUE(backend->SaveScreenshot(root / "turned.png"));
+    backend->Present();
+    for (const char* frame : {"first frame", "next frame"}) {
+        SCOPED_TRACE(frame);
+        drawFrame(0);
+        ASSERT_TRUE(backend->SaveScreenshot(root / "plain.png"));
+        backend->Present();
+        EXPECT_EQ(FileBytes(root / "turned.png"), FileBytes(root / "plain.png"));
+    }
+}
+
+// What lies wholly outside the screen is left out before SDL stretches it; a turned corner that reaches in
+// is not.
+TEST_F(RenderBackendTest, ATurnedSpriteWhoseCornerReachesIntoTheScreenIsDrawn) {
+    backend->DrawSprite("white", {-45, 100, 40, 40}, 45, false, false, kWhite); // the corner ends at x = 3.3
+    backend->DrawSprite("white", {-45, 200, 40, 40}, 0, false, false, kWhite);
+    const Image image = Shot();
+    ASSERT_TRUE(image.Loaded());
+    EXPECT_TRUE(Near(image.At(0, 120), kWhite)) << image.At(0, 120);
+    EXPECT_TRUE(Near(image.At(0, 220), kBackground)) << image.At(0, 220);
 }
 
 TEST_F(RenderBackendTest, TextIsDrawnInsideItsBoxOnTheAlignedSide) {
