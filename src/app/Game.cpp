@@ -207,8 +207,8 @@ Ending Game::Run() {
 }
 
 std::optional<ExitReason> Game::Frame() {
-    // The sprite checks run beside the first frame, and are in before the second, the first drawing (which
-    // asks for its rasters first) or the outputs at exit.
+    // The sprite checks run once the first drawn frame has asked for its rasters, and are in before that
+    // frame is drawn, before the second frame's step or at exit, whichever comes first.
     if (frames_ == 1) backend_.FinishSpriteChecks();
     input_.BeginFrame();
     const platform::FrameSignals signals = platform_.PumpEvents(input_);
@@ -258,13 +258,13 @@ void Game::RenderScene() {
 }
 
 bool Game::WriteExitOutputs(ExitReason reason) {
-    backend_.FinishSpriteChecks();
     bool written = true;
     if (options_.screenshotFile) {
         RenderScene();
         written = backend_.SaveScreenshot(*options_.screenshotFile);
         backend_.Present();
     }
+    backend_.FinishSpriteChecks();
     if (options_.reportFile) {
         Report report = MakeReport();
         report.exit = ExitName(reason);

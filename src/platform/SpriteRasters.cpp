@@ -90,22 +90,23 @@ void SpriteRasters::Check(const std::string& name) {
     if (cache_->Has(*file.svg, kCheckRaster)) return;
     auto done = std::make_shared<std::promise<void>>();
     checks_.push_back(done->get_future());
-    workers_->Queue(
-        [done, file, cache = cache_] {
-            SharedSurface proof;
-            try {
-                proof = Rasterise(*file.svg, kCheckRaster, file.path);
-                done->set_value();
-            } catch (...) {
-                done->set_exception(std::current_exception());
-                return;
-            }
-            cache->Store(*file.svg, kCheckRaster, *proof);
-        },
-        Priority::Whenever);
+    heldChecks_.emplace_back([done, file, cache = cache_] {
+        SharedSurface proof;
+        try {
+            proof = Rasterise(*file.svg, kCheckRaster, file.path);
+            done->set_value();
+        } catch (...) {
+            done->set_exception(std::current_exception());
+            return;
+        }
+        cache->Store(*file.svg, kCheckRaster, *proof);
+    });
 }
 
 void SpriteRasters::FinishChecks() {
+    for (std::function<void()>& check : heldChecks_)
+        workers_->Queue(std::move(check), Priority::Whenever);
+    heldChecks_.clear();
     std::vector<std::future<void>> checks = std::move(checks_);
     checks_.clear();
     for (std::future<void>& check : checks)

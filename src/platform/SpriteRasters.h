@@ -4,6 +4,7 @@
 #include "platform/RasterWorkers.h"
 
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -35,7 +36,8 @@ public:
     // Proves on a worker that the sprite rasterises; FinishChecks reports the first that does not. A file
     // rasterised at an earlier launch is known good. Throws AssetError as Load.
     void Check(const std::string& name);
-    // Throws AssetError naming the file.
+    // Runs the checks, after the rasters asked for so far, and waits for them. Throws AssetError naming the
+    // file.
     void FinishChecks();
     // Starts making the raster on a worker, for a Take soon after. Throws AssetError as Load.
     void Ask(const std::string& name, int size);
@@ -54,6 +56,7 @@ private:
 
     std::map<std::string, File> files_;
     std::map<std::pair<std::string, int>, std::future<SharedSurface>> asked_;
+    std::vector<std::function<void()>> heldChecks_; // held back until the first frame's rasters are asked for
     std::vector<std::future<void>> checks_;
     std::shared_ptr<RasterCache> cache_;
     bool drew_ = false;
