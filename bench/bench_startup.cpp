@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -72,6 +73,20 @@ BENCHMARK(BM_StartUpToFirstFrame)
     ->Arg(static_cast<int>(Launch::Later))
     ->Unit(benchmark::kMillisecond);
 
+// A first launch in a process of its own, so the launch measured after it finds its raster cache and store as
+// a later launch does, without the memory an earlier launch leaves with the allocator.
+void LaunchOnceElsewhere(const std::vector<std::string>& args) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::optional<app::Game> game;
+        LaunchToFirstFrame(args, game);
+        game.reset();
+        std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
 // The most the process holds while the autoplayer plays and every frame is drawn, from a later launch. Run it
 // alone (--benchmark_filter=Resident) to see the game's own figure: memory the earlier benchmarks left with
 // the allocator counts too.
@@ -80,9 +95,9 @@ void BM_ResidentWhileDrawing(benchmark::State& state) {
     const std::vector<std::string> args{
         "--headless", "--size",  "1080x1920", "--autoplay", "--seed",
         "3",          "--until", "3600",      "--data-dir", DataFolder().string()};
+    std::filesystem::remove_all(DataFolder());
+    LaunchOnceElsewhere(args);
     std::optional<app::Game> game;
-    LaunchToFirstFrame(args, game); // fills the raster cache
-    game.reset();
     double most = 0;
     for (auto _ : state) {
         LaunchToFirstFrame(args, game);
