@@ -50,6 +50,14 @@ struct Spot {
 // Slower sideways than this counts as still.
 inline constexpr float kStill = 1e-4f;
 
+// std::fmod(a, b) for b above 0, without its cost where a lies within [0, 2b): there the same value, exactly
+// (a - b is exact by Sterbenz).
+inline float Remainder(float a, float b) {
+    if (a >= 0 && a < b) return a;
+    if (a >= b && a < 2 * b) return a - b;
+    return std::fmod(a, b);
+}
+
 inline bool StandsStill(float speed) {
     return std::abs(speed) < kStill;
 }
@@ -68,7 +76,7 @@ inline Spot SpotAt(float x, float speed, const Shuttle& course, bool rising, flo
     if (course.turnedLow && course.turnedHigh && length > kStill) {
         // Unfolded, the course is a loop twice its length: out toward the high end, then back.
         const float start = speed > 0 ? x - course.low : 2 * length - (x - course.low);
-        const float along = std::fmod(start + pace * t, 2 * length);
+        const float along = Remainder(start + pace * t, 2 * length);
         return {along <= length ? course.low + along : course.high - (along - length), kCourseSlack};
     }
     const float spread = pace * t;

@@ -113,6 +113,15 @@ bool Sight::Look(const engine::Scene& scene, Situation& s) const {
     return s.width > 0 && s.screen.x > 0;
 }
 
+// Asked for every platform every frame, so inline.
+inline Sight::TileParts& Sight::PartsOf(const engine::GameObject& object, std::size_t index) {
+    const engine::ObjectHandle handle = object.Handle();
+    TileParts& kept = index < tileParts_.size() ? tileParts_[index] : spareParts_;
+    if (kept.object == handle && kept.tile != nullptr && kept.box != nullptr) return kept;
+    kept = {handle, object.GetComponent<skyhop::TileGrid>(), object.GetComponent<engine::BoxCollider2D>()};
+    return kept;
+}
+
 void Sight::SeePlatforms(Situation& s) {
     const std::vector<engine::GameObject*>& objects = s.game->objectManager->gameObject().Children();
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -136,18 +145,13 @@ void Sight::SeePlatforms(Situation& s) {
     }
 }
 
-Sight::TileParts& Sight::PartsOf(const engine::GameObject& object, std::size_t index) {
-    const engine::ObjectHandle handle = object.Handle();
-    TileParts& kept = index < tileParts_.size() ? tileParts_[index] : spareParts_;
-    if (kept.object == handle && kept.tile != nullptr && kept.box != nullptr) return kept;
-    kept = {handle, object.GetComponent<skyhop::TileGrid>(), object.GetComponent<engine::BoxCollider2D>()};
-    return kept;
-}
-
 void Sight::SeeEnemies(const Situation& s, Hazards& hazards) {
     const engine::GameObject* parent = s.game->objectManager->enemyParent;
     if (parent == nullptr) return;
-    for (const engine::GameObject* object : parent->Children()) {
+    const std::vector<engine::GameObject*>& objects = parent->Children();
+    int spareHint = 0;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const engine::GameObject* object = objects[i];
         if (hazards.Full()) break;
         if (!object->ActiveInHierarchy() || !object->CompareTag("Enemy")) continue;
         const auto* enemy = object->GetComponent<skyhop::Enemy>();
@@ -155,7 +159,7 @@ void Sight::SeeEnemies(const Situation& s, Hazards& hazards) {
         if (enemy == nullptr || shape == nullptr || !shape->Enabled())
             continue; // a stomped one falls harmless
         const Box body = BoxOf(*object, kEnemyHalf);
-        int hint = 0;
+        int& hint = i < enemyTrackHints_.size() ? enemyTrackHints_[i] : spareHint;
         const Track& track = Follow(*object, body.centre, s.now, hint);
         Box box = body;
         box.half.y +=

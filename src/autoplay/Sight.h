@@ -58,6 +58,8 @@ private:
     int nextTrack_ = 0;
     std::array<TileParts, kKeptTileParts> tileParts_{};
     TileParts spareParts_; // for a platform beyond those kept
+    // Where each enemy's track was last found, by the enemy's place among its parent's children.
+    std::array<int, kTracks> enemyTrackHints_{};
 };
 
 } // namespace autoplay

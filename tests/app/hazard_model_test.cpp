@@ -2,7 +2,11 @@
 
 #include "autoplay/HazardModel.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 namespace {
@@ -97,5 +101,19 @@ INSTANTIATE_TEST_SUITE_P(
                       SpotCase{"KnownCourseTurnsBackAtItsEnd", 3, 2, kKnownCourse, true, 1.5f, 2, 0.2f},
                       SpotCase{"KnownCourseHeadingDown", 3, -2, kKnownCourse, true, 2, 1, 0.2f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The shortcut for a course's unfolded place gives std::fmod's value bit for bit, at its edges too.
+TEST(Remainder, IsFmodExactly) {
+    for (const float b : {2e-4f, 0.7f, 8.0f, 3e38f}) {
+        for (const float a : {0.0f, b * 0.5f, std::nextafter(b, 0.0f), b,
+                              std::nextafter(b, std::numeric_limits<float>::infinity()), b * 1.5f,
+                              std::nextafter(2 * b, 0.0f), 2 * b, 5.25f * b, -0.5f * b, -3 * b}) {
+            SCOPED_TRACE(testing::Message() << a << " % " << b);
+            const float expected = std::fmod(a, b);
+            const float actual = autoplay::Remainder(a, b);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(actual), std::bit_cast<std::uint32_t>(expected));
+        }
+    }
+}
 
 } // namespace
