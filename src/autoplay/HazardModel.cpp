@@ -15,7 +15,7 @@ std::array<Band, 2> BandsAt(const Throw& hero, const Box& box, float boxSpeed) {
     const float low = box.centre.y - box.half.y - hero.heroHalfHeight;
     const float high = box.centre.y + box.half.y + hero.heroHalfHeight;
     const float top = v > 0 && g > 0 ? y + v * v / (2 * g) : y;
-    if (g <= 0 || top < low) return bands;
+    if (!Reaches(hero, box, boxSpeed)) return bands;
     // The moments the centre is at a height over the box, on the way up and on the way down.
     const auto up = [&](float h) { return (v - std::sqrt(std::max(0.0f, v * v - 2 * g * (h - y)))) / g; };
     const auto down = [&](float h) { return (v + std::sqrt(std::max(0.0f, v * v - 2 * g * (h - y)))) / g; };

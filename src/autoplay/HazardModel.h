@@ -29,6 +29,16 @@ struct Band {
     float leave = 0;
 };
 
+// Whether the thrown hero gets up to the height of a box that moves up at boxSpeed at all. Inline: most boxes
+// asked about lie beyond the jump.
+inline bool Reaches(const Throw& hero, const Box& box, float boxSpeed) {
+    const float g = hero.gravity;
+    const float v = hero.vy - boxSpeed;
+    const float low = box.centre.y - box.half.y - hero.heroHalfHeight;
+    const float top = v > 0 && g > 0 ? hero.y + v * v / (2 * g) : hero.y;
+    return !(g <= 0 || top < low);
+}
+
 // When the thrown hero is at the height of a box that moves up at boxSpeed: at most once on the way up and
 // once on the way down, or once through the top of its jump.
 std::array<Band, 2> BandsAt(const Throw& hero, const Box& box, float boxSpeed);

@@ -85,7 +85,8 @@ const Band& Hazards::RisingBand(const Situation& s, KeptThrow& kept, int i) cons
         const Seen& e = seen_[i];
         const Throw jump{std::bit_cast<float>(kept.from), std::bit_cast<float>(kept.v0), s.gravity,
                          s.heroHalf.y};
-        kept.bands[i] = RisingBandPast(jump, e.box, e.body, e.velocity.y);
+        // Without reaching the stretched box, there is no rising band (the body's bands are falling ones).
+        kept.bands[i] = Reaches(jump, e.box, 0) ? RisingBandPast(jump, e.box, e.body, e.velocity.y) : Band{};
         kept.known |= bit;
     }
     return kept.bands[i];
