@@ -134,8 +134,19 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
 
 void SdlRenderBackend::FillRect(const engine::PixelRect& dst, float rotationDegrees, engine::Color color) {
     if (color.a <= 0 || rehearsing_) return;
-    Copy(white_, &whites_, dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}, SDL_FLIP_NONE,
-         color);
+    const engine::Vec2 pivot{dst.x + dst.w / 2, dst.y + dst.h / 2};
+    if (software_ && rotationDegrees == 0 && dst.w >= 1 && dst.h >= 1 && WithinClip(dst)) {
+        if (OutsideView(dst, rotationDegrees, pivot)) return;
+        // A stretched white pixel is white throughout, and SDL fills with the same sums as it blends a tinted
+        // copy.
+        SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   ToByte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
+    Copy(white_, nullptr, dst, rotationDegrees, pivot, SDL_FLIP_NONE, color);
 }
 
 void SdlRenderBackend::DrawText(const std::string& text, float pixelSize, const engine::PixelRect& box,
@@ -231,7 +242,6 @@ void SdlRenderBackend::DropPassingCopies() {
     const auto passed = [this](const auto& entry) {
         return entry.second.madeFrame == entry.second.lastUsedFrame && entry.second.lastUsedFrame < frame_;
     };
-    std::erase_if(whites_, passed);
     for (auto& [name, bySize] : stretched_) {
         for (auto& [size, copies] : bySize)
             std::erase_if(copies, passed);
@@ -355,6 +365,12 @@ void SdlRenderBackend::Copy(CachedTexture& source, StretchedCopies* copies, cons
     SDL_SetTextureColorMod(drawn.texture.get(), ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(drawn.texture.get(), ToByte(color.a));
     const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+    const bool untinted =
+        ToByte(color.r) == 255 && ToByte(color.g) == 255 && ToByte(color.b) == 255 && ToByte(color.a) == 255;
+    if (unturned != nullptr && untinted && drawn.opaqueCore.width > 0) {
+        CopyWithOpaqueCore(drawn, dst);
+        return;
+    }
     if (unturned != nullptr) {
         SDL_RenderCopyF(renderer_, drawn.texture.get(), nullptr, &rect);
         return;
@@ -410,32 +426,77 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::AtDrawnSize(CachedTexture& so
     if (source.width == width && source.height == height) return &source;
     if (copies == nullptr || width < 1 || height < 1) return nullptr;
     if (const auto found = copies->find({width, height}); found != copies->end()) return &found->second;
-    CachedTexture copy;
-    copy.texture = Stretch(*source.texture, format, width, height);
+    CachedTexture copy = Stretch(*source.texture, format, width, height);
     if (!copy.texture) return nullptr;
-    copy.width = width;
-    copy.height = height;
-    copy.madeFrame = frame_;
     source.lastUsedFrame = frame_;
     return &copies->emplace(std::pair{width, height}, std::move(copy)).first->second;
 }
 
 // Stretches texture as SDL's software renderer does before it turns a copy: into a surface of the same
 // format, with blend mode none, no tint, linear.
-SdlPtr<SDL_Texture> SdlRenderBackend::Stretch(SDL_Texture& texture, Uint32 format, int width, int height) {
-    SdlPtr<SDL_Texture> stretched(
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height));
-    if (!stretched) return stretched;
+SdlRenderBackend::CachedTexture SdlRenderBackend::Stretch(SDL_Texture& texture, Uint32 format, int width,
+                                                          int height) {
+    CachedTexture stretched;
+    stretched.texture.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!stretched.texture) return stretched;
+    stretched.width = width;
+    stretched.height = height;
+    stretched.madeFrame = frame_;
     SDL_SetTextureBlendMode(&texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(&texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(&texture, 255);
-    SDL_SetRenderTarget(renderer_, stretched.get());
+    SDL_SetRenderTarget(renderer_, stretched.texture.get());
     SDL_RenderCopy(renderer_, &texture, nullptr, nullptr);
+    stretched.opaqueCore = OpaqueCore(width, height);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetTextureBlendMode(&texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureBlendMode(stretched.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(stretched.texture.get(), SDL_BLENDMODE_BLEND);
     ApplyClip();
     return stretched;
+}
+
+// The largest rectangle from the top left corner of the render target with full alpha throughout; the rows
+// are read a band at a time.
+SdlRenderBackend::Core SdlRenderBackend::OpaqueCore(int width, int height) {
+    constexpr int kRows = 32;
+    std::vector<Uint32> band(static_cast<std::size_t>(width) * kRows);
+    Core best;
+    int coreWidth = width;
+    for (int top = 0; top < height && coreWidth > 0; top += kRows) {
+        const SDL_Rect rows{0, top, width, std::min(kRows, height - top)};
+        if (SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, band.data(), width * 4) != 0)
+            return {};
+        for (int row = 0; row < rows.h; ++row) {
+            const auto start = band.begin() + static_cast<std::ptrdiff_t>(row) * width;
+            const auto clear =
+                std::find_if(start, start + coreWidth, [](Uint32 pixel) { return pixel >> 24 != 0xFF; });
+            coreWidth = static_cast<int>(clear - start);
+            const int coreHeight = top + row + 1;
+            if (coreWidth * coreHeight > best.width * best.height) best = {coreWidth, coreHeight};
+        }
+    }
+    return best;
+}
+
+// Untinted, the opaque core of a copy blends to its own colours, so a plain copy of it is the same and much
+// cheaper; the edges around it are blended.
+void SdlRenderBackend::CopyWithOpaqueCore(const CachedTexture& copy, const engine::PixelRect& dst) {
+    SDL_Texture* texture = copy.texture.get();
+    const int x = static_cast<int>(dst.x);
+    const int y = static_cast<int>(dst.y);
+    const Core& core = copy.opaqueCore;
+    const SDL_Rect inside{0, 0, core.width, core.height};
+    const SDL_Rect right{core.width, 0, copy.width - core.width, core.height};
+    const SDL_Rect below{0, core.height, copy.width, copy.height - core.height};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect insideOnScreen{x, y, inside.w, inside.h};
+    SDL_RenderCopy(renderer_, texture, &inside, &insideOnScreen);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& edge : {right, below}) {
+        if (edge.w <= 0 || edge.h <= 0) continue;
+        const SDL_Rect onScreen{x + edge.x, y + edge.y, edge.w, edge.h};
+        SDL_RenderCopy(renderer_, texture, &edge, &onScreen);
+    }
 }
 
 void SdlRenderBackend::EvictUnused() {
@@ -443,7 +504,6 @@ void SdlRenderBackend::EvictUnused() {
         return frame_ - entry.second.lastUsedFrame > kEvictAfterFrames;
     };
     std::erase_if(texts_, stale);
-    std::erase_if(whites_, stale);
     for (auto& [name, rasters] : sprites_)
         std::erase_if(rasters, stale);
     for (auto& [name, bySize] : stretched_) {

@@ -66,12 +66,18 @@ private:
         LibrarySession& operator=(const LibrarySession&) = delete;
     };
 
+    struct Core {
+        int width = 0;
+        int height = 0;
+    };
+
     struct CachedTexture {
         SdlPtr<SDL_Texture> texture;
         int width = 0;
         int height = 0;
         long long lastUsedFrame = 0;
         long long madeFrame = -1; // of a stretched copy
+        Core opaqueCore;          // of a stretched copy: where it has no see-through pixel
     };
 
     using Rasters = std::map<int, CachedTexture>; // by the larger side's raster size
@@ -95,7 +101,9 @@ private:
     CachedTexture* KeptCopy(StretchedCopies& copies, const engine::PixelRect& dst, float rotationDegrees,
                             int flip);
     CachedTexture* AtDrawnSize(CachedTexture& source, StretchedCopies* copies, int width, int height);
-    SdlPtr<SDL_Texture> Stretch(SDL_Texture& texture, std::uint32_t format, int width, int height);
+    CachedTexture Stretch(SDL_Texture& texture, std::uint32_t format, int width, int height);
+    Core OpaqueCore(int width, int height);
+    void CopyWithOpaqueCore(const CachedTexture& copy, const engine::PixelRect& dst);
     void EvictUnused();
     void DropPassingCopies();
     void ApplyClip();
@@ -104,8 +112,7 @@ private:
     SDL_Renderer* renderer_; // owned by the platform
     std::filesystem::path fontFile_;
     bool software_ = false;
-    CachedTexture white_; // never evicted
-    StretchedCopies whites_;
+    CachedTexture white_;                  // never evicted
     std::vector<engine::PixelRect> clips_; // the clip stack, each already cut to the one below
     SpriteRasters spriteRasters_;
     std::map<std::string, Rasters> sprites_;

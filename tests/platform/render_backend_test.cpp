@@ -39,6 +39,9 @@ constexpr const char* kHalvesSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" wi
 constexpr const char* kSoftSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="37" height="23">
 <ellipse cx="18" cy="11" rx="17" ry="10" fill="#ff8020" fill-opacity="0.7"/>
 <circle cx="12" cy="9" r="6" fill="#2040ff"/></svg>)";
+// Opaque but for its right column and bottom row, as a full-screen picture rasterised a little wider is.
+constexpr const char* kEdgedSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
+<rect width="39.4" height="19.6" fill="#30a050"/><circle cx="20" cy="10" r="6" fill="#f0e020"/></svg>)";
 constexpr const char* kWhiteSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
 <rect width="10" height="10" fill="#ffffff"/></svg>)";
 
@@ -115,6 +118,7 @@ protected:
         WriteSprite("halves", kHalvesSvg);
         WriteSprite("white", kWhiteSvg);
         WriteSprite("soft", kSoftSvg);
+        WriteSprite("edged", kEdgedSvg);
         if (const char* old = std::getenv("SKYHOP_ASSETS")) savedAssets = old;
         setenv("SKYHOP_ASSETS", root.c_str(), 1);
 
@@ -230,7 +234,10 @@ TEST_F(RenderBackendTest, UnturnedDrawingGivesTheSamePixelsAsAWholeTurn) {
         backend->DrawSprite("soft", {60.25f, 150.5f, 101.7f, 55.1f}, turn, false, false,
                             {1, 0.5f, 0.25f, 0.7f});
         backend->DrawSprite("soft", {150.5f, 280.2f, 90.3f, 50.6f}, turn, false, false, kWhite);
+        backend->DrawSprite("edged", {-20.3f, 180.7f, 150.6f, 75.2f}, turn, false, false, kWhite);
+        backend->DrawSprite("edged", {120.2f, 190.1f, 70.4f, 35.7f}, turn, false, false, {1, 1, 1, 0.9f});
         backend->FillRect({5.5f, 250.25f, 190.7f, 30.3f}, turn, {0.2f, 0.4f, 0.9f, 0.6f});
+        backend->FillRect({30.8f, 5.2f, 100.3f, 12.6f}, turn, {0.9f, 0.3f, 0.1f, 1});
         backend->PushClip({20, 60, 120, 50});
         backend->DrawSprite("soft", {0.7f, 50.3f, 160.2f, 70.9f}, turn, false, false, kWhite);
         backend->DrawSprite("soft", {30.4f, 65.2f, 60.3f, 30.1f}, turn, false, false, kWhite); // inside it
