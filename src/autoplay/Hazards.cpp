@@ -99,7 +99,9 @@ Hazards::Threats Hazards::InTheWay(const Situation& s, float horizon, bool missT
         const Seen& e = seen_[i];
         for (Band band : BandsPast(jump, e.box, e.body, e.velocity.y)) {
             if (!band.crossed || band.enter > horizon) continue;
-            if (band.rising ? e.trap : !e.byPlatform) continue;
+            // On the way down only a hazard a platform may bounce the hero into counts: a trap, or an enemy
+            // by one.
+            if (band.rising ? e.trap : !(e.trap || NearPlatform(s, e.body))) continue;
             if (e.trap && !missTraps) continue;
             band.leave = std::min(band.leave, horizon);
             if (threats.count < kMaxThreats) threats.bands[threats.count++] = {i, band};

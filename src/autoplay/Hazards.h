@@ -17,8 +17,7 @@ public:
         Box body; // where it is now
         engine::Vec2 velocity;
         Shuttle course;
-        bool byPlatform = false; // a platform close by may bounce the hero into it
-        bool trap = false;       // a platform to miss on the way down, not an enemy
+        bool trap = false; // a platform to miss on the way down, not an enemy
     };
     static constexpr int kMax = 64;
 
@@ -38,9 +37,6 @@ public:
     // reach.
     float Dodge(const Situation& s, float x, float horizon, bool missTraps) const;
 
-    // Whether a platform is near enough that the hero can touch it and the enemy in one step.
-    static bool NearPlatform(const Situation& s, const Box& enemy);
-
 private:
     static constexpr int kMaxThreats = 16;
     // The hazards' bands in the way, and the sides to pass them on.
@@ -56,6 +52,9 @@ private:
     // while the hero is at its height; negative where their ways cross.
     static float Clearance(const Situation& s, const Seen& e, const Band& band, float x);
     static float Room(const Situation& s, const Seen& e);
+    // Whether a platform is near enough that the hero can touch it and the enemy in one step, so a bounce off
+    // it may throw the hero into the enemy. Asked only of an enemy crossed on the way down.
+    static bool NearPlatform(const Situation& s, const Box& enemy);
     // Whether the hero standing at x can still get out of one enemy's way in a rising band of a throw `delay`
     // seconds from now.
     static bool GetsBy(const Situation& s, const Seen& e, const Band& band, float x, float delay);

@@ -165,7 +165,7 @@ void Sight::SeeEnemies(const Situation& s, Hazards& hazards) {
         box.half.y +=
             std::min(TravelOf(enemy->currentEnemyType), std::abs(track.velocity.y) * kTravelHorizon) +
             kTravelMargin;
-        hazards.Add({box, body, track.velocity, track.course, Hazards::NearPlatform(s, body)});
+        hazards.Add({box, body, track.velocity, track.course});
     }
 }
 
@@ -183,7 +183,7 @@ void Sight::SeeTraps(const Situation& s, Hazards& hazards) const {
         if (!nearEnemy ||
             hazards.LetPass(s, box.centre.x, line, s.ThrowSpeed(platform.kind), s.FallTime(line)))
             continue;
-        hazards.Add({box, box, platform.velocity, platform.course, true, true});
+        hazards.Add({box, box, platform.velocity, platform.course, true});
     }
 }
 
