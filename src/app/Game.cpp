@@ -219,10 +219,8 @@ std::optional<ExitReason> Game::Frame() {
     if (monkey_) monkey_->Play(seconds_, *scene_, input_, platform_);
     input_.Fill(scene_->input);
 
-    const auto now = std::chrono::steady_clock::now();
-    const float real = std::chrono::duration<float>(now - lastFrame_).count();
-    lastFrame_ = now;
-    scene_->Step(headless_ ? kHeadlessFrame : real);
+    // A headless frame is a fixed step: only a window's frame reads the clock.
+    scene_->Step(headless_ ? kHeadlessFrame : SinceLastFrame());
     CountRuns();
     platform_.SetTextInputActive(scene_->input.textInputActive);
     platform_.SetScreenNeverSleeps(scene_->screenNeverSleeps);
@@ -242,6 +240,13 @@ std::optional<ExitReason> Game::Frame() {
     if (brokenInvariant_) return ExitReason::Invariant;
     if (TimeIsUp()) return ExitReason::Until;
     return std::nullopt;
+}
+
+float Game::SinceLastFrame() {
+    const auto now = std::chrono::steady_clock::now();
+    const float real = std::chrono::duration<float>(now - lastFrame_).count();
+    lastFrame_ = now;
+    return real;
 }
 
 void Game::Draw() {

@@ -82,6 +82,8 @@ private:
     };
 
     void LoadGame();
+    // Seconds of the clock since the last frame asked.
+    float SinceLastFrame();
     void CountRuns();
     bool TimeIsUp() const;
     // Draws the scene; the first drawn frame is walked through once before, so its rasters are made side
