@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <malloc.h>
 #include <utility>
 
 namespace platform {
@@ -20,6 +21,9 @@ constexpr float kRasterStep = 1.12f;         // each raster size is 12% larger t
 constexpr int kMaxRaster = 4096;             // beyond this some phones cannot make the texture
 constexpr long long kEvictAfterFrames = 300; // about five seconds unused
 constexpr long long kEvictEveryFrames = 60;
+// A screenful's texture (a background: 8 MB and more) goes once a frame is drawn without it.
+constexpr int kLargeTexturePixels = 1 << 20;
+constexpr long long kEvictLargeAfterFrames = 1;
 constexpr int kMaxFontPixels = 1024;
 
 Uint8 ToByte(float channel) {
@@ -233,7 +237,7 @@ void SdlRenderBackend::Present() {
     SDL_RenderPresent(renderer_);
     DropPassingCopies();
     ++frame_;
-    if (frame_ % kEvictEveryFrames == 0) EvictUnused();
+    EvictUnused();
 }
 
 // A copy drawn in one frame only was at a size a tween passed through: it goes at once, so a tween holds no
@@ -500,8 +504,14 @@ void SdlRenderBackend::CopyWithOpaqueCore(const CachedTexture& copy, const engin
 }
 
 void SdlRenderBackend::EvictUnused() {
-    const auto stale = [this](const auto& entry) {
-        return frame_ - entry.second.lastUsedFrame > kEvictAfterFrames;
+    const bool small = frame_ % kEvictEveryFrames == 0;
+    bool largeGone = false;
+    const auto stale = [this, small, &largeGone](const auto& entry) {
+        const CachedTexture& texture = entry.second;
+        const long long unused = frame_ - texture.lastUsedFrame;
+        if (texture.width * texture.height < kLargeTexturePixels) return small && unused > kEvictAfterFrames;
+        largeGone = largeGone || unused > kEvictLargeAfterFrames;
+        return unused > kEvictLargeAfterFrames;
     };
     std::erase_if(texts_, stale);
     for (auto& [name, rasters] : sprites_)
@@ -510,6 +520,8 @@ void SdlRenderBackend::EvictUnused() {
         for (auto& [size, copies] : bySize)
             std::erase_if(copies, stale);
     }
+    // glibc keeps freed blocks for the next ones; a screenful's is given back, or it stays resident.
+    if (largeGone) malloc_trim(0);
 }
 
 } // namespace platform
