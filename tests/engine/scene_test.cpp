@@ -2,6 +2,7 @@
 #include "engine/scene/Singleton.h"
 #include "engine/scene/Wiring.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -231,6 +232,22 @@ public:
     int pings = 0;
 };
 
+// Notes in `order` which of its methods ran.
+class Recorder : public engine::Component {
+public:
+    void A() { order += 'a'; }
+    void B() { order += 'b'; }
+    void C() { order += 'c'; }
+    void D() { order += 'd'; }
+    void Schedule() {
+        Invoke(&Recorder::A, 0.5f);
+        Invoke(&Recorder::B, 0.25f);
+        Invoke(&Recorder::C, 0.5f);
+        Invoke(&Recorder::D, 0.25f);
+    }
+    std::string order;
+};
+
 class DelayTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -256,6 +273,20 @@ TEST_F(DelayTest, DelayedCallRunsInGameTimeAndStandsStillWhilePaused) {
     EXPECT_EQ(caller->pings, 1);
     Run(5);
     EXPECT_EQ(caller->pings, 1);
+}
+
+TEST(DelayOrder, CallsDueInOneFrameRunByDueTimeAndTiesInTheOrderScheduled) {
+    Scene scene;
+    Recorder* recorder = nullptr;
+    scene.Load([&](Scene& s) { recorder = &s.CreateObject("recorder").AddComponent<Recorder>(); });
+    recorder->Schedule();
+    scene.Step(0.25f);
+    EXPECT_EQ(recorder->order, "bd");
+    recorder->Schedule();
+    scene.time.timeScale = 2; // half a second of game time in one frame
+    scene.Step(0.25f);
+    EXPECT_EQ(recorder->order, "bdacbdac")
+        << "those due at 0.5 s in the order scheduled, then those at 0.75 s";
 }
 
 TEST_F(DelayTest, DelayedCallOfZeroRunsInTheNextCallPhase) {
@@ -296,6 +327,28 @@ TEST_F(DelayTest, RoutineRunsAtOnceThenWaitsInGameTime) {
     EXPECT_EQ(counter, 1);
     Run(1);
     EXPECT_EQ(counter, 2);
+}
+
+// A frame larger than the blocks kept for routines.
+engine::Routine CountAfterWithLargeFrame(int* counter, double seconds) {
+    std::array<volatile char, 2048> scratch{};
+    scratch[0] = 1;
+    co_await engine::WaitForSeconds{seconds};
+    *counter += scratch[0];
+}
+
+TEST_F(DelayTest, ManyRoutinesAtOnceOfAnyFrameSizeAllRunToTheirEnd) {
+    // More than a chunk of kept frames, started and ended twice, so frames given back are taken again.
+    for (int round = 0; round < 2; ++round) {
+        int counter = 0;
+        for (int i = 0; i < 40; ++i) {
+            caller->Begin(CountAfter(&counter, 0.1 * (i % 3 + 1)));
+            caller->Begin(CountAfterWithLargeFrame(&counter, 0.1));
+        }
+        EXPECT_EQ(counter, 40);
+        Run(4);
+        EXPECT_EQ(counter, 40 * 2 + 40);
+    }
 }
 
 TEST_F(DelayTest, RoutineEndsWithItsObjectsDeactivation) {

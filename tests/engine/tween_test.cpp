@@ -126,6 +126,27 @@ TEST_F(TweenTest, EndsOnTheExactEndValueThenCallsBackOnce) {
     EXPECT_TRUE(Same(PositionOf(object), {1, 2, 3}));
 }
 
+TEST_F(TweenTest, AHandleOfAnEndedTweenLeavesTheTweensStartedAfterItAlone) {
+    // More than are made ahead, so later starts take the places of ended ones.
+    std::vector<TweenHandle> ended;
+    for (int i = 0; i < 40; ++i)
+        ended.push_back(tweens().LocalMove(object, {1, 0, 0}, kFrame));
+    Run(2);
+    int completions = 0;
+    std::vector<TweenHandle> running;
+    for (int i = 0; i < 40; ++i)
+        running.push_back(tweens().LocalMove(other, {8, 0, 0}, 1).OnComplete([&] { ++completions; }));
+    for (TweenHandle& old : ended) {
+        EXPECT_FALSE(old.IsActive());
+        old.Stop();
+    }
+    for (const TweenHandle& tween : running)
+        EXPECT_TRUE(tween.IsActive());
+    Run(4);
+    EXPECT_EQ(completions, 40);
+    EXPECT_TRUE(Same(PositionOf(other), {8, 0, 0}));
+}
+
 TEST_F(TweenTest, ZeroDurationCompletesOnTheNextUpdateNotBefore) {
     bool completed = false;
     tweens().LocalMove(object, {5, 0, 0}, 0).OnComplete([&] { completed = true; });

@@ -44,8 +44,8 @@ void Component::Destroy(GameObject& object) const {
     scene().Destroy(object);
 }
 
-void Component::ScheduleCall(std::function<void()> call, float delay) {
-    scene().ScheduleCall(*this, std::move(call), delay);
+void Component::ScheduleCall(Method method, float delay) {
+    scene().ScheduleCall(*this, method, delay);
 }
 
 } // namespace engine

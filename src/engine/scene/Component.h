@@ -4,7 +4,6 @@
 #include "engine/scene/Routine.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace engine {
 
@@ -58,8 +57,7 @@ protected:
 
     // Calls fn on this component after delay seconds of game time; dropped if this component is destroyed.
     template <class T> void Invoke(void (T::*fn)(), float delay) {
-        T* self = static_cast<T*>(this);
-        ScheduleCall([self, fn] { (self->*fn)(); }, delay);
+        ScheduleCall(static_cast<Method>(fn), delay);
     }
     // Starts a waiting routine owned by this component; it ends when the object is deactivated or destroyed.
     void StartRoutine(Routine routine);
@@ -71,7 +69,8 @@ private:
     friend class GameObject;
     friend class Scene;
 
-    void ScheduleCall(std::function<void()> call, float delay);
+    using Method = void (Component::*)();
+    void ScheduleCall(Method method, float delay);
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;

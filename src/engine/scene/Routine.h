@@ -1,11 +1,23 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
 
 namespace engine {
+
+namespace detail {
+
+// Coroutine frames of routines come from blocks that ended routines give back, so starting one in play does
+// not allocate. Scenes run on one thread, and so does this store.
+void* TakeRoutineFrame(std::size_t size);
+void GiveRoutineFrame(void* frame, std::size_t size) noexcept;
+// Makes the first blocks, so even the first routine does not allocate; the scene calls it when made.
+void ReadyRoutineFrames();
+
+} // namespace detail
 
 // A waiting routine: a coroutine that runs at once up to its first wait, then resumes in the frame loop.
 //
@@ -30,6 +42,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        static void* operator new(std::size_t size) { return detail::TakeRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::GiveRoutineFrame(frame, size);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

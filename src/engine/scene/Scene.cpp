@@ -4,12 +4,17 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <stdexcept>
 
 namespace engine {
 namespace {
 
 Scene* gActiveScene = nullptr;
+// Room kept from the start, so that calls and routines started in play do not allocate up to these many.
+constexpr std::size_t kKeptCalls = 32;
+constexpr std::size_t kKeptRoutines = 16;
 
 void NullOut(std::vector<Component*>& list, const Component* component) {
     std::replace(list.begin(), list.end(), const_cast<Component*>(component),
@@ -25,6 +30,10 @@ bool CanRun(const Component* c) {
 
 Scene::Scene() : physics_(std::make_unique<PhysicsWorld>()), tweens_(std::make_unique<TweenSystem>()) {
     gActiveScene = this;
+    delayedCalls_.reserve(kKeptCalls);
+    dueCalls_.reserve(kKeptCalls);
+    routines_.reserve(kKeptRoutines);
+    detail::ReadyRoutineFrames();
 }
 
 Scene::~Scene() {
@@ -230,24 +239,27 @@ void Scene::RunHook(std::vector<Component*>& list, void (Component::*hook)()) {
     }
 }
 
-void Scene::ScheduleCall(Component& owner, std::function<void()> call, float delay) {
-    delayedCalls_.push_back({owner.gameObject().Handle(), time.time + delay, std::move(call)});
+void Scene::ScheduleCall(Component& owner, void (Component::*method)(), float delay) {
+    delayedCalls_.push_back({owner.gameObject().Handle(), time.time + delay, &owner, method});
 }
 
 void Scene::RunDelayedCalls() {
-    std::vector<DelayedCall> due;
+    dueCalls_.clear();
     for (auto it = delayedCalls_.begin(); it != delayedCalls_.end();) {
         if (it->due <= time.time) {
-            due.push_back(std::move(*it));
+            dueCalls_.push_back(*it);
             it = delayedCalls_.erase(it);
         } else {
             ++it;
         }
     }
-    std::stable_sort(due.begin(), due.end(),
-                     [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
-    for (DelayedCall& call : due) {
-        if (call.owner.Get() != nullptr) call.call();
+    // By due time, ties in the order scheduled: an insertion sort, as std::stable_sort takes a buffer from
+    // the heap and a frame has only a few calls due.
+    const auto earlier = [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; };
+    for (auto it = dueCalls_.begin(); it != dueCalls_.end(); ++it)
+        std::rotate(std::upper_bound(dueCalls_.begin(), it, *it, earlier), it, std::next(it));
+    for (const DelayedCall& call : dueCalls_) {
+        if (call.owner.Get() != nullptr) (call.target->*call.method)();
     }
 }
 

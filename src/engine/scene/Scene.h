@@ -98,10 +98,12 @@ private:
         std::unique_ptr<GameObject> object;
         std::uint32_t generation = 1;
     };
+    // A method of a component, so keeping one needs no heap.
     struct DelayedCall {
         ObjectHandle owner;
         double due = 0;
-        std::function<void()> call;
+        Component* target = nullptr;
+        void (Component::*method)() = nullptr;
     };
     struct RoutineEntry {
         ObjectHandle owner;
@@ -127,7 +129,7 @@ private:
     void ArmRoutine(RoutineEntry& entry);
     void AddRoutine(Component& owner, Routine routine);
     void CancelRoutines(const Component& owner);
-    void ScheduleCall(Component& owner, std::function<void()> call, float delay);
+    void ScheduleCall(Component& owner, void (Component::*method)(), float delay);
     void DestroyPending();
     static void MarkDestroyed(GameObject& object);
     void DestroyNow(GameObject& object);
@@ -152,6 +154,7 @@ private:
     bool hookListsDirty_ = false;
 
     std::vector<DelayedCall> delayedCalls_;
+    std::vector<DelayedCall> dueCalls_; // kept from frame to frame, so calls coming due do not allocate
     std::vector<RoutineEntry> routines_;
     std::vector<ObjectHandle> destroyQueue_;
 

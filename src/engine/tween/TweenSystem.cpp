@@ -89,13 +89,19 @@ struct TweenSystem::Tween {
     }
 };
 
-TweenSystem::TweenSystem() = default;
+TweenSystem::TweenSystem() {
+    tweens_.reserve(kKeptTweens);
+    ended_.reserve(kKeptTweens);
+    // Made up front, so that the first tweens of a run do not allocate either.
+    for (std::size_t i = 0; i < kTweensMadeAhead; ++i)
+        ended_.push_back(std::make_unique<Tween>());
+}
 TweenSystem::~TweenSystem() = default;
 
 TweenSystem::Tween& TweenSystem::Start(ObjectHandle owner, Value from, Value to, float duration,
                                        Writer write) {
     CheckDuration(duration);
-    auto tween = std::make_unique<Tween>();
+    std::unique_ptr<Tween> tween = TakeEnded();
     tween->id = nextId_++;
     tween->owner = owner;
     tween->bound = owner != ObjectHandle{};
@@ -105,6 +111,13 @@ TweenSystem::Tween& TweenSystem::Start(ObjectHandle owner, Value from, Value to,
     tween->duration = duration;
     tweens_.push_back(std::move(tween));
     return *tweens_.back();
+}
+
+std::unique_ptr<TweenSystem::Tween> TweenSystem::TakeEnded() {
+    if (ended_.empty()) return std::make_unique<Tween>();
+    std::unique_ptr<Tween> tween = std::move(ended_.back());
+    ended_.pop_back();
+    return tween;
 }
 
 TweenHandle TweenSystem::HandleOf(const Tween& tween) {
@@ -229,7 +242,17 @@ void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
     for (std::size_t i = 0; i < count; ++i)
         Advance(*tweens_[i], scaledDelta, unscaledDelta);
     updating_ = false;
-    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return !t->running; });
+    // The running ones keep their order (Find needs it); the ended ones are kept, emptied, for later starts,
+    // so a tween started in play does not allocate.
+    std::size_t kept = 0;
+    for (std::unique_ptr<Tween>& tween : tweens_) {
+        if (tween->running) std::swap(tweens_[kept++], tween);
+    }
+    for (auto ended = tweens_.begin() + static_cast<std::ptrdiff_t>(kept); ended != tweens_.end(); ++ended) {
+        **ended = Tween{};
+        ended_.push_back(std::move(*ended));
+    }
+    tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(kept), tweens_.end());
 }
 
 void TweenSystem::Advance(Tween& tween, float scaledDelta, float unscaledDelta) {

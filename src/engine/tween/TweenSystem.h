@@ -4,6 +4,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/tween/Ease.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -69,6 +70,7 @@ private:
     struct Tween;
 
     Tween& Start(ObjectHandle owner, Value from, Value to, float duration, Writer write);
+    std::unique_ptr<Tween> TakeEnded();
     TweenHandle StartShake(ObjectHandle owner, Vec3 origin, Writer write, float duration, float strength,
                            int vibrato, float randomnessDegrees, bool fadeOut, Random& random);
     template <class T>
@@ -79,7 +81,10 @@ private:
     void SetStart(Tween& tween, Value start);
     void Advance(Tween& tween, float scaledDelta, float unscaledDelta);
 
+    static constexpr std::size_t kKeptTweens = 64; // room kept for this many at once
+    static constexpr std::size_t kTweensMadeAhead = 16;
     std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::unique_ptr<Tween>> ended_; // emptied, for later starts
     std::uint64_t nextId_ = 1;
     bool updating_ = false;
 };
