@@ -2,11 +2,19 @@
 
 #include "engine/scene/GameObject.h"
 
+#include <initializer_list>
+#include <vector>
+
 namespace skyhop {
 
 void AudioManager::Awake() {
     Singleton::Awake();
     clickAudio = GetComponent<engine::AudioSource>();
+    // Every clip plays on this one source: room for the longest name, so a play does not allocate.
+    for (const std::vector<engine::AudioClip>* clips : {&gameClips, &uiClips}) {
+        for (const engine::AudioClip& clip : *clips)
+            clickAudio->clip.name.reserve(clip.name.size());
+    }
 }
 
 void AudioManager::Init() {

@@ -7,6 +7,10 @@ namespace engine {
 
 // One UTF-8 line per call to standard error and, once a file is set, to that file too.
 void Log(std::string_view text);
+// The text followed by the number (a float as FormatFloat writes it), put together without the heap, for the
+// lines the game writes while it plays.
+void Log(std::string_view text, int number);
+void Log(std::string_view text, float number);
 
 // Also write every following line to this file (appended). An empty path stops writing to a file.
 // Returns false (after one line on standard error) when the file cannot be opened.

@@ -29,7 +29,7 @@ void Coin::OnTriggerEnter2D(engine::Collider2D& other) {
     ui.thisTimeCoinNumber = SaturatingAdd(ui.thisTimeCoinNumber, kCoinValue);
     ui.GameWindow->RefreshCoinUI(ui.thisTimeCoinNumber);
     ui.GameWindow->RefreshScoreUI(kCoinScore);
-    engine::Log("当局的金币数量为 " + std::to_string(ui.thisTimeCoinNumber));
+    engine::Log("当局的金币数量为 ", ui.thisTimeCoinNumber);
     CoinRecycle();
 }
 

@@ -58,6 +58,8 @@ void Enemy::Awake() {
     _objMove = GetComponent<ObjMove>();
     rigidbody_ = GetComponent<engine::Rigidbody2D>();
     collider_ = GetComponent<engine::Collider2D>();
+    // Reused all run long: a new look must not allocate.
+    spriteRenderer_->MakeRoomFor(enemySpriteArray);
 }
 
 void Enemy::Init(int enemyType, engine::Vec3 spawnPos) {
@@ -111,7 +113,7 @@ void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
     ui.GameWindow->RefreshScoreUI(kStompScore);
     ui.thisTimeCoinNumber = SaturatingAdd(ui.thisTimeCoinNumber, kStompCoins);
     ui.GameWindow->RefreshCoinUI(ui.thisTimeCoinNumber);
-    engine::Log("当局的金币数量为 " + std::to_string(ui.thisTimeCoinNumber));
+    engine::Log("当局的金币数量为 ", ui.thisTimeCoinNumber);
     EnemyDead();
     hero.Jump(kStompBounce);
 }

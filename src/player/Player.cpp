@@ -111,7 +111,7 @@ void Player::Fly(float time, float speed, int childIndex) {
     const float v = rigidbody_->Velocity().y;
     if (v > 0) factor = 1 + kRisingSpeedBoost * v;
     flySpeed = factor * speed;
-    engine::Log("向上力为 " + engine::FormatFloat(factor));
+    engine::Log("向上力为 ", factor);
     AudioManager::Required(*this).PlayAudio(random().Range(clips::kFlightFirst, clips::kFlightEnd), false);
     rigidbody_->SetVelocity({0, 0});
     collider_->SetEnabled(false);

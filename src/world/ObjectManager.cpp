@@ -82,6 +82,9 @@ void ObjectManager::Init() {
 }
 
 void ObjectManager::WarmPools() {
+    // Room for all that may hang below, so placing what the pools hand out does not allocate.
+    enemyParent->ReserveChildren(kSpareEnemies);
+    gameObject().ReserveChildren(tileNumber + kSpareCoins + kSpareWebs);
     PoolManager& pool = PoolManager::Required(*this);
     pool.Warm("Enemy", *enemyPrefab, kSpareEnemies);
     const engine::GameObject& web = *enemyPrefab->GetComponent<Enemy>()->SpiderWeb;
@@ -176,8 +179,8 @@ void ObjectManager::EnemySpawn() {
     if (scoreHundreds > lastScoreIndex && enemySpawnProbability < kEnemyChanceCap) {
         lastScoreIndex = scoreHundreds;
         enemySpawnProbability += 1;
-        engine::Log("当前的分数比例为 " + std::to_string(lastScoreIndex));
-        engine::Log("当前敌人概率为 " + engine::FormatFloat(enemySpawnProbability));
+        engine::Log("当前的分数比例为 ", lastScoreIndex);
+        engine::Log("当前敌人概率为 ", enemySpawnProbability);
     }
     // A draw equal to the chance still places one: chance 3 gives 4 in 100.
     if (enemySpawnProbability < static_cast<float>(random().Range(0, kChanceDraws))) return;

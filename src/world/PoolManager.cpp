@@ -25,15 +25,21 @@ void PlaceAsCopy(engine::GameObject& object, const engine::GameObject& prefab, e
 } // namespace
 
 void PoolManager::HandleQueue::Push(engine::ObjectHandle handle) {
-    if (count_ == slots_.size()) {
-        std::vector<engine::ObjectHandle> larger(std::max(kFirstQueueBlock, 2 * slots_.size()));
-        for (std::size_t i = 0; i < count_; ++i)
-            larger[i] = slots_[(head_ + i) % slots_.size()];
-        slots_ = std::move(larger);
-        head_ = 0;
-    }
+    if (count_ == slots_.size()) Grow(std::max(kFirstQueueBlock, 2 * slots_.size()));
     slots_[(head_ + count_) % slots_.size()] = handle;
     ++count_;
+}
+
+void PoolManager::HandleQueue::Reserve(std::size_t count) {
+    if (count_ + count > slots_.size()) Grow(count_ + count);
+}
+
+void PoolManager::HandleQueue::Grow(std::size_t size) {
+    std::vector<engine::ObjectHandle> larger(size);
+    for (std::size_t i = 0; i < count_; ++i)
+        larger[i] = slots_[(head_ + i) % slots_.size()];
+    slots_ = std::move(larger);
+    head_ = 0;
 }
 
 engine::ObjectHandle PoolManager::HandleQueue::Pop() {
@@ -67,6 +73,10 @@ void PoolManager::Forget(HandleQueue& queue) {
 
 void PoolManager::Warm(const std::string& type, const engine::GameObject& prefab, int count) {
     Pool& pool = PoolDictionary[type];
+    gameObject().ReserveChildren(gameObject().ChildCount() + count);
+    pool.spares.Reserve(count);
+    // Every copy may wait in the queue at once.
+    pool.waiting.Reserve(count);
     for (int i = 0; i < count; ++i) {
         // The templates are kept hidden, so the copy is hidden too and wakes only when taken.
         engine::GameObject& spare = scene().Instantiate(prefab, &gameObject());

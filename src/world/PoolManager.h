@@ -40,6 +40,8 @@ private:
     public:
         bool Empty() const { return count_ == 0; }
         void Push(engine::ObjectHandle handle);
+        // Room for count handles beyond those queued.
+        void Reserve(std::size_t count);
         engine::ObjectHandle Pop();
         // Forgets the handles and keeps the block.
         void Clear();
@@ -49,6 +51,8 @@ private:
         }
 
     private:
+        void Grow(std::size_t size);
+
         std::vector<engine::ObjectHandle> slots_;
         std::size_t head_ = 0;
         std::size_t count_ = 0;

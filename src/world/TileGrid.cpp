@@ -14,6 +14,7 @@ namespace skyhop {
 namespace {
 
 constexpr int kEffectChild = 0;
+constexpr int kChildrenWithItem = 2;          // the effect and a hat or rocket
 constexpr float kSpringPictureStretch = 1.5f; // the spring rises half the platform's height above it
 
 constexpr float kBounce = 1;
@@ -32,6 +33,9 @@ void TileGrid::Awake() {
     rigidbody_ = GetComponent<engine::Rigidbody2D>();
     _objMove = GetComponent<ObjMove>();
     pictureSize_ = spriteRenderer_->size;
+    // A platform is reused all run long: changing its kind or carrying an item must not allocate.
+    spriteRenderer_->MakeRoomFor(tileSpriteArray);
+    gameObject().ReserveChildren(kChildrenWithItem);
 }
 
 void TileGrid::Init(TileType tileType, engine::Vec3 spawnPos) {

@@ -1,8 +1,14 @@
 #include "engine/audio/NullAudioBackend.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace engine {
+namespace {
+
+constexpr std::size_t kClipNameRoom = 64;
+
+} // namespace
 
 AudioBackend::ClipId NullAudioBackend::LoadClip(const std::string& name) {
     const auto it = std::find(clips_.begin(), clips_.end(), name);
@@ -12,7 +18,9 @@ AudioBackend::ClipId NullAudioBackend::LoadClip(const std::string& name) {
 }
 
 AudioBackend::VoiceId NullAudioBackend::CreateVoice() {
+    // Room for a clip's name, so a play does not allocate.
     voices_[nextVoice_] = Voice{};
+    voices_[nextVoice_].clip.reserve(kClipNameRoom);
     return nextVoice_++;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/scene/GameObject.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -13,6 +14,9 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 // Half the side of the box searched around a query point; the shapes themselves decide containment.
 constexpr float kPointQueryMargin = 0.001f;
+// Room kept from the start, so that bodies made and meetings begun in play do not allocate up to these many.
+constexpr std::size_t kKeptBodies = 256;
+constexpr std::size_t kKeptPairs = 64;
 
 // A collider that a hook may still be handed: its object lives and its shape is in the simulation.
 bool StillTouching(const Ref<Collider2D>& ref) {
@@ -77,6 +81,8 @@ void BegunContacts::BeginContact(b2Contact* contact) {
 
 PhysicsWorld::Impl::Impl() : world(ToB2(kDefaultGravity)) {
     world.SetContactListener(&contacts);
+    contacts.Reserve(kKeptPairs);
+    bodies.reserve(kKeptBodies);
 }
 
 b2Body* PhysicsWorld::Impl::CreateBody(GameObject& object, b2BodyType type, bool enabled) {

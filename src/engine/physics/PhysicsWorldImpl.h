@@ -7,6 +7,7 @@
 #include "engine/scene/Handle.h"
 
 #include <box2d/box2d.h>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
         delivering_.clear();
         std::swap(delivering_, pairs_);
         return delivering_;
+    }
+    // Room in both buffers for this many pairs begun in one step.
+    void Reserve(std::size_t count) {
+        pairs_.reserve(count);
+        delivering_.reserve(count);
     }
 
 private:

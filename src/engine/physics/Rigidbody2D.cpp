@@ -78,7 +78,7 @@ void Rigidbody2D::Awake() {
     body_->SetLinearVelocity(ToB2(velocity_));
     ApplyMass();
     // Colliders enabled before this body existed made bodies of their own.
-    for (Collider2D* collider : gameObject().GetComponents<Collider2D>())
+    for (Collider2D* collider : gameObject().Components<Collider2D>())
         collider->MoveOntoRigidbody();
 }
 

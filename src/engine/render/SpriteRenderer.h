@@ -14,6 +14,11 @@ public:
     Vec2 size{1, 1};
 
     void Draw(const WorldView& view) const override;
+    // Room in `sprite` for the longest of these names, so switching among them does not allocate.
+    template <class Names> void MakeRoomFor(const Names& names) {
+        for (const std::string& name : names)
+            sprite.reserve(name.size());
+    }
 };
 
 } // namespace engine

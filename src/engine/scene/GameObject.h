@@ -4,6 +4,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,11 +25,13 @@ template <class T> std::uint32_t ComponentClassId() {
 }
 
 // Whether the concrete class classId (of which c is one) is a T. dynamic_cast answers once per pair of
-// classes; later lookups read the answer, so GetComponent costs an array read per component.
+// classes; later lookups read the answer, so GetComponent costs an array read per component. The answers
+// sit in a fixed table, so that no lookup allocates; a class beyond it is asked every time.
+inline constexpr std::uint32_t kRememberedClasses = 512;
 template <class T> bool IsA(std::uint32_t classId, const Component* c) {
-    enum : std::int8_t { kNotAsked = -1, kNo = 0, kYes = 1 };
-    static std::vector<std::int8_t> answers;
-    if (classId >= answers.size()) answers.resize(classId + 1, kNotAsked);
+    enum : std::int8_t { kNotAsked = 0, kNo = 1, kYes = 2 };
+    static std::array<std::int8_t, kRememberedClasses> answers{};
+    if (classId >= answers.size()) return dynamic_cast<const T*>(c) != nullptr;
     std::int8_t& answer = answers[classId];
     if (answer == kNotAsked) answer = dynamic_cast<const T*>(c) != nullptr ? kYes : kNo;
     return answer == kYes;
@@ -71,6 +74,8 @@ public:
     int ChildCount() const { return static_cast<int>(children_.size()); }
     GameObject* Child(int index) const;
     const std::vector<GameObject*>& Children() const { return children_; }
+    // Room for this many children, so that adding them up to that many does not allocate.
+    void ReserveChildren(int count) { children_.reserve(static_cast<std::size_t>(count)); }
     // The path from the root, "Canvas/SettingWindow/Btn_CloseSelf".
     std::string Path() const;
 
