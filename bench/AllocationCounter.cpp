@@ -14,6 +14,7 @@ namespace {
 constexpr int kDepth = 14;
 constexpr int kOwnFrames = 2; // Allocate and the operator new that called it
 constexpr std::size_t kMaxSites = 64;
+constexpr std::size_t kMaxNoted = 256;
 
 struct CallSite {
     std::array<void*, kDepth> frames{};
@@ -22,20 +23,31 @@ struct CallSite {
 };
 
 std::uint64_t allocations = 0;
-bool keepingSites = false;
+bool noting = false;
 // Set while the counter itself works, so its own allocations (backtrace's first use, the printing) are
-// neither counted nor kept.
+// neither counted nor noted.
 thread_local bool insideCounter = false;
+std::array<CallSite, kMaxNoted> noted;
+std::size_t notedCount = 0;
 std::array<CallSite, kMaxSites> sites;
 std::size_t siteCount = 0;
-std::uint64_t unkeptAllocations = 0; // stacks beyond kMaxSites distinct ones
+std::uint64_t unkeptAllocations = 0; // beyond the room for noted or distinct stacks
 
-void KeepCallSite() {
+void NoteCallSite() {
+    if (notedCount == kMaxNoted) {
+        ++unkeptAllocations;
+        return;
+    }
     std::array<void*, kDepth + kOwnFrames> stack{};
     const int depth = backtrace(stack.data(), static_cast<int>(stack.size())) - kOwnFrames;
-    CallSite seen;
-    seen.depth = std::max(depth, 0);
-    std::copy_n(stack.begin() + kOwnFrames, seen.depth, seen.frames.begin());
+    CallSite& site = noted[notedCount++];
+    site.depth = std::max(depth, 0);
+    site.frames = {};
+    std::copy_n(stack.begin() + kOwnFrames, site.depth, site.frames.begin());
+    site.count = 1;
+}
+
+void Keep(const CallSite& seen) {
     for (std::size_t i = 0; i < siteCount; ++i) {
         if (sites[i].depth == seen.depth && sites[i].frames == seen.frames) {
             ++sites[i].count;
@@ -46,7 +58,6 @@ void KeepCallSite() {
         ++unkeptAllocations;
         return;
     }
-    seen.count = 1;
     sites[siteCount++] = seen;
 }
 
@@ -54,9 +65,9 @@ void KeepCallSite() {
 [[gnu::noinline]] void* Allocate(std::size_t size, std::size_t alignment) {
     if (!insideCounter) {
         ++allocations;
-        if (keepingSites) {
+        if (noting) {
             insideCounter = true;
-            KeepCallSite();
+            NoteCallSite();
             insideCounter = false;
         }
     }
@@ -96,15 +107,27 @@ std::uint64_t Allocations() {
     return allocations;
 }
 
-void KeepCallSites(bool on) {
-    if (on) {
+void NoteCallSites(bool on) {
+    static const bool unwinderLoaded = [] {
         // backtrace loads its unwinder on first use, which allocates; do that now, uncounted.
         insideCounter = true;
         std::array<void*, 1> warm{};
         backtrace(warm.data(), 1);
         insideCounter = false;
-    }
-    keepingSites = on;
+        return true;
+    }();
+    (void)unwinderLoaded;
+    noting = on;
+}
+
+void KeepNotedCallSites() {
+    for (std::size_t i = 0; i < notedCount; ++i)
+        Keep(noted[i]);
+    notedCount = 0;
+}
+
+void DropNotedCallSites() {
+    notedCount = 0;
 }
 
 void PrintCallSites(std::FILE* out) {
@@ -119,6 +142,8 @@ void PrintCallSites(std::FILE* out) {
     if (unkeptAllocations > 0)
         std::fprintf(out, "  %llu more from other stacks\n",
                      static_cast<unsigned long long>(unkeptAllocations));
+    siteCount = 0;
+    unkeptAllocations = 0;
     insideCounter = false;
 }
 

@@ -9,11 +9,14 @@ namespace bench {
 
 std::uint64_t Allocations();
 
-// While on, the call stack of every allocation is kept (a fixed number of distinct stacks), so a run that
-// should not allocate can say where it did.
-void KeepCallSites(bool on);
+// While on, the call stack of every allocation is noted, so a run that should not allocate can say where it
+// did. Noted stacks wait until kept (counted among the call sites) or dropped.
+void NoteCallSites(bool on);
+void KeepNotedCallSites();
+void DropNotedCallSites();
 
-// The kept stacks, most frequent first, with function names where the program exports them.
+// The kept stacks, most frequent first, with function names where the program exports them; then forgets
+// them.
 void PrintCallSites(std::FILE* out);
 
 } // namespace bench

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -50,7 +49,6 @@ struct Played {
     std::uint64_t allocatedInTenMinutes = 0;
     std::uint64_t allocatedInPlay = 0;
     std::uint64_t allocatedAtRunEnds = 0; // in the frames where a run is lost, saved and shown as lost
-    std::vector<long> allocatingFrames;   // of play, by number
     long frames = 0;
     int runs = 1;
     int bestScore = 0;
@@ -58,36 +56,32 @@ struct Played {
     ScoreBand high{kHighScoreBegin, kHighScoreEnd};
 };
 
-// Plays the seeded game; the call stacks of allocations are kept in the frames named (a second pass over the
-// same game, which goes the same way, finds where the first pass allocated).
-Played Play(bench::Setup setup, const std::vector<long>& keepCallSitesIn) {
+// Plays the seeded game; the call stacks of allocations in play are kept.
+Played Play(bench::Setup setup) {
     Played played;
-    played.allocatingFrames.reserve(kMaxFrames);
     Game game(setup, skyhop::Player::kSlidingMode, kSeed);
     game.StartRun();
-    auto keep = keepCallSitesIn.begin();
     long& frame = played.frames;
     for (; frame < kMaxFrames && (frame < kTenMinutes || played.high.frames < kEnoughHighFrames); ++frame) {
         if (!game.Running()) {
             game.StartRun();
             ++played.runs;
         }
-        const bool keepCallSites = keep != keepCallSitesIn.end() && *keep == frame;
-        if (keepCallSites) ++keep;
         const int score = game.Score();
         const std::uint64_t allocationsBefore = bench::Allocations();
         const double steeringBefore = game.SteeringSeconds();
-        bench::KeepCallSites(keepCallSites);
+        bench::NoteCallSites(true);
         const auto start = std::chrono::steady_clock::now();
         game.Frame();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        bench::KeepCallSites(false);
+        bench::NoteCallSites(false);
         const std::uint64_t allocated = bench::Allocations() - allocationsBefore;
-        if (!game.Running()) {
-            played.allocatedAtRunEnds += allocated;
-        } else if (allocated > 0) {
+        if (game.Running()) {
             played.allocatedInPlay += allocated;
-            played.allocatingFrames.push_back(frame);
+            bench::KeepNotedCallSites();
+        } else {
+            played.allocatedAtRunEnds += allocated;
+            bench::DropNotedCallSites();
         }
         if (frame + 1 == kTenMinutes) played.allocatedInTenMinutes = played.allocatedInPlay;
         const double gameSeconds = took.count() - (game.SteeringSeconds() - steeringBefore);
@@ -102,7 +96,7 @@ Played Play(bench::Setup setup, const std::vector<long>& keepCallSitesIn) {
 void BM_TenMinuteRun(benchmark::State& state) {
     const bench::Setup setup = static_cast<bench::Setup>(state.range(0));
     for (auto _ : state) {
-        const Played played = Play(setup, {});
+        const Played played = Play(setup);
         state.counters["allocs_in_10_min"] = static_cast<double>(played.allocatedInTenMinutes);
         state.counters["allocs_in_play"] = static_cast<double>(played.allocatedInPlay);
         state.counters["allocs_at_run_ends"] = static_cast<double>(played.allocatedAtRunEnds);
@@ -115,11 +109,8 @@ void BM_TenMinuteRun(benchmark::State& state) {
         state.counters["enemies_score_0"] = played.low.EnemiesPerFrame();
         state.counters["enemies_score_3000"] = played.high.EnemiesPerFrame();
         if (played.allocatedInPlay > 0) {
-            state.PauseTiming();
-            Play(setup, played.allocatingFrames);
             std::fprintf(stderr, "Allocations in play after the first recycle, by call stack:\n");
             bench::PrintCallSites(stderr);
-            state.ResumeTiming();
         }
     }
     state.SetLabel(setup == bench::kShipped ? "shipped config" : "no coins, hats or rockets");
