@@ -22,8 +22,12 @@ void DemoPlayer::Steer(const engine::Scene& scene, engine::InputCollector& input
     autoplay::Hazards& hazards = hazards_;
     hazards.Clear();
     sight_.SeeEnemies(s, hazards);
-    if (!s.bold) sight_.SeeTraps(s, hazards);
-    const float dx = s.flying ? 0 : s.Wrapped(planner_.ChooseX(s, hazards) - s.hero.x);
+    // Carried up by a hat or a rocket there is nothing to steer for; looking on keeps the tracks up to date.
+    float dx = 0;
+    if (!s.flying) {
+        if (!s.bold) sight_.SeeTraps(s, hazards);
+        dx = s.Wrapped(planner_.ChooseX(s, hazards) - s.hero.x);
+    }
     hands_.Toward(s, input, dx);
 }
 
