@@ -1,3 +1,4 @@
+#include "../support/SamePixels.h"
 #include "engine/Log.h"
 #include "platform/RasterCache.h"
 
@@ -16,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::RasterCache;
 using platform::SdlPtr;
+using testing_support::SamePixels;
 
 std::vector<char> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
@@ -30,17 +32,6 @@ SdlPtr<SDL_Surface> MakePicture() {
             pixels[y * surface->pitch + x] = static_cast<unsigned char>(y * 40 + x * 3 + 1);
     }
     return surface;
-}
-
-bool SamePixels(const SDL_Surface& a, const SDL_Surface& b) {
-    if (a.w != b.w || a.h != b.h) return false;
-    for (int y = 0; y < a.h; ++y) {
-        if (std::memcmp(static_cast<const char*>(a.pixels) + y * a.pitch,
-                        static_cast<const char*>(b.pixels) + y * b.pitch,
-                        static_cast<std::size_t>(a.w) * 4) != 0)
-            return false;
-    }
-    return true;
 }
 
 class RasterCacheTest : public ::testing::Test {

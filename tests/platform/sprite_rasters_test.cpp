@@ -1,3 +1,4 @@
+#include "../support/SamePixels.h"
 #include "platform/SpriteRasters.h"
 
 #include <SDL.h>
@@ -17,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::SharedSurface;
 using platform::SpriteRasters;
+using testing_support::SamePixels;
 
 // Gradients, curves and strokes: enough work in each that rasters made at once overlap.
 const std::vector<std::pair<std::string, std::string>> kSprites{
@@ -32,17 +34,6 @@ fill="none" stroke="#e0a020" stroke-width="4"/></svg>)svg"},
 C2 40 0 20 15 2 Z" fill="#30a040"/></svg>)svg"},
 };
 constexpr int kSizes[] = {16, 97, 400};
-
-bool SamePixels(const SDL_Surface& a, const SDL_Surface& b) {
-    if (a.w != b.w || a.h != b.h || a.format->format != b.format->format) return false;
-    for (int y = 0; y < a.h; ++y) {
-        if (std::memcmp(static_cast<const char*>(a.pixels) + y * a.pitch,
-                        static_cast<const char*>(b.pixels) + y * b.pitch,
-                        static_cast<std::size_t>(a.w) * 4) != 0)
-            return false;
-    }
-    return true;
-}
 
 // The raster SDL_image makes of the text alone, on this thread.
 SharedSurface MadeAlone(const std::string& svg, int size) {
