@@ -133,9 +133,16 @@ void PoolManager::ObjEnqueue(const std::string& type, engine::GameObject& obj) {
 }
 
 void PoolManager::PutAway(engine::GameObject& obj) {
+    // At the end of the frame, where a destroyed object would leave, so the physics world sees its shapes go
+    // in the same order as before pooling.
+    scene().Retire(obj, *this, &PoolManager::TakeBack);
+}
+
+void PoolManager::TakeBack(engine::Component& pool, engine::GameObject& obj) {
+    PoolManager& self = static_cast<PoolManager&>(pool);
     obj.SetActive(false);
-    obj.SetParent(&gameObject(), false);
-    PoolDictionary[obj.Name()].waiting.Push(obj.Handle());
+    obj.SetParent(&self.gameObject(), false);
+    self.PoolDictionary[obj.Name()].waiting.Push(obj.Handle());
 }
 
 } // namespace skyhop

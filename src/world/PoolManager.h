@@ -31,7 +31,8 @@ public:
     engine::GameObject& GetPlaced(const engine::GameObject& prefab, engine::Vec3 worldPosition,
                                   engine::GameObject* parent);
     void ObjEnqueue(const std::string& type, engine::GameObject& obj);
-    // Hides an object taken by GetPlaced and keeps it below the pool, out of the tree it hung in.
+    // Takes an object taken by GetPlaced out of play; at the end of the frame it is hidden and kept below the
+    // pool, out of the tree it hung in.
     void PutAway(engine::GameObject& obj);
 
 private:
@@ -63,6 +64,7 @@ private:
     };
 
     static engine::GameObject* TakeFrom(HandleQueue& queue);
+    static void TakeBack(engine::Component& pool, engine::GameObject& obj);
     engine::GameObject& Copy(Pool& pool, const engine::GameObject& prefab, engine::Vec3 worldPosition,
                              engine::GameObject* parent);
     void Forget(HandleQueue& queue);

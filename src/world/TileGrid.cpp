@@ -14,7 +14,8 @@ namespace skyhop {
 namespace {
 
 constexpr int kEffectChild = 0;
-constexpr int kChildrenWithItem = 2;          // the effect and a hat or rocket
+// The effect, and a hat or rocket with the one it carried, which leaves at the end of the frame.
+constexpr int kChildrenWithItem = 3;
 constexpr float kSpringPictureStretch = 1.5f; // the spring rises half the platform's height above it
 
 constexpr float kBounce = 1;

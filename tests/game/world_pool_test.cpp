@@ -134,6 +134,9 @@ TEST_F(WorldPoolTest, APutAwayObjectComesBackPlacedAsANewCopyUnderItsNewParent) 
     placed.transform().SetLocalRotation(90);
     placed.transform().SetLocalScale({1, 1, 1});
     pool->PutAway(placed);
+    EXPECT_TRUE(placed.IsDestroyed()) << "out of play for the rest of the frame, as a destroyed object is";
+    Frames(1);
+    EXPECT_FALSE(placed.IsDestroyed());
     EXPECT_FALSE(placed.ActiveSelf());
     EXPECT_EQ(first.ChildCount(), 0) << "off the object it hung on";
 

@@ -12,9 +12,11 @@ namespace engine {
 namespace {
 
 Scene* gActiveScene = nullptr;
-// Room kept from the start, so that calls and routines started in play do not allocate up to these many.
+// Room kept from the start, so that calls, routines and objects leaving in play do not allocate up to these
+// many.
 constexpr std::size_t kKeptCalls = 32;
 constexpr std::size_t kKeptRoutines = 16;
+constexpr std::size_t kKeptLeaving = 32;
 
 void NullOut(std::vector<Component*>& list, const Component* component) {
     std::replace(list.begin(), list.end(), const_cast<Component*>(component),
@@ -33,6 +35,8 @@ Scene::Scene() : physics_(std::make_unique<PhysicsWorld>()), tweens_(std::make_u
     delayedCalls_.reserve(kKeptCalls);
     dueCalls_.reserve(kKeptCalls);
     routines_.reserve(kKeptRoutines);
+    destroyQueue_.reserve(kKeptLeaving);
+    leavingNow_.reserve(kKeptLeaving);
     detail::ReadyRoutineFrames();
 }
 
@@ -318,24 +322,38 @@ void Scene::CancelRoutines(const Component& owner) {
     }
 }
 
-void Scene::MarkDestroyed(GameObject& object) {
-    object.destroyed_ = true;
+void Scene::MarkDestroyed(GameObject& object, bool destroyed) {
+    object.destroyed_ = destroyed;
     for (GameObject* child : object.children_)
-        MarkDestroyed(*child);
+        MarkDestroyed(*child, destroyed);
 }
 
 void Scene::Destroy(GameObject& object) {
     if (object.destroyed_) return;
     MarkDestroyed(object);
-    destroyQueue_.push_back(object.Handle());
+    destroyQueue_.push_back({object.Handle(), {}, nullptr, nullptr});
+}
+
+void Scene::Retire(GameObject& object, Component& keeper, Keep keep) {
+    if (object.destroyed_) return;
+    MarkDestroyed(object);
+    destroyQueue_.push_back({object.Handle(), keeper.gameObject().Handle(), &keeper, keep});
 }
 
 void Scene::DestroyPending() {
     while (!destroyQueue_.empty()) {
-        std::vector<ObjectHandle> queue;
-        queue.swap(destroyQueue_);
-        for (ObjectHandle handle : queue) {
-            if (GameObject* object = handle.Get()) DestroyNow(*object);
+        leavingNow_.clear();
+        std::swap(leavingNow_, destroyQueue_);
+        for (const Leaving& leaving : leavingNow_) {
+            GameObject* object = leaving.object.Get();
+            if (object == nullptr) continue;
+            const GameObject* keeper = leaving.keeperObject.Get();
+            if (leaving.keep == nullptr || keeper == nullptr || keeper->IsDestroyed()) {
+                DestroyNow(*object);
+                continue;
+            }
+            MarkDestroyed(*object, false);
+            leaving.keep(*leaving.keeper, *object);
         }
     }
 }

@@ -61,6 +61,11 @@ public:
     // Marks the object (and its subtree) for destruction at the end of the frame. Safe in hooks, also on the
     // caller's own object: it stays usable until the frame ends, but its hooks no longer run.
     void Destroy(GameObject& object);
+    // Takes the object out of play as Destroy does (gone for the rest of the frame), but at the end of the
+    // frame hands it to keep(keeper, object) instead of destroying it, so a pool can use it again with the
+    // same order of events as destroying it and making a new one. Safe in hooks.
+    using Keep = void (*)(Component& keeper, GameObject& object);
+    void Retire(GameObject& object, Component& keeper, Keep keep);
 
     GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const;
     const std::vector<GameObject*>& Roots() const { return roots_; }
@@ -131,7 +136,15 @@ private:
     void CancelRoutines(const Component& owner);
     void ScheduleCall(Component& owner, void (Component::*method)(), float delay);
     void DestroyPending();
-    static void MarkDestroyed(GameObject& object);
+    // What leaves at the end of the frame: destroyed, or handed to its keeper.
+    struct Leaving {
+        ObjectHandle object;
+        ObjectHandle keeperObject;
+        Component* keeper = nullptr;
+        Keep keep = nullptr;
+    };
+
+    static void MarkDestroyed(GameObject& object, bool destroyed = true);
     void DestroyNow(GameObject& object);
     void ReleaseTree(GameObject& object);
     void DestroyAll();
@@ -156,7 +169,8 @@ private:
     std::vector<DelayedCall> delayedCalls_;
     std::vector<DelayedCall> dueCalls_; // kept from frame to frame, so calls coming due do not allocate
     std::vector<RoutineEntry> routines_;
-    std::vector<ObjectHandle> destroyQueue_;
+    std::vector<Leaving> destroyQueue_;
+    std::vector<Leaving> leavingNow_; // the two trade places, so the queue keeps its room
 
     Builder builder_;
     bool loading_ = false;
