@@ -216,13 +216,9 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
         Tap(c, input, scene);
         break;
     case Kind::PointerDown:
-        mouse.MouseDown(c.point, input);
-        break;
     case Kind::PointerMove:
-        mouse.MouseMove(c.point, input);
-        break;
     case Kind::PointerUp:
-        mouse.MouseUp(input);
+        MoveMouse(c, input, mouse);
         break;
     case Kind::TouchDown:
         input.FingerDown(c.fingerId, point);
@@ -272,6 +268,14 @@ void ScriptRunner::Tap(const ScriptCommand& c, engine::InputCollector& input, co
         Fail(c.line, std::string("tap: ") + e.what());
     }
     releaseDue_ = true;
+}
+
+// Through the platform's mouse, as a real mouse's events go.
+void ScriptRunner::MoveMouse(const ScriptCommand& c, engine::InputCollector& input,
+                             platform::SdlPlatform& mouse) {
+    if (c.kind == Kind::PointerDown) mouse.MouseDown(c.point, input);
+    if (c.kind == Kind::PointerMove) mouse.MouseMove(c.point, input);
+    if (c.kind == Kind::PointerUp) mouse.MouseUp(input);
 }
 
 void ScriptRunner::MoveFinger(const ScriptCommand& c, engine::InputCollector& input,

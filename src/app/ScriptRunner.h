@@ -53,6 +53,8 @@ private:
     void Run(const ScriptCommand& c, engine::InputCollector& input, const engine::Scene& scene,
              platform::SdlPlatform& mouse, Actions& actions);
     void Tap(const ScriptCommand& c, engine::InputCollector& input, const engine::Scene& scene);
+    static void MoveMouse(const ScriptCommand& c, engine::InputCollector& input,
+                          platform::SdlPlatform& mouse);
     void MoveFinger(const ScriptCommand& c, engine::InputCollector& input, engine::Vec2 point) const;
     void QueueScreenshot(const ScriptCommand& c, Actions& actions) const;
 
