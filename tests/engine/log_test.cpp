@@ -26,30 +26,24 @@ public:
     std::vector<std::string> lines;
 };
 
-TEST(LogWithNumber, AFloatReadsAsTheLineBuiltWithFormatFloat) {
-    const float values[] = {4, 50, 1.1f, 0.35f, 1.0f / 3, -2.5f, 1e-5f, 123456789.0f, 3e20f, 0};
-    for (const float value : values) {
-        SCOPED_TRACE(value);
-        LogLines log;
-        engine::Log(kText, value);
-        // Put together piece by piece, which GCC 12's release build does not warn about.
-        std::string built(kText);
-        built += engine::FormatFloat(value);
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.lines[0], built);
-    }
+// The line logged with the number is the text followed by `written`, the number as the string-built line had
+// it.
+template <class Number> void ExpectLineEndsWith(Number value, const std::string& written) {
+    SCOPED_TRACE(written);
+    LogLines log;
+    engine::Log(kText, value);
+    // Put together piece by piece, which GCC 12's release build does not warn about.
+    std::string built(kText);
+    built += written;
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], built);
 }
 
-TEST(LogWithNumber, AnIntegerReadsAsTheLineBuiltWithToString) {
-    for (const int value : {0, 7, -12, INT_MAX, INT_MIN}) {
-        SCOPED_TRACE(value);
-        LogLines log;
-        engine::Log(kText, value);
-        std::string built(kText);
-        built += std::to_string(value);
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.lines[0], built);
-    }
+TEST(LogWithNumber, ANumberReadsAsInTheLineBuiltWithFormatFloatOrToString) {
+    for (const float value : {4.0f, 50.0f, 1.1f, 0.35f, 1.0f / 3, -2.5f, 1e-5f, 123456789.0f, 3e20f, 0.0f})
+        ExpectLineEndsWith(value, engine::FormatFloat(value));
+    for (const int value : {0, 7, -12, INT_MAX, INT_MIN})
+        ExpectLineEndsWith(value, std::to_string(value));
 }
 
 TEST(LogWithNumber, ATextTooLongForTheLineIsCutAndKeepsItsNumber) {
