@@ -24,6 +24,12 @@ constexpr long long kEvictEveryFrames = 60;
 // A screenful's texture (a background: 8 MB and more) goes once a frame is drawn without it.
 constexpr int kLargeTexturePixels = 1 << 20;
 constexpr long long kEvictLargeAfterFrames = 1;
+// A panel's or a logo's (a quarter MB and more) goes half a second after its screen.
+constexpr int kMidTexturePixels = 1 << 16;
+constexpr long long kEvictMidAfterFrames = 30;
+// A raster drawn only through its copies at the drawn size goes soon: the raster cache gives it back for a
+// new size or a turn.
+constexpr long long kEvictCopiedAfterFrames = 2;
 constexpr int kMaxFontPixels = 1024;
 
 Uint8 ToByte(float channel) {
@@ -505,23 +511,32 @@ void SdlRenderBackend::CopyWithOpaqueCore(const CachedTexture& copy, const engin
 
 void SdlRenderBackend::EvictUnused() {
     const bool small = frame_ % kEvictEveryFrames == 0;
-    bool largeGone = false;
-    const auto stale = [this, small, &largeGone](const auto& entry) {
-        const CachedTexture& texture = entry.second;
+    bool bigGone = false;
+    const auto stale = [this, small, &bigGone](const CachedTexture& texture, bool copied) {
         const long long unused = frame_ - texture.lastUsedFrame;
-        if (texture.width * texture.height < kLargeTexturePixels) return small && unused > kEvictAfterFrames;
-        largeGone = largeGone || unused > kEvictLargeAfterFrames;
-        return unused > kEvictLargeAfterFrames;
+        const int pixels = texture.width * texture.height;
+        if (pixels < kMidTexturePixels && !copied) return small && unused > kEvictAfterFrames;
+        const long long kept = pixels >= kLargeTexturePixels ? kEvictLargeAfterFrames
+                               : copied                      ? kEvictCopiedAfterFrames
+                                                             : kEvictMidAfterFrames;
+        bigGone = bigGone || unused > kept;
+        return unused > kept;
     };
-    std::erase_if(texts_, stale);
-    for (auto& [name, rasters] : sprites_)
-        std::erase_if(rasters, stale);
+    const auto staleCopy = [&stale](const auto& entry) { return stale(entry.second, false); };
+    std::erase_if(texts_, staleCopy);
+    for (auto& [name, rasters] : sprites_) {
+        const auto& bySize = stretched_[name];
+        std::erase_if(rasters, [&](const auto& entry) {
+            const auto copies = bySize.find(entry.first);
+            return stale(entry.second, copies != bySize.end() && !copies->second.empty());
+        });
+    }
     for (auto& [name, bySize] : stretched_) {
         for (auto& [size, copies] : bySize)
-            std::erase_if(copies, stale);
+            std::erase_if(copies, staleCopy);
     }
-    // glibc keeps freed blocks for the next ones; a screenful's is given back, or it stays resident.
-    if (largeGone) malloc_trim(0);
+    // glibc keeps freed blocks for the next ones; the big ones are given back, or they stay resident.
+    if (bigGone) malloc_trim(0);
 }
 
 } // namespace platform

@@ -257,6 +257,28 @@ TEST_F(RenderBackendTest, UnturnedDrawingGivesTheSamePixelsAsAWholeTurn) {
     }
 }
 
+// A raster drawn only through its copy for a while is let go; a turned draw or a new size after that gets it
+// back with the same pixels.
+TEST_F(RenderBackendTest, ARasterLetGoBehindItsCopyComesBackTheSame) {
+    const auto drawTurned = [this] {
+        backend->Clear({0.3f, 0.6f, 0.9f, 1});
+        backend->DrawSprite("soft", {20.4f, 30.2f, 120.3f, 74.6f}, 25, true, false, kWhite);
+        backend->DrawSprite("soft", {40.6f, 200.1f, 118.7f, 73.4f}, 0, false, false, kWhite); // same raster
+    };
+    drawTurned();
+    ASSERT_TRUE(backend->SaveScreenshot(root / "before.png"));
+    backend->Present();
+    constexpr int kFramesOfCopiesOnly = 200;
+    for (int frame = 0; frame < kFramesOfCopiesOnly; ++frame) {
+        backend->Clear({0.3f, 0.6f, 0.9f, 1});
+        backend->DrawSprite("soft", {40.6f, 200.1f, 118.7f, 73.4f}, 0, false, false, kWhite);
+        backend->Present();
+    }
+    drawTurned();
+    ASSERT_TRUE(backend->SaveScreenshot(root / "after.png"));
+    EXPECT_EQ(FileBytes(root / "before.png"), FileBytes(root / "after.png"));
+}
+
 // What lies wholly outside the screen is left out before SDL stretches it; a turned corner that reaches in
 // is not.
 TEST_F(RenderBackendTest, ATurnedSpriteWhoseCornerReachesIntoTheScreenIsDrawn) {
