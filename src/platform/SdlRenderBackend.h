@@ -87,16 +87,18 @@ private:
     // Text is rendered white and tinted when drawn, so colour tweens reuse the texture.
     using TextKey = std::tuple<std::string, int, int, engine::TextAlign>; // text, pixel size, wrap, align
 
+    static std::uint8_t ToByte(float channel); // a colour channel from 0..1
+
     CachedTexture& Raster(const std::string& sprite, int size);
     _TTF_Font& Font(int pixelSize);
     CachedTexture& TextTexture(const std::string& text, int pixelSize, int wrapWidth,
                                engine::TextAlign align);
     CachedTexture MakeTexture(SDL_Surface& surface, const std::filesystem::path& source);
+    // Copying to the screen, in SdlRenderCopies.cpp.
     // Draws source over dst, turned about pivot and tinted; copies, if given, keep it stretched to the sizes
     // it is drawn at.
     void Copy(CachedTexture& source, StretchedCopies* copies, const engine::PixelRect& dst,
               float rotationDegrees, engine::Vec2 pivot, int flip, engine::Color color);
-    bool WithinClip(const engine::PixelRect& dst) const;
     bool OutsideView(const engine::PixelRect& dst, float rotationDegrees, engine::Vec2 pivot) const;
     CachedTexture* KeptCopy(StretchedCopies& copies, const engine::PixelRect& dst, float rotationDegrees,
                             int flip);
@@ -104,6 +106,7 @@ private:
     CachedTexture Stretch(SDL_Texture& texture, std::uint32_t format, int width, int height);
     Core OpaqueCore(int width, int height);
     void CopyWithOpaqueCore(const CachedTexture& copy, const engine::PixelRect& dst);
+    bool WithinClip(const engine::PixelRect& dst) const;
     void EvictUnused();
     void DropPassingCopies();
     void ApplyClip();

@@ -1,0 +1,163 @@
+// How a texture reaches the screen: SDL's software renderer turns and stretches into new surfaces at every
+// turned or flipped copy, so an unturned sprite is drawn from a copy kept at its drawn size, its opaque core
+// without blending, and what lies wholly outside the view not at all.
+#include "platform/SdlRenderBackend.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace platform {
+
+void SdlRenderBackend::Copy(CachedTexture& source, StretchedCopies* copies, const engine::PixelRect& dst,
+                            float rotationDegrees, engine::Vec2 pivot, int flip, engine::Color color) {
+    const bool inView = !OutsideView(dst, rotationDegrees, pivot);
+    // SDL's software renderer stretches and turns into new surfaces at every turned or flipped copy, even by
+    // 0 degrees; a plain copy of a texture already at the drawn size gives the same pixels without them.
+    CachedTexture* unturned =
+        inView && software_ && rotationDegrees == 0 && flip == SDL_FLIP_NONE && WithinClip(dst)
+            ? AtDrawnSize(source, copies, static_cast<int>(dst.w), static_cast<int>(dst.h))
+            : nullptr;
+    // A source stays while its object is in the scene, in view or not, unless only its copy is drawn.
+    CachedTexture& drawn = unturned != nullptr ? *unturned : source;
+    drawn.lastUsedFrame = frame_;
+    if (!inView) return;
+    SDL_SetTextureColorMod(drawn.texture.get(), ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(drawn.texture.get(), ToByte(color.a));
+    const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+    const bool untinted =
+        ToByte(color.r) == 255 && ToByte(color.g) == 255 && ToByte(color.b) == 255 && ToByte(color.a) == 255;
+    if (unturned != nullptr && untinted && drawn.opaqueCore.width > 0) {
+        CopyWithOpaqueCore(drawn, dst);
+        return;
+    }
+    if (unturned != nullptr) {
+        SDL_RenderCopyF(renderer_, drawn.texture.get(), nullptr, &rect);
+        return;
+    }
+    const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
+    // The engine turns counter-clockwise on screen, SDL clockwise.
+    SDL_RenderCopyExF(renderer_, drawn.texture.get(), nullptr, &rect, -rotationDegrees, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+// Whether nothing of dst, turned about pivot, reaches into the screen and the clip: SDL would still stretch
+// and turn it before finding that out.
+bool SdlRenderBackend::OutsideView(const engine::PixelRect& dst, float rotationDegrees,
+                                   engine::Vec2 pivot) const {
+    engine::PixelRect view{0, 0, 0, 0};
+    if (clips_.empty()) {
+        const engine::Vec2 output = OutputSize();
+        view.w = output.x;
+        view.h = output.y;
+    } else {
+        view = clips_.back();
+    }
+    engine::PixelRect bounds = dst;
+    if (rotationDegrees != 0) {
+        // Turned, the rectangle stays within the circle about the pivot through its farthest corner.
+        const float dx = std::max(std::abs(dst.x - pivot.x), std::abs(dst.x + dst.w - pivot.x));
+        const float dy = std::max(std::abs(dst.y - pivot.y), std::abs(dst.y + dst.h - pivot.y));
+        const float radius = std::sqrt(dx * dx + dy * dy);
+        bounds = {pivot.x - radius, pivot.y - radius, 2 * radius, 2 * radius};
+    }
+    constexpr float kMargin = 2; // SDL rounds the rectangle to whole pixels
+    return bounds.x + bounds.w < view.x - kMargin || bounds.x > view.x + view.w + kMargin ||
+           bounds.y + bounds.h < view.y - kMargin || bounds.y > view.y + view.h + kMargin;
+}
+
+// The copy of a sprite's raster kept at the size it is drawn at, if there is one and it can be drawn plainly.
+SdlRenderBackend::CachedTexture* SdlRenderBackend::KeptCopy(StretchedCopies& copies,
+                                                            const engine::PixelRect& dst,
+                                                            float rotationDegrees, int flip) {
+    if (!software_ || rotationDegrees != 0 || flip != SDL_FLIP_NONE || !WithinClip(dst)) return nullptr;
+    const auto found = copies.find({static_cast<int>(dst.w), static_cast<int>(dst.h)});
+    return found != copies.end() && found->second.texture ? &found->second : nullptr;
+}
+
+// The source itself when it already has the drawn size, else its copy stretched to that size; null where SDL
+// has to stretch it.
+SdlRenderBackend::CachedTexture* SdlRenderBackend::AtDrawnSize(CachedTexture& source, StretchedCopies* copies,
+                                                               int width, int height) {
+    Uint32 format = 0;
+    SDL_QueryTexture(source.texture.get(), &format, nullptr, nullptr, nullptr);
+    // SDL turns only four-byte pixels with alpha as they are; it converts the others first.
+    if (SDL_PIXELLAYOUT(format) != SDL_PACKEDLAYOUT_8888 || !SDL_ISPIXELFORMAT_ALPHA(format)) return nullptr;
+    if (source.width == width && source.height == height) return &source;
+    if (copies == nullptr || width < 1 || height < 1) return nullptr;
+    if (const auto found = copies->find({width, height}); found != copies->end()) return &found->second;
+    CachedTexture copy = Stretch(*source.texture, format, width, height);
+    if (!copy.texture) return nullptr;
+    source.lastUsedFrame = frame_;
+    return &copies->emplace(std::pair{width, height}, std::move(copy)).first->second;
+}
+
+// Stretches texture as SDL's software renderer does before it turns a copy: into a surface of the same
+// format, with blend mode none, no tint, linear.
+SdlRenderBackend::CachedTexture SdlRenderBackend::Stretch(SDL_Texture& texture, Uint32 format, int width,
+                                                          int height) {
+    CachedTexture stretched;
+    stretched.texture.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!stretched.texture) return stretched;
+    stretched.width = width;
+    stretched.height = height;
+    stretched.madeFrame = frame_;
+    SDL_SetTextureBlendMode(&texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(&texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(&texture, 255);
+    SDL_SetRenderTarget(renderer_, stretched.texture.get());
+    SDL_RenderCopy(renderer_, &texture, nullptr, nullptr);
+    stretched.opaqueCore = OpaqueCore(width, height);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(&texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(stretched.texture.get(), SDL_BLENDMODE_BLEND);
+    ApplyClip();
+    return stretched;
+}
+
+// The largest rectangle from the top left corner of the render target with full alpha throughout; the rows
+// are read a band at a time.
+SdlRenderBackend::Core SdlRenderBackend::OpaqueCore(int width, int height) {
+    constexpr int kRows = 32;
+    std::vector<Uint32> band(static_cast<std::size_t>(width) * kRows);
+    Core best;
+    int coreWidth = width;
+    for (int top = 0; top < height && coreWidth > 0; top += kRows) {
+        const SDL_Rect rows{0, top, width, std::min(kRows, height - top)};
+        if (SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, band.data(), width * 4) != 0)
+            return {};
+        for (int row = 0; row < rows.h; ++row) {
+            const auto start = band.begin() + static_cast<std::ptrdiff_t>(row) * width;
+            const auto clear =
+                std::find_if(start, start + coreWidth, [](Uint32 pixel) { return pixel >> 24 != 0xFF; });
+            coreWidth = static_cast<int>(clear - start);
+            const int coreHeight = top + row + 1;
+            if (coreWidth * coreHeight > best.width * best.height) best = {coreWidth, coreHeight};
+        }
+    }
+    return best;
+}
+
+// Untinted, the opaque core of a copy blends to its own colours, so a plain copy of it is the same and much
+// cheaper; the edges around it are blended.
+void SdlRenderBackend::CopyWithOpaqueCore(const CachedTexture& copy, const engine::PixelRect& dst) {
+    SDL_Texture* texture = copy.texture.get();
+    const int x = static_cast<int>(dst.x);
+    const int y = static_cast<int>(dst.y);
+    const Core& core = copy.opaqueCore;
+    const SDL_Rect inside{0, 0, core.width, core.height};
+    const SDL_Rect right{core.width, 0, copy.width - core.width, core.height};
+    const SDL_Rect below{0, core.height, copy.width, copy.height - core.height};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect insideOnScreen{x, y, inside.w, inside.h};
+    SDL_RenderCopy(renderer_, texture, &inside, &insideOnScreen);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& edge : {right, below}) {
+        if (edge.w <= 0 || edge.h <= 0) continue;
+        const SDL_Rect onScreen{x + edge.x, y + edge.y, edge.w, edge.h};
+        SDL_RenderCopy(renderer_, texture, &edge, &onScreen);
+    }
+}
+
+} // namespace platform
