@@ -20,7 +20,6 @@ using engine::GameObject;
 using engine::Vec2;
 using namespace widgets;
 
-const Color kDim{0.04f, 0.1f, 0.22f, 0.55f};
 const Color kTaken{0.17f, 0.48f, 0.16f, 1};
 
 // The click-mode card beside the gift, the code below them, the panel at the bottom.
@@ -92,8 +91,7 @@ GameObject& BuildTools(engine::Scene& scene, GameObject& panel, skyhop::TestUI& 
 skyhop::TestUI& BuildDevoloperInterface(engine::Scene& scene, GameObject& canvas, const GameConfig& config,
                                         skyhop::SettingWindow& settings, engine::Button& opener) {
     // The dimmed layer takes every press meant for what lies below.
-    GameObject& object = AddFullPanel(scene, canvas, kDevoloperInterfaceName);
-    object.AddComponent<engine::Image>().color = kDim;
+    GameObject& object = AddDimmedLayer(scene, canvas, kDevoloperInterfaceName);
     auto& gate = object.AddComponent<skyhop::TestUI>();
     gate.accessCode = config.accessCode;
     opener.onClick.Subscribe([&gate] { gate.Btn_OpenDevoloperInterface(); });

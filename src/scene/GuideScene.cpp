@@ -39,7 +39,6 @@ constexpr float kPagerX = 370;
 constexpr float kPagerDiameter = 140;
 constexpr float kPageLabelFont = 60;
 constexpr Vec2 kBlockerSize{4000, 4000}; // beyond any screen's canvas
-const Color kClear{1, 1, 1, 0};
 
 constexpr float kHeadingY = 600; // a page's first heading, as far below the title on every page
 constexpr float kHeadingFont = 60;

@@ -45,9 +45,6 @@ using engine::Vec3;
 using sprites::kHeroSprites;
 using namespace widgets;
 
-const Color kClear{1, 1, 1, 0};
-const Color kDim{0.04f, 0.1f, 0.22f, 0.55f};
-
 // The start screen's closing: the title block flies up and fades while the main block drops away. The
 // length is a run's start delay.
 constexpr float kStartCloseTime = 0.6f;
@@ -96,13 +93,6 @@ AnimationTrack FadeOut(const char* path, Color colour, float from, float to) {
     Color gone = colour;
     gone.a = 0;
     return AnimationTrack::Colour(path, {{0, colour}, {from, colour}, {to, gone}});
-}
-
-// A full-screen layer that dims what lies below and takes the presses meant for it.
-GameObject& AddDimmedLayer(engine::Scene& scene, GameObject& parent, const char* name) {
-    GameObject& object = AddFullPanel(scene, parent, name);
-    object.AddComponent<engine::Image>().color = kDim;
-    return object;
 }
 
 engine::Button& AddBigButton(engine::Scene& scene, GameObject& parent, const char* name, const char* sprite,

@@ -20,7 +20,6 @@ using engine::GameObject;
 using engine::Vec2;
 using namespace widgets;
 
-const Color kClear{1, 1, 1, 0};
 constexpr Vec2 kBlockerSize{4000, 4000}; // beyond any screen's canvas
 
 constexpr float kTitleY = 570;

@@ -28,7 +28,6 @@ using namespace widgets;
 
 const Color kBackdrop{0.78f, 0.9f, 1, 0.97f};
 const Color kSilhouette{0.16f, 0.2f, 0.36f, 0.9f};
-const Color kClear{1, 1, 1, 0};
 
 // The panel sits low enough to leave the coin counter in the top right corner clear.
 constexpr Vec2 kPanelSize{1000, 1640};

@@ -11,6 +11,7 @@ namespace {
 
 constexpr float kButtonFont = 64;
 constexpr float kIconShare = 0.6f; // of the round button's diameter
+const engine::Color kDim{0.04f, 0.1f, 0.22f, 0.55f};
 
 } // namespace
 
@@ -24,6 +25,12 @@ engine::GameObject& AddPanel(engine::Scene& scene, engine::GameObject& parent, c
 engine::GameObject& AddFullPanel(engine::Scene& scene, engine::GameObject& parent, const char* name) {
     engine::GameObject& object = scene.CreateObject(name, &parent);
     object.AddComponent<engine::RectTransform>().StretchToParent();
+    return object;
+}
+
+engine::GameObject& AddDimmedLayer(engine::Scene& scene, engine::GameObject& parent, const char* name) {
+    engine::GameObject& object = AddFullPanel(scene, parent, name);
+    object.AddComponent<engine::Image>().color = kDim;
     return object;
 }
 

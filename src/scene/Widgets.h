@@ -15,6 +15,7 @@ namespace scene::widgets {
 
 inline const engine::Color kInk{0.12f, 0.2f, 0.35f, 1};
 inline const engine::Color kWhite{1, 1, 1, 1};
+inline const engine::Color kClear{1, 1, 1, 0};
 inline constexpr engine::Vec2 kTop{0.5f, 1};
 inline constexpr engine::Vec2 kBottom{0.5f, 0};
 inline constexpr engine::Vec2 kCentre{0.5f, 0.5f};
@@ -27,6 +28,8 @@ engine::GameObject& AddPanel(engine::Scene& scene, engine::GameObject& parent, c
                              engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 // An element stretched over its whole parent.
 engine::GameObject& AddFullPanel(engine::Scene& scene, engine::GameObject& parent, const char* name);
+// A full-screen layer that dims what lies below and takes the presses meant for it.
+engine::GameObject& AddDimmedLayer(engine::Scene& scene, engine::GameObject& parent, const char* name);
 engine::Image& AddImage(engine::Scene& scene, engine::GameObject& parent, const char* name,
                         const char* sprite, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 // A picture that lets presses through to what lies behind it.
