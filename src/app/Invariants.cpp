@@ -20,16 +20,9 @@ bool Finite(engine::Vec3 p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// Appended piece by piece: GCC 12's release build warns falsely on a "(" + string chain here.
 std::string Shown(engine::Vec3 p) {
-    std::string shown = "(";
-    shown += engine::FormatFloat(p.x);
-    shown += ", ";
-    shown += engine::FormatFloat(p.y);
-    shown += ", ";
-    shown += engine::FormatFloat(p.z);
-    shown += ')';
-    return shown;
+    return "(" + engine::FormatFloat(p.x) + ", " + engine::FormatFloat(p.y) + ", " +
+           engine::FormatFloat(p.z) + ")";
 }
 
 std::optional<std::string> CheckBalance() {

@@ -93,9 +93,7 @@ private:
         std::string path;
         for (const Level& level : levels_) {
             if (level.array) {
-                path += '[';
-                path += std::to_string(level.index);
-                path += ']';
+                path += "[" + std::to_string(level.index) + "]";
             } else if (!level.key.empty()) {
                 path = Join(path, level.key);
             }

@@ -31,10 +31,7 @@ std::string HintList() {
 void CheckClips(const HintClips& hints) {
     for (std::size_t i = 0; i < hints.clips.size(); ++i) {
         const engine::AnimationClip& clip = hints.clips[i];
-        // Piece by piece: GCC 12 warns wrongly about "[" + std::to_string(i).
-        std::string at = "[";
-        at += std::to_string(i);
-        at += ']';
+        const std::string at = "[" + std::to_string(i) + "]";
         if (std::find(kHintNames.begin(), kHintNames.end(), clip.name) == kHintNames.end())
             Fail(hints.file, at + ".name",
                  "\"" + clip.name + "\" is not a hint; the hints are " + HintList());
