@@ -33,10 +33,10 @@ bool DemoSceneWanted() {
 }
 
 // Reads the script and, unless the demo scene runs, the set-up data; the exit code when one is broken.
-std::optional<int> LoadInputs(const Options& options, bool demoScene, std::vector<ScriptCommand>& script,
+std::optional<int> LoadInputs(const Options& options, bool demoScene, ScriptFile& script,
                               std::optional<scene::GameConfig>& config) {
     try {
-        if (options.script) script = LoadScript(*options.script);
+        if (options.script) script = LoadScriptFile(*options.script);
     } catch (const ScriptError& e) {
         std::cerr << "skyhop: " << e.what() << '\n';
         return kExitBadInput;
@@ -51,6 +51,27 @@ std::optional<int> LoadInputs(const Options& options, bool demoScene, std::vecto
         return kExitBadInput;
     }
     return std::nullopt;
+}
+
+std::tm ToTm(const engine::LocalDateTime& t) {
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    return tm;
+}
+
+// A replay starts as the recorded session did, unless the command line says otherwise.
+Options ReplayOptions(Options options, const RecordingHeader& recorded) {
+    if (!options.seed) options.seed = recorded.seed;
+    if (!options.size && recorded.width > 0 && recorded.height > 0)
+        options.size = engine::Vec2{static_cast<float>(recorded.width), static_cast<float>(recorded.height)};
+    if (!options.now) options.now = ToTm(recorded.clock);
+    options.autoplay = options.autoplay || recorded.autoplay;
+    return options;
 }
 
 int ExitCodeOf(const Ending& ending, const Game& game) {
@@ -68,7 +89,7 @@ int ExitCodeOf(const Ending& ending, const Game& game) {
     return ending.outputsWritten ? kExitOk : kExitScriptFailed;
 }
 
-int Play(const Options& options, const scene::GameConfig* config, std::vector<ScriptCommand> script) {
+int Play(const Options& options, const scene::GameConfig* config, ScriptFile script) {
     // The monkey's script replays its run only at the fixed frame step of a headless run.
     bool headless = options.headless || options.monkey.has_value();
     if (!headless && !platform::SdlPlatform::DisplayAvailable()) {
@@ -98,11 +119,17 @@ int RunApp(const std::vector<std::string>& args) {
     const Options& options = parsed.options;
     if (options.logFile && !engine::SetLogFile(options.logFile->string())) return kExitBadInput;
     const bool demoScene = DemoSceneWanted();
-    std::vector<ScriptCommand> script;
+    ScriptFile script;
     std::optional<scene::GameConfig> config;
     if (const std::optional<int> code = LoadInputs(options, demoScene, script, config)) return *code;
     SayWhatIsNotThereYet(options, demoScene);
-    return Play(options, config ? &*config : nullptr, std::move(script));
+    for (const std::string& note : script.notes)
+        std::cerr << "skyhop: " << note << '\n';
+    const bool damaged = script.damaged;
+    const Options played = script.recording ? ReplayOptions(options, script.recording->header) : options;
+    const int code = Play(played, config ? &*config : nullptr, std::move(script));
+    // A damaged recording plays what came before its bad line, and then says so in the exit code.
+    return code == kExitOk && damaged ? kExitBadInput : code;
 }
 
 } // namespace app

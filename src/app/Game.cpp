@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
+#include "game/StoredSettings.h"
 #include "pickups/Enemy.h"
 #include "platform/AssetPaths.h"
 #include "platform/DataDir.h"
@@ -28,11 +29,15 @@
 namespace app {
 namespace {
 
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // A headless run with neither --until nor a script plays this long.
 constexpr double kHeadlessDemoSeconds = 10;
 // The monkey's draws without --seed, which seeds the game the same way.
 constexpr std::uint32_t kMonkeySeed = 1;
+
+// The recording kept beside a report when the session fails: report.json gives report.recording.
+std::filesystem::path RecordingBeside(const std::filesystem::path& report) {
+    return std::filesystem::path(report).replace_extension(".recording");
+}
 
 std::filesystem::path DataFolder(const Options& o) {
     return o.dataDir ? *o.dataDir : platform::DefaultDataDir();
@@ -142,15 +147,17 @@ Game::AudioInstall::~AudioInstall() {
     engine::AudioBackend::SetCurrent(nullptr);
 }
 
-Game::Game(const Options& options, const scene::GameConfig* config, std::vector<ScriptCommand> script,
-           bool headless)
+Game::Game(const Options& options, const scene::GameConfig* config, ScriptFile script, bool headless)
     : options_(options), config_(config != nullptr ? std::optional(*config) : std::nullopt),
       headless_(headless), platform_({headless, options.size ? static_cast<int>(options.size->x) : 0,
                                       options.size ? static_cast<int>(options.size->y) : 0}),
       backend_(platform_), audio_(platform::OpenAudio(headless)), audioInstall_(audio_.get()),
-      store_(OpenStore(options)) {
+      store_(OpenStore(options)), startingStore_(StoreDigest(store_.AllEntries())) {
     const float windowToOutput = (platform_.WindowToOutput({1000, 1000}) / 1000.0f).x;
-    if (options.script) runner_.emplace(std::move(script), options.script->string(), windowToOutput);
+    if (options.script) {
+        replay_ = std::move(script.recording);
+        runner_.emplace(std::move(script.commands), options.script->string(), windowToOutput);
+    }
     scene_ = std::make_unique<engine::Scene>();
     scene_->SetStore(&store_);
     if (options.seed) scene_->random.Seed(*options.seed);
@@ -167,7 +174,71 @@ Game::Game(const Options& options, const scene::GameConfig* config, std::vector<
     if (const std::filesystem::path data = DataFolder(options); !data.empty())
         backend_.KeepRastersIn(data / "sprite-cache");
     CheckSprites(*scene_, backend_);
+    if (replay_) CompareWithRecording(replay_->header);
+    StartRecording();
     lastFrame_ = std::chrono::steady_clock::now();
+}
+
+RecordingHeader Game::HeaderNow() const {
+    const engine::Vec2 size = platform_.OutputSize();
+    return {.version = SKYHOP_VERSION,
+            .seed = options_.seed.value_or(kMonkeySeed),
+            .width = static_cast<int>(size.x),
+            .height = static_cast<int>(size.y),
+            .mode = ModeName(skyhop::stored::OperationMode(store_)),
+            .clock = scene_->clockAtLaunch,
+            .config = options_.configDir ? options_.configDir->string() : "",
+            .store = startingStore_,
+            .autoplay = options_.autoplay,
+            .window = !headless_};
+}
+
+void Game::StartRecording() {
+    const RecordingHeader header = HeaderNow();
+    if (options_.recordFile) {
+        recorder_ = std::make_unique<Recorder>(*options_.recordFile, header);
+    } else if (options_.reportFile) {
+        recorder_ = std::make_unique<Recorder>(RecordingBeside(*options_.reportFile), header);
+        recordingBesideReport_ = true;
+    } else if (monkey_) {
+        recorder_ = std::make_unique<Recorder>(header);
+    }
+    if (!recorder_) return;
+    input_.SetListener(recorder_.get());
+    if (!recorder_->File().empty()) signalNote_.emplace(recorder_->Descriptor(), recorder_->File().string());
+}
+
+void Game::CompareWithRecording(const RecordingHeader& recorded) const {
+    const RecordingHeader now = HeaderNow();
+    const std::string from = "replay: " + options_.script->string() + ": ";
+    if (replay_->format > kRecordingFormat)
+        engine::Log(from + "written in a later recording format (" + std::to_string(replay_->format) +
+                    "); what this game reads of it plays");
+    if (recorded.version != now.version)
+        engine::Log(from + "recorded by skyhop " + recorded.version + ", this is " + now.version +
+                    ": it plays as far as this game reads it, and may part from the recorded session");
+    if (recorded.store != now.store)
+        engine::Log(from + "the store differs from the one the session started with (digest " + now.store +
+                    ", recorded " + recorded.store +
+                    "); --data-dir a copy of the recorded store replays it "
+                    "exactly");
+    else if (recorded.mode != now.mode)
+        engine::Log(from + "recorded in the " + recorded.mode + " mode, this store's is " + now.mode);
+    const auto differs = [&](const char* what, const std::string& was, const std::string& is) {
+        if (was != is) engine::Log(from + "recorded with " + what + " " + was + ", replayed with " + is);
+    };
+    differs("the seed", std::to_string(recorded.seed), std::to_string(now.seed));
+    differs("the screen", std::to_string(recorded.width) + "x" + std::to_string(recorded.height),
+            std::to_string(now.width) + "x" + std::to_string(now.height));
+    differs("the clock", engine::FormatDateTime(recorded.clock), engine::FormatDateTime(now.clock));
+    differs("the set-up folder", recorded.config.empty() ? "shipped" : recorded.config,
+            now.config.empty() ? "shipped" : now.config);
+    differs("the demo player", recorded.autoplay ? "on" : "off", now.autoplay ? "on" : "off");
+}
+
+std::optional<std::filesystem::path> Game::RecordingFile() const {
+    if (!recorder_ || recorder_->File().empty()) return std::nullopt;
+    return recorder_->File();
 }
 
 // The scene goes first: its components still reach the store and the audio backend as they go.
@@ -203,7 +274,62 @@ Ending Game::Run() {
         ending.scriptError = e.what();
     }
     ending.outputsWritten = WriteExitOutputs(ending.reason);
+    EndRecording(ending);
     return ending;
+}
+
+void Game::EndRecording(const Ending& ending) {
+    if (!recorder_) return;
+    std::string how =
+        std::string("ended: ") + ExitName(ending.reason) + " after " + std::to_string(frames_) + " frames";
+    if (ending.reason == ExitReason::ScriptError) how += ": " + ending.scriptError;
+    if (ending.reason == ExitReason::Invariant && brokenInvariant_) how += ": " + *brokenInvariant_;
+    recorder_->Comment(how);
+    if (!recordingBesideReport_) return;
+    const bool failed = ending.reason == ExitReason::ScriptError || ending.reason == ExitReason::Invariant;
+    if (failed) {
+        std::cerr << "skyhop: the recording of this session is kept in " << recorder_->File().string()
+                  << "; --script replays it\n";
+        return;
+    }
+    signalNote_.reset();
+    std::error_code error;
+    std::filesystem::remove(recorder_->File(), error);
+}
+
+std::optional<ExitReason> Game::GatherInput(ScriptRunner::Actions& actions) {
+    if (replay_) {
+        // Nothing of the platform's plays into a replay, but closing its window ends it.
+        platformInputInReplay_.BeginFrame();
+        if (platform_.PumpEvents(platformInputInReplay_).quit) return ExitReason::WindowClosed;
+        actions = runner_->ApplyFrame(frames_, input_);
+    } else {
+        if (platform_.PumpEvents(input_).quit) {
+            if (recorder_) recorder_->Command("close");
+            return ExitReason::WindowClosed;
+        }
+        if (runner_) actions = runner_->Apply(seconds_, input_, *scene_, platform_);
+    }
+    if (actions.close) {
+        if (recorder_) recorder_->Command("close");
+        return ExitReason::WindowClosed;
+    }
+    input_.SetListener(nullptr);
+    if (autoPlayer_) autoPlayer_->Play(*scene_, input_);
+    input_.SetListener(recorder_.get());
+    if (monkey_) monkey_->Play(seconds_, *scene_, input_, platform_);
+    if (actions.quit && recorder_) recorder_->Command("quit");
+    return std::nullopt;
+}
+
+FrameStep Game::NextStep() {
+    if (replay_) return replay_->steps[static_cast<std::size_t>(frames_)];
+    // A headless frame is a fixed step: only a window's frame reads the clock.
+    if (headless_) return FrameStep{};
+    const auto now = std::chrono::steady_clock::now();
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now - lastFrame_);
+    lastFrame_ += micros; // what is left of a microsecond counts in the next frame
+    return FrameStep{.fixed = false, .micros = micros.count()};
 }
 
 std::optional<ExitReason> Game::Frame() {
@@ -211,16 +337,13 @@ std::optional<ExitReason> Game::Frame() {
     // frame is drawn, before the second frame's step or at exit, whichever comes first.
     if (frames_ == 1) backend_.FinishSpriteChecks();
     input_.BeginFrame();
-    const platform::FrameSignals signals = platform_.PumpEvents(input_);
-    if (signals.quit) return ExitReason::WindowClosed;
     ScriptRunner::Actions actions;
-    if (runner_) actions = runner_->Apply(seconds_, input_, *scene_, platform_);
-    if (autoPlayer_) autoPlayer_->Play(*scene_, input_);
-    if (monkey_) monkey_->Play(seconds_, *scene_, input_, platform_);
+    if (const std::optional<ExitReason> stop = GatherInput(actions)) return stop;
     input_.Fill(scene_->input);
 
-    // A headless frame is a fixed step: only a window's frame reads the clock.
-    scene_->Step(headless_ ? kHeadlessFrame : SinceLastFrame());
+    const FrameStep step = NextStep();
+    if (recorder_) recorder_->EndFrame(step);
+    scene_->Step(step.Seconds());
     CountRuns();
     platform_.SetTextInputActive(scene_->input.textInputActive);
     platform_.SetScreenNeverSleeps(scene_->screenNeverSleeps);
@@ -240,13 +363,6 @@ std::optional<ExitReason> Game::Frame() {
     if (brokenInvariant_) return ExitReason::Invariant;
     if (TimeIsUp()) return ExitReason::Until;
     return std::nullopt;
-}
-
-float Game::SinceLastFrame() {
-    const auto now = std::chrono::steady_clock::now();
-    const float real = std::chrono::duration<float>(now - lastFrame_).count();
-    lastFrame_ = now;
-    return real;
 }
 
 void Game::Draw() {
@@ -280,19 +396,10 @@ bool Game::WriteExitOutputs(ExitReason reason) {
 }
 
 std::string Game::MonkeyReplay() const {
-    if (!monkey_) return {};
-    std::string command = "skyhop --headless";
-    const auto add = [&command](const std::string& option, const std::string& value) {
-        command += " " + option + " '" + value + "'";
-    };
-    if (options_.seed) add("--seed", std::to_string(*options_.seed));
-    if (options_.size)
-        add("--size", std::to_string(static_cast<int>(options_.size->x)) + "x" +
-                          std::to_string(static_cast<int>(options_.size->y)));
-    if (options_.configDir) add("--config", options_.configDir->string());
-    if (options_.autoplay) command += " --autoplay";
-    return "# " + std::to_string(monkey_->EventsStarted()) + " monkey events; replay with\n#   " + command +
-           " --script THIS_FILE\n# from a store like the one this run started with.\n" + monkey_->Script();
+    if (!monkey_ || !recorder_) return {};
+    return recorder_->Contents() + "# " + std::to_string(monkey_->EventsStarted()) +
+           " monkey events; replay with: skyhop --headless --script THIS_FILE\n"
+           "# from a copy of the store this run started with (--data-dir)\n";
 }
 
 Report Game::MakeReport() const {
@@ -332,6 +439,8 @@ void Game::CountRuns() {
 
 bool Game::TimeIsUp() const {
     if (options_.until) return seconds_ >= *options_.until;
+    // A replay ends with the recording, in a window too.
+    if (replay_) return frames_ >= static_cast<long>(replay_->steps.size()) && runner_->Finished();
     if (!headless_) return false;
     if (runner_) return runner_->Finished();
     if (monkey_) return monkey_->Finished();

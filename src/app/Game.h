@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/AutoPlayer.h"
+#include "app/FatalSignals.h"
 #include "app/Invariants.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
+#include "app/Recorder.h"
 #include "app/Report.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -51,8 +53,9 @@ public:
     // then checks every sprite it names (a file that does not rasterise is reported by the first frame).
     // Throws platform::AssetError or platform::PlatformError. The set-up data is kept: a home reload builds
     // the scene from it again.
-    Game(const Options& options, const scene::GameConfig* config, std::vector<ScriptCommand> script,
-         bool headless);
+    // A recording given as the script is replayed: its frame steps and its input, and nothing of the
+    // platform's but a closed window.
+    Game(const Options& options, const scene::GameConfig* config, ScriptFile script, bool headless);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -69,8 +72,10 @@ public:
     Report MakeReport() const;
     // What the last frame broke of what --monkey checks, if anything.
     const std::optional<std::string>& BrokenInvariant() const { return brokenInvariant_; }
-    // The monkey's events so far as a script, with the command line that replays it.
+    // The monkey's run so far as a recording, which replays it.
     std::string MonkeyReplay() const;
+    // Where the session's recording is written, when one is.
+    std::optional<std::filesystem::path> RecordingFile() const;
 
 private:
     // Makes the current audio backend the given one for as long as it lives.
@@ -82,8 +87,19 @@ private:
     };
 
     void LoadGame();
-    // Seconds of the clock since the last frame asked.
-    float SinceLastFrame();
+    // Starts the recording when one is asked for: --record, beside the --report, or for the monkey.
+    void StartRecording();
+    RecordingHeader HeaderNow() const;
+    // Says what of a replayed recording's start differs from this launch's.
+    void CompareWithRecording(const RecordingHeader& recorded) const;
+    // This frame's input: the platform's, the script's and the monkey's, told to the recording, and the
+    // demo player's, which is not (it plays again in a replay). The reason to stop before the step, if any.
+    std::optional<ExitReason> GatherInput(ScriptRunner::Actions& actions);
+    // The step of this frame: the recording's in a replay, the fixed one headless, else the real time since
+    // the last frame.
+    FrameStep NextStep();
+    // Ends the recording with how the session ended; one beside the report is kept only after a failure.
+    void EndRecording(const Ending& ending);
     void CountRuns();
     bool TimeIsUp() const;
     // Draws the scene; the first drawn frame is walked through once before, so its rasters are made side
@@ -101,9 +117,15 @@ private:
     std::unique_ptr<engine::AudioBackend> audio_;
     AudioInstall audioInstall_;
     engine::KeyValueStore store_;
+    std::string startingStore_; // the store's digest before the game read it
     std::unique_ptr<engine::Scene> scene_;
     engine::InputCollector input_;
     std::optional<ScriptRunner> runner_;
+    std::optional<Recording> replay_;
+    engine::InputCollector platformInputInReplay_; // what the platform gives while a replay plays: unused
+    std::unique_ptr<Recorder> recorder_;
+    bool recordingBesideReport_ = false;
+    std::optional<FatalSignalNote> signalNote_;
     std::optional<AutoPlayer> autoPlayer_;
     std::optional<Monkey> monkey_;
     Invariants invariants_;

@@ -73,7 +73,7 @@ std::optional<std::tm> ParseLocalTime(const std::string& text) {
 
 // The options' texts as given, before they are checked, and the options that hold them.
 struct Given {
-    std::string size, until, now, dataDir, configDir, script, logFile, reportFile, screenshotFile;
+    std::string size, until, now, dataDir, configDir, script, recordFile, logFile, reportFile, screenshotFile;
     std::uint32_t seed = 0;
     long monkey = 0;
     CLI::Option* sizeOption = nullptr;
@@ -82,6 +82,7 @@ struct Given {
     CLI::Option* nowOption = nullptr;
     CLI::Option* configOption = nullptr;
     CLI::Option* scriptOption = nullptr;
+    CLI::Option* recordOption = nullptr;
     CLI::Option* untilOption = nullptr;
     CLI::Option* logOption = nullptr;
     CLI::Option* reportOption = nullptr;
@@ -100,6 +101,9 @@ void Declare(CLI::App& cli, Options& o, Given& g) {
     g.nowOption = cli.add_option("--now", g.now, "the local clock at launch, \"YYYY-MM-DD HH:MM:SS\"");
     g.configOption = cli.add_option("--config", g.configDir, "read the scene set-up data from this folder");
     g.scriptOption = cli.add_option("--script", g.script, "scripted input file")->check(CLI::ExistingFile);
+    g.recordOption = cli.add_option("--record", g.recordFile,
+                                    "write everything the session's input gives the game, frame by frame, to "
+                                    "this file: --script replays it to the same state");
     cli.add_flag("--autoplay", o.autoplay,
                  "plays session after session: presses start, declines the first-game prompt, steers the "
                  "hero with the built-in demo player and restarts after each game over");
@@ -151,12 +155,14 @@ std::optional<std::string> Take(const Given& g, Options& o) {
     if (g.logOption->count() > 0) o.logFile = g.logFile;
     // Found out now, not after the run the file was to describe.
     for (const auto& [option, file] :
-         {std::pair{g.reportOption, g.reportFile}, std::pair{g.shotOption, g.screenshotFile}}) {
+         {std::pair{g.reportOption, g.reportFile}, std::pair{g.shotOption, g.screenshotFile},
+          std::pair{g.recordOption, g.recordFile}}) {
         if (option->count() > 0 && !FolderExistsFor(file))
             return option->get_name() + ": no folder '" + std::filesystem::path(file).parent_path().string() +
                    "' to write " + file + " in";
     }
     if (g.reportOption->count() > 0) o.reportFile = g.reportFile;
+    if (g.recordOption->count() > 0) o.recordFile = g.recordFile;
     if (g.shotOption->count() > 0) o.screenshotFile = g.screenshotFile;
     if (g.monkeyOption->count() > 0) o.monkey = g.monkey;
     return std::nullopt;

@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::tm> now; // the local clock at launch
     std::optional<std::filesystem::path> configDir;
     std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> recordFile; // --record: the session's recording
     bool autoplay = false;
     std::optional<double> until; // seconds of frame time
     std::optional<std::filesystem::path> logFile;

@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -49,6 +50,19 @@ public:
         return value;
     }
     int Integer(const char* what) { return Parse<int>(what); }
+    // Read as a float, as a recording wrote it, so it comes back as the very value.
+    float Float(const char* what, float least, float most) {
+        const float value = Parse<float>(what);
+        if (!(value >= least && value <= most))
+            Fail(std::string(what) + " must be from " + Shown(least) + " to " + Shown(most) + ", not " +
+                 Shown(value));
+        return value;
+    }
+    engine::Vec2 RecordedPoint() {
+        const float x = Float("x", -kMaxPixel, kMaxPixel);
+        const float y = Float("y", -kMaxPixel, kMaxPixel);
+        return {x, y};
+    }
 
     engine::Vec2 Point() {
         const double x = Number("x", 0, kMaxPixel);
@@ -71,6 +85,7 @@ public:
     }
 
     [[noreturn]] void Fail(const std::string& problem) const { throw ScriptError(where_ + ": " + problem); }
+    std::istringstream& Stream() { return in_; }
 
 private:
     template <class T> T Parse(const char* what) {
@@ -105,7 +120,8 @@ void ReadPointer(LineReader& reader, ScriptCommand& c) {
     }
 }
 
-void ReadTouch(LineReader& reader, ScriptCommand& c) {
+// A script's touch points are window pixels; a recording reads its own.
+void ReadTouch(LineReader& reader, ScriptCommand& c, bool withPoint = true) {
     static const std::map<std::string, Kind> kActions{{"down", Kind::TouchDown},
                                                       {"move", Kind::TouchMove},
                                                       {"up", Kind::TouchUp},
@@ -116,7 +132,7 @@ void ReadTouch(LineReader& reader, ScriptCommand& c) {
         reader.Fail("touch action must be down, move, up or cancel, not '" + action + "'");
     c.kind = it->second;
     c.fingerId = reader.Integer("finger id");
-    if (c.kind == Kind::TouchDown || c.kind == Kind::TouchMove) c.point = reader.Point();
+    if (withPoint && (c.kind == Kind::TouchDown || c.kind == Kind::TouchMove)) c.point = reader.Point();
 }
 
 void ReadKey(LineReader& reader, ScriptCommand& c) {
@@ -173,6 +189,84 @@ ScriptCommand ReadCommand(LineReader& reader, double at, int line) {
     return c;
 }
 
+// A recording's input line: the calls a session's input made, in screen pixels.
+ScriptCommand ReadRecordedCommand(LineReader& reader, int line, long frame) {
+    ScriptCommand c;
+    c.line = line;
+    c.frame = frame;
+    const std::string command = reader.Word("command");
+    if (command == "mouse") {
+        const std::string action = reader.Word("mouse action (down, move or up)");
+        if (action == "down" || action == "move") {
+            c.kind = action == "down" ? Kind::MouseDown : Kind::MouseMove;
+            c.point = reader.RecordedPoint();
+        } else if (action == "up") {
+            c.kind = Kind::MouseUp;
+        } else {
+            reader.Fail("mouse action must be down, move or up, not '" + action + "'");
+        }
+    } else if (command == "touch") {
+        ReadTouch(reader, c, false);
+        if (c.kind == Kind::TouchDown || c.kind == Kind::TouchMove) c.point = reader.RecordedPoint();
+    } else if (command == "key") {
+        const std::string action = reader.Word("key action (down or up)");
+        const std::string key = reader.Word("key");
+        if (action == "down" && key == "backspace") {
+            c.kind = Kind::Backspace;
+        } else if (action == "down" && key == "escape") {
+            c.kind = Kind::Escape;
+        } else if ((action == "down" || action == "up") && (key == "left" || key == "right")) {
+            c.kind = action == "down" ? Kind::KeyDown : Kind::KeyUp;
+            c.text = key;
+        } else {
+            reader.Fail("key must be 'down' or 'up' of left or right, or 'down' of escape or backspace");
+        }
+    } else if (command == "tilt") {
+        c.kind = Kind::Tilt;
+        c.value = reader.Float("tilt reading", -kMaxTilt, kMaxTilt);
+    } else if (command == "text") {
+        c.kind = Kind::Text;
+        std::string quoted;
+        std::getline(reader.Stream() >> std::ws, quoted);
+        std::optional<std::string> text;
+        if (quoted.size() >= 2 && quoted.front() == '"' && quoted.back() == '"')
+            text = UnescapeText(std::string_view(quoted).substr(1, quoted.size() - 2));
+        if (!text) reader.Fail("text must be in double quotes, with \\xNN escapes");
+        c.text = *text;
+    } else if (command == "focus") {
+        ReadFocus(reader, c);
+    } else if (command == "screen") {
+        c.kind = Kind::Screen;
+        c.point = {reader.Float("width", 1, kMaxPixel), reader.Float("height", 1, kMaxPixel)};
+    } else if (command == "touchscreen") {
+        const std::string state = reader.Word("touchscreen state (on or off)");
+        if (state != "on" && state != "off")
+            reader.Fail("touchscreen must be on or off, not '" + state + "'");
+        c.kind = Kind::TouchScreen;
+        c.value = state == "on" ? 1.0f : 0.0f;
+    } else if (command == "quit" || command == "close") {
+        c.kind = command == "quit" ? Kind::Quit : Kind::Close;
+    } else {
+        reader.Fail("unknown command '" + command + "'");
+    }
+    reader.End();
+    return c;
+}
+
+FrameStep ReadFrameStep(LineReader& reader) {
+    std::string word;
+    if (!(reader.Stream() >> word)) return FrameStep{};
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), seconds);
+    if (error != std::errc() || end != word.data() + word.size() || !(seconds >= 0) ||
+        seconds > kLongestFrameSeconds)
+        reader.Fail("a frame's step must be seconds from 0 to " + Shown(kLongestFrameSeconds) + ", not '" +
+                    word + "'");
+    reader.End();
+    constexpr double kMicrosPerSecond = 1e6;
+    return FrameStep{.fixed = false, .micros = std::llround(seconds * kMicrosPerSecond)};
+}
+
 std::string StripComment(const std::string& line) {
     const auto hash = line.find('#');
     return hash == std::string::npos ? line : line.substr(0, hash);
@@ -201,7 +295,91 @@ std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string&
     return commands;
 }
 
-std::vector<ScriptCommand> LoadScript(const std::filesystem::path& file) {
+namespace {
+
+bool IsRecording(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    return text.starts_with(kRecordingMarker) &&
+           (text.size() == kRecordingMarker.size() || text[kRecordingMarker.size()] == ' ');
+}
+
+// The header's fields, then frames of input lines each closed by its "frame" line. The first line that
+// cannot be read ends the recording there.
+ScriptFile ReadRecording(std::string_view text, const std::string& fileName) {
+    ScriptFile file;
+    Recording& recording = file.recording.emplace();
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    const bool cutShort = !text.empty() && text.back() != '\n';
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    bool inHeader = true;
+    long lastFrameLine = 0;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const std::string where = fileName + ":" + std::to_string(number);
+        if (cutShort && lines.peek() == EOF) {
+            file.notes.push_back(where +
+                                 ": the line is cut short (the recording ends inside it): not played");
+            break;
+        }
+        try {
+            std::string content = StripComment(line);
+            while (!content.empty() &&
+                   (content.back() == '\r' || content.back() == ' ' || content.back() == '\t'))
+                content.pop_back();
+            content.erase(0, content.find_first_not_of(" \t"));
+            if (content.empty()) continue;
+            LineReader reader(content, where);
+            if (number == 1) {
+                reader.Word("marker");
+                recording.format = reader.Integer("format");
+                continue;
+            }
+            if (inHeader) {
+                try {
+                    if (ReadHeaderLine(content, recording.header)) continue;
+                } catch (const std::invalid_argument& e) {
+                    reader.Fail(e.what());
+                }
+                inHeader = false;
+            }
+            if (content == "frame" || content.starts_with("frame ")) {
+                reader.Word("frame");
+                recording.steps.push_back(ReadFrameStep(reader));
+                lastFrameLine = number;
+                continue;
+            }
+            file.commands.push_back(
+                ReadRecordedCommand(reader, number, static_cast<long>(recording.steps.size())));
+        } catch (const ScriptError& e) {
+            file.notes.push_back(std::string(e.what()) + "; the replay stops before this line");
+            file.damaged = true;
+            break;
+        }
+    }
+    // Input of a frame that never stepped is not played, but a closed window ends the replay there.
+    const long frames = static_cast<long>(recording.steps.size());
+    const auto unplayed =
+        std::remove_if(file.commands.begin(), file.commands.end(), [frames](const ScriptCommand& c) {
+            return c.frame >= frames && c.kind != Kind::Close;
+        });
+    if (const auto count = std::distance(unplayed, file.commands.end()); count > 0) {
+        file.notes.push_back(fileName + ":" + std::to_string(lastFrameLine + 1) + ": " +
+                             std::to_string(count) + " input lines of a frame that never ran are not played");
+    }
+    file.commands.erase(unplayed, file.commands.end());
+    return file;
+}
+
+} // namespace
+
+ScriptFile ReadScript(std::string_view text, const std::string& fileName) {
+    if (IsRecording(text)) return ReadRecording(text, fileName);
+    ScriptFile file;
+    file.commands = ParseScript(text, fileName);
+    return file;
+}
+
+ScriptFile LoadScriptFile(const std::filesystem::path& file) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error))
         throw ScriptError(file.string() + ": is a folder, not a script");
@@ -209,7 +387,13 @@ std::vector<ScriptCommand> LoadScript(const std::filesystem::path& file) {
     if (!in) throw ScriptError(file.string() + ": cannot open the script");
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseScript(text.str(), file.string());
+    return ReadScript(text.str(), file.string());
+}
+
+std::vector<ScriptCommand> LoadScript(const std::filesystem::path& file) {
+    ScriptFile script = LoadScriptFile(file);
+    if (script.recording) throw ScriptError(file.string() + ": a recording, not a plain script");
+    return std::move(script.commands);
 }
 
 } // namespace app

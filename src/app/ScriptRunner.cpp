@@ -208,6 +208,78 @@ ScriptRunner::Actions ScriptRunner::Apply(double now, engine::InputCollector& in
     return actions;
 }
 
+ScriptRunner::Actions ScriptRunner::ApplyFrame(long frame, engine::InputCollector& input) {
+    Actions actions;
+    for (; next_ < commands_.size() && commands_[next_].frame <= frame; ++next_)
+        RunRecorded(commands_[next_], input, actions);
+    return actions;
+}
+
+void ScriptRunner::RunRecorded(const ScriptCommand& c, engine::InputCollector& input, Actions& actions) {
+    switch (c.kind) {
+    case Kind::MouseDown:
+        input.PointerDown(c.point);
+        break;
+    case Kind::MouseMove:
+        input.PointerMove(c.point);
+        break;
+    case Kind::MouseUp:
+        input.PointerUp();
+        break;
+    case Kind::TouchDown:
+        input.FingerDown(c.fingerId, c.point);
+        break;
+    case Kind::TouchMove:
+        input.FingerMove(c.fingerId, c.point);
+        break;
+    case Kind::TouchUp:
+        input.FingerUp(c.fingerId);
+        break;
+    case Kind::TouchCancel:
+        input.FingerCancel(c.fingerId);
+        break;
+    case Kind::KeyDown:
+        input.KeyDown(ToKey(c.text));
+        break;
+    case Kind::KeyUp:
+        input.KeyUp(ToKey(c.text));
+        break;
+    case Kind::Escape:
+        input.Escape();
+        break;
+    case Kind::Backspace:
+        input.Backspace();
+        break;
+    case Kind::FocusLost:
+        input.LoseFocus();
+        break;
+    case Kind::Tilt:
+        input.Tilt(c.value);
+        break;
+    case Kind::Text:
+        input.TypeText(c.text);
+        break;
+    case Kind::Screen:
+        input.SetScreenSize(c.point);
+        break;
+    case Kind::TouchScreen:
+        input.SetTouchScreen(c.value > 0);
+        break;
+    case Kind::Quit:
+        actions.quit = true;
+        break;
+    case Kind::Close:
+        actions.close = true;
+        break;
+    case Kind::Tap:
+    case Kind::PointerDown:
+    case Kind::PointerMove:
+    case Kind::PointerUp:
+    case Kind::Screenshot:
+        break; // never in a recording
+    }
+}
+
 void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, const engine::Scene& scene,
                        platform::SdlPlatform& mouse, Actions& actions) {
     const engine::Vec2 point = c.point * windowToOutput_;
@@ -254,6 +326,14 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
     case Kind::Quit:
         actions.quit = true;
         break;
+    case Kind::MouseDown:
+    case Kind::MouseMove:
+    case Kind::MouseUp:
+    case Kind::Backspace:
+    case Kind::Screen:
+    case Kind::TouchScreen:
+    case Kind::Close:
+        break; // only in recordings
     }
 }
 

@@ -37,6 +37,7 @@ public:
     struct Actions {
         std::vector<Screenshot> screenshots;
         bool quit = false;
+        bool close = false; // a recording's window closed before this frame stepped
     };
 
     ScriptRunner(std::vector<ScriptCommand> commands, std::string fileName, float windowToOutputScale = 1);
@@ -45,6 +46,9 @@ public:
     // commands go through the platform's mouse, as a real mouse's events do.
     Actions Apply(double now, engine::InputCollector& input, const engine::Scene& scene,
                   platform::SdlPlatform& mouse);
+    // A recording's commands of this frame (counted from 0), through the input's own calls: as the recorded
+    // session's input got them.
+    Actions ApplyFrame(long frame, engine::InputCollector& input);
     bool Finished() const { return next_ >= commands_.size() && !releaseDue_; }
     // Throws the ScriptFailure of the command on this line of the script.
     [[noreturn]] void Fail(int line, const std::string& problem) const;
@@ -52,6 +56,7 @@ public:
 private:
     void Run(const ScriptCommand& c, engine::InputCollector& input, const engine::Scene& scene,
              platform::SdlPlatform& mouse, Actions& actions);
+    static void RunRecorded(const ScriptCommand& c, engine::InputCollector& input, Actions& actions);
     void Tap(const ScriptCommand& c, engine::InputCollector& input, const engine::Scene& scene);
     static void MoveMouse(const ScriptCommand& c, engine::InputCollector& input,
                           platform::SdlPlatform& mouse);

@@ -50,6 +50,7 @@ void InputCollector::BeginFrame() {
 }
 
 void InputCollector::PointerDown(Vec2 point) {
+    Tell({.kind = InputEvent::Kind::PointerDown, .point = point});
     if (!mouseDown_ && primary_.down) primary_.PressAgain();
     mousePoint_ = point;
     mouseDown_ = true;
@@ -57,17 +58,20 @@ void InputCollector::PointerDown(Vec2 point) {
 }
 
 void InputCollector::PointerMove(Vec2 point) {
+    Tell({.kind = InputEvent::Kind::PointerMove, .point = point});
     mousePoint_ = point;
     if (!primary_.down) primaryPoint_ = point; // hovering
     UpdatePrimary();
 }
 
 void InputCollector::PointerUp() {
+    Tell({.kind = InputEvent::Kind::PointerUp});
     mouseDown_ = false;
     UpdatePrimary();
 }
 
 void InputCollector::FingerDown(int id, Vec2 point) {
+    Tell({.kind = InputEvent::Kind::FingerDown, .point = point, .finger = id});
     if (LiveFinger(id) != nullptr) {
         FingerMove(id, point);
         return;
@@ -86,6 +90,7 @@ void InputCollector::FingerDown(int id, Vec2 point) {
 }
 
 void InputCollector::FingerMove(int id, Vec2 point) {
+    Tell({.kind = InputEvent::Kind::FingerMove, .point = point, .finger = id});
     Finger* f = LiveFinger(id);
     if (f == nullptr || f->point == point) return;
     f->delta += point - f->point;
@@ -95,10 +100,12 @@ void InputCollector::FingerMove(int id, Vec2 point) {
 }
 
 void InputCollector::FingerUp(int id) {
+    Tell({.kind = InputEvent::Kind::FingerUp, .finger = id});
     EndFinger(id, TouchPhase::Ended);
 }
 
 void InputCollector::FingerCancel(int id) {
+    Tell({.kind = InputEvent::Kind::FingerCancel, .finger = id});
     EndFinger(id, TouchPhase::Canceled);
 }
 
@@ -108,38 +115,48 @@ bool InputCollector::HasFinger(int id) const {
 }
 
 void InputCollector::KeyDown(ArrowKey key) {
+    Tell({.kind = InputEvent::Kind::KeyDown, .key = key});
     (key == ArrowKey::Left ? left_ : right_).Press();
 }
 
 void InputCollector::KeyUp(ArrowKey key) {
+    Tell({.kind = InputEvent::Kind::KeyUp, .key = key});
     (key == ArrowKey::Left ? left_ : right_).Release();
 }
 
 void InputCollector::Tilt(float accelerationX) {
+    Tell({.kind = InputEvent::Kind::Tilt, .value = accelerationX});
     accelerationX_ = accelerationX;
 }
 
 void InputCollector::TypeText(std::string_view text) {
+    Tell({.kind = InputEvent::Kind::Text, .text = text});
     typedText_ += text;
 }
 
 void InputCollector::Backspace() {
+    Tell({.kind = InputEvent::Kind::Backspace});
     ++backspaces_;
 }
 
 void InputCollector::SetScreenSize(Vec2 size) {
+    if (size != screenSize_) Tell({.kind = InputEvent::Kind::ScreenSize, .point = size});
     screenSize_ = size;
 }
 
 void InputCollector::SetTouchScreen(bool present) {
+    if (present != touchScreen_)
+        Tell({.kind = InputEvent::Kind::TouchScreen, .value = present ? 1.0f : 0.0f});
     touchScreen_ = present;
 }
 
 void InputCollector::Escape() {
+    Tell({.kind = InputEvent::Kind::Escape});
     escape_ = true;
 }
 
 void InputCollector::LoseFocus() {
+    Tell({.kind = InputEvent::Kind::FocusLost});
     focusLost_ = true;
 }
 

@@ -12,6 +12,43 @@ namespace engine {
 
 enum class ArrowKey { Left, Right };
 
+// One call that changed the input, as a recording keeps it. Points are screen pixels from the top left.
+struct InputEvent {
+    enum class Kind {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        KeyDown,
+        KeyUp,
+        Tilt,
+        Text,
+        Backspace,
+        ScreenSize,
+        TouchScreen,
+        Escape,
+        FocusLost
+    };
+    Kind kind = Kind::PointerUp;
+    Vec2 point{};            // pointer and finger points; ScreenSize: the size
+    int finger = 0;          // finger calls
+    ArrowKey key{};          // KeyDown and KeyUp
+    float value = 0;         // Tilt; TouchScreen: 1 when a touch screen is there
+    std::string_view text{}; // Text, valid during the call only
+};
+
+// Told of every call that changes what Fill hands out, in the order they come.
+class InputListener {
+public:
+    virtual void Heard(const InputEvent& event) = 0;
+
+protected:
+    ~InputListener() = default;
+};
+
 // Gathers one frame's raw input events and turns them into that frame's InputState. The platform layer and
 // the script runner feed the same calls. Points are screen pixels with the origin at the top left (as windows
 // count); Fill hands them out with the origin at the bottom left.
@@ -20,6 +57,9 @@ enum class ArrowKey { Left, Right };
 class InputCollector {
 public:
     void BeginFrame();
+    // Tells the listener of every later call until another one (or nullptr) is set. The screen size and the
+    // touch screen are told only when they change.
+    void SetListener(InputListener* listener) { listener_ = listener; }
 
     // The mouse's left button. Pressed while a finger holds the primary pointer, it takes the primary over
     // with a press of its own.
@@ -75,6 +115,9 @@ private:
         bool Reported() const { return down || releaseDeferred; }
     };
 
+    void Tell(const InputEvent& event) const {
+        if (listener_ != nullptr) listener_->Heard(event);
+    }
     Finger* LiveFinger(int id);
     const Finger* EarliestLiveFinger() const;
     void EndFinger(int id, TouchPhase phase);
@@ -98,6 +141,7 @@ private:
     bool focusLost_ = false;
     Vec2 screenSize_{1080, 1920};
     bool touchScreen_ = false;
+    InputListener* listener_ = nullptr;
 };
 
 } // namespace engine
