@@ -390,10 +390,4 @@ ScriptFile LoadScriptFile(const std::filesystem::path& file) {
     return ReadScript(text.str(), file.string());
 }
 
-std::vector<ScriptCommand> LoadScript(const std::filesystem::path& file) {
-    ScriptFile script = LoadScriptFile(file);
-    if (script.recording) throw ScriptError(file.string() + ": a recording, not a plain script");
-    return std::move(script.commands);
-}
-
 } // namespace app

@@ -65,7 +65,6 @@ public:
 // Reads a whole script. Times and coordinates are finite and in range, times never decrease; "#" starts a
 // comment; a UTF-8 byte-order mark at the start is skipped.
 std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string& fileName);
-std::vector<ScriptCommand> LoadScript(const std::filesystem::path& file);
 
 // What a recording holds besides its commands.
 struct Recording {

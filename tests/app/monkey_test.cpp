@@ -190,7 +190,7 @@ TEST(Monkey, TheSameSeedGivesTheSameEvents) {
 } // namespace
 
 // The whole frame loop: the monkey's events reach the game, a broken invariant stops it after that frame, and
-// the replay names the options to give with the script, and the report says why the run ended.
+// its replay is the recording, kept beside the report, and the report says why the run ended.
 TEST(MonkeyGame, StopsAtTheFrameThatBreaksAnInvariantWithItsReplay) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("skyhop-monkey-game-" + std::to_string(getpid()));
@@ -213,10 +213,19 @@ TEST(MonkeyGame, StopsAtTheFrameThatBreaksAnInvariantWithItsReplay) {
         EXPECT_EQ(nlohmann::json::parse(report)["exit"], "invariant");
         ASSERT_TRUE(game.BrokenInvariant().has_value());
         EXPECT_EQ(game.BrokenInvariant()->rfind("the coin balance is -", 0), 0u) << *game.BrokenInvariant();
+        // The replay is the session's recording, kept beside the report too.
         const std::string replay = game.MonkeyReplay();
-        EXPECT_NE(replay.find("skyhop --headless --seed '5' --script THIS_FILE"), std::string::npos)
+        EXPECT_NE(replay.find("replay with: skyhop --headless --script THIS_FILE"), std::string::npos)
             << replay;
-        EXPECT_NO_THROW(app::ParseScript(replay, "replay.txt")) << "the replay is a script as it stands";
+        const app::ScriptFile read = app::ReadScript(replay, "replay.txt");
+        ASSERT_TRUE(read.recording.has_value());
+        EXPECT_TRUE(read.notes.empty()) << read.notes.front();
+        EXPECT_EQ(read.recording->header.seed, 5u);
+        EXPECT_EQ(read.recording->steps.size(), 121u) << "every frame played";
+        ASSERT_EQ(game.RecordingFile(), data / "report.recording");
+        std::ifstream kept(data / "report.recording");
+        const std::string keptText{std::istreambuf_iterator<char>(kept), {}};
+        EXPECT_TRUE(replay.starts_with(keptText)) << keptText;
     }
     std::filesystem::remove_all(data);
 }

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <unistd.h>
@@ -44,6 +45,22 @@ std::string ReadFile(const fs::path& file) {
 
 void WriteFile(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
+}
+
+// Where two long texts first part, by line: gtest's own diff of two recordings would take gigabytes.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream left(a);
+    std::istringstream right(b);
+    std::string x;
+    std::string y;
+    for (int line = 1;; ++line) {
+        const bool more = static_cast<bool>(std::getline(left, x));
+        const bool moreToo = static_cast<bool>(std::getline(right, y));
+        if (!more && !moreToo) return "";
+        if (more != moreToo || x != y)
+            return "line " + std::to_string(line) + ": '" + (more ? x : "(end)") + "' against '" +
+                   (moreToo ? y : "(end)") + "'";
+    }
 }
 
 // Real SDL events, as a player's hands give them; the platform reads them at the next frame.
@@ -123,19 +140,39 @@ private:
     std::size_t done_ = 0;
 };
 
-// "Again" once a run is over, clicked with the real mouse where it shows.
-void ClickAgainWhenShown(bool& held) {
-    if (held) {
-        Mouse(SDL_MOUSEBUTTONUP, 0, 0);
-        held = false;
-        return;
+// "Again" once a run is over, clicked with the real mouse where it shows, a second after it showed.
+class AgainClicker {
+public:
+    void Play(Clock::time_point now) {
+        if (held_) {
+            Mouse(SDL_MOUSEBUTTONUP, at_.x, at_.y);
+            held_ = false;
+            return;
+        }
+        const engine::Scene& scene = *engine::Scene::Active();
+        if (!app::IsShown(scene, "Btn_RestartGame")) {
+            shownSince_.reset();
+            return;
+        }
+        if (!shownSince_) shownSince_ = now;
+        if (now - *shownSince_ < std::chrono::seconds(1)) return;
+        const engine::Vec2 centre =
+            app::ScreenCentreOf(app::FindVisibleObject(scene, "Btn_RestartGame"), scene);
+        at_ = {static_cast<int>(centre.x), static_cast<int>(centre.y)};
+        Mouse(SDL_MOUSEBUTTONDOWN, at_.x, at_.y);
+        held_ = true;
+        shownSince_.reset();
     }
-    const engine::Scene& scene = *engine::Scene::Active();
-    if (!app::IsShown(scene, "Btn_RestartGame")) return;
-    const engine::Vec2 at = app::ScreenCentreOf(app::FindVisibleObject(scene, "Btn_RestartGame"), scene);
-    Mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
-    held = true;
-}
+
+private:
+    struct Point {
+        int x = 0;
+        int y = 0;
+    };
+    std::optional<Clock::time_point> shownSince_;
+    Point at_;
+    bool held_ = false;
+};
 
 // A purchase (Lucky Cat, 16888 coins), the hero chosen, and a run; tilts in the tilt mode.
 std::string Script(int mode) {
@@ -198,13 +235,13 @@ protected:
         const scene::GameConfig config = scene::LoadGameConfig(fs::path(SKYHOP_BUILD_ASSETS) / "config");
         app::Game game(options, &config, app::LoadScriptFile(*options.script), false);
         Hands hands;
-        bool againHeld = false;
+        AgainClicker again;
         const Clock::time_point start = Clock::now();
         // The last second the game plays alone, so it ends at its own time, with its outputs.
         while (std::chrono::duration<double>(Clock::now() - start).count() < kSessionSeconds - 1) {
             if (game.Frame()) break;
             hands.Play(std::chrono::duration<double>(Clock::now() - start).count());
-            ClickAgainWhenShown(againHeld);
+            again.Play(Clock::now());
         }
         return game.Run();
     }
@@ -231,6 +268,8 @@ TEST_P(WindowRecording, ReplaysHeadlessToTheSameReportAndCutAtAnyFrame) {
 
     ASSERT_EQ(Replay(dir / "session.recording", dir / "replay.json"), app::kExitOk);
     EXPECT_EQ(ReadFile(dir / "replay.json"), ReadFile(dir / "window.json"));
+    EXPECT_GE(nlohmann::json::parse(ReadFile(dir / "replay.json"))["runs"].get<int>(), 2)
+        << "Again was clicked";
 
     std::vector<std::size_t> frameEnds;
     for (std::size_t at = recording.find("\nframe"); at != std::string::npos;
@@ -250,7 +289,8 @@ TEST_P(WindowRecording, ReplaysHeadlessToTheSameReportAndCutAtAnyFrame) {
     const std::string again = ReadFile(dir / "again.recording");
     const std::string cutBody = cut.substr(cut.find("\nwindow\n") + 8);
     const std::string againBody = again.substr(again.find("\nheadless\n") + 10);
-    EXPECT_EQ(againBody.substr(0, cutBody.size()), cutBody) << "cut after frame " << kept;
+    EXPECT_EQ(FirstDifference(againBody.substr(0, cutBody.size()), cutBody), "")
+        << "cut after frame " << kept;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WindowRecording,

@@ -121,8 +121,8 @@ TEST(ScriptParse, SkipsAByteOrderMark) {
 }
 
 TEST(ScriptParse, MissingFileIsAnError) {
-    EXPECT_THROW(app::LoadScript("/nonexistent/script.txt"), ScriptError);
-    EXPECT_THROW(app::LoadScript(std::filesystem::temp_directory_path()), ScriptError) << "a folder";
+    EXPECT_THROW(app::LoadScriptFile("/nonexistent/script.txt"), ScriptError);
+    EXPECT_THROW(app::LoadScriptFile(std::filesystem::temp_directory_path()), ScriptError) << "a folder";
 }
 
 } // namespace

@@ -73,7 +73,7 @@ void InputCollector::PointerUp() {
 void InputCollector::FingerDown(int id, Vec2 point) {
     Tell({.kind = InputEvent::Kind::FingerDown, .point = point, .finger = id});
     if (LiveFinger(id) != nullptr) {
-        FingerMove(id, point);
+        MoveFinger(id, point);
         return;
     }
     const auto tappedThisFrame = std::find_if(fingers_.begin(), fingers_.end(),
@@ -82,7 +82,7 @@ void InputCollector::FingerDown(int id, Vec2 point) {
         // Down, up and down again inside one frame: one touch that is still down.
         tappedThisFrame->end.reset();
         tappedThisFrame->endDue = false;
-        FingerMove(id, point);
+        MoveFinger(id, point);
         return;
     }
     fingers_.push_back({.id = id, .point = point, .began = true});
@@ -91,6 +91,10 @@ void InputCollector::FingerDown(int id, Vec2 point) {
 
 void InputCollector::FingerMove(int id, Vec2 point) {
     Tell({.kind = InputEvent::Kind::FingerMove, .point = point, .finger = id});
+    MoveFinger(id, point);
+}
+
+void InputCollector::MoveFinger(int id, Vec2 point) {
     Finger* f = LiveFinger(id);
     if (f == nullptr || f->point == point) return;
     f->delta += point - f->point;

@@ -119,6 +119,7 @@ private:
         if (listener_ != nullptr) listener_->Heard(event);
     }
     Finger* LiveFinger(int id);
+    void MoveFinger(int id, Vec2 point); // FingerMove, untold
     const Finger* EarliestLiveFinger() const;
     void EndFinger(int id, TouchPhase phase);
     void UpdatePrimary();
