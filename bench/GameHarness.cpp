@@ -47,7 +47,13 @@ void Game::Frame() {
     demo_.Steer(scene_, input_);
     steering_ += std::chrono::steady_clock::now() - start;
     input_.Fill(scene_.input);
+    if (recorder_ != nullptr) recorder_->EndFrame(app::FrameStep{});
     scene_.Step(kFrame);
+}
+
+void Game::Record(app::Recorder& recorder) {
+    recorder_ = &recorder;
+    input_.SetListener(&recorder);
 }
 
 void Game::StartRun() {

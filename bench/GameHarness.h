@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DemoPlayer.h"
+#include "app/Recorder.h"
 #include "engine/input/InputCollector.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
@@ -22,6 +23,9 @@ public:
     Game(Setup setup, int controlMode, std::uint32_t seed);
 
     void Frame();
+    // Records every frame from now on, the demo player's input included (the app leaves it out, as it plays
+    // again in a replay): the most a frame writes.
+    void Record(app::Recorder& recorder);
     // A new run, played until its first platform has left the view. After a lost run, as a person would, it
     // waits for the game-over sequence to end with the coin window before restarting.
     void StartRun();
@@ -39,6 +43,7 @@ private:
     engine::Scene scene_;
     engine::InputCollector input_;
     app::DemoPlayer demo_;
+    app::Recorder* recorder_ = nullptr;
     std::chrono::steady_clock::duration steering_{};
 };
 
