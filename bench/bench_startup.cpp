@@ -43,7 +43,7 @@ double ResidentBytes() {
 void LaunchToFirstFrame(const std::vector<std::string>& args, std::optional<app::Game>& game) {
     const app::ParsedOptions parsed = app::ParseOptions(args);
     const scene::GameConfig config = app::LoadConfig(parsed.options);
-    game.emplace(parsed.options, &config, std::vector<app::ScriptCommand>{}, parsed.options.headless);
+    game.emplace(parsed.options, &config, app::ScriptFile{}, parsed.options.headless);
     game->Frame();
     game->Draw();
 }

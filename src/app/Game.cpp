@@ -36,7 +36,9 @@ constexpr std::uint32_t kMonkeySeed = 1;
 
 // The recording kept beside a report when the session fails: report.json gives report.recording.
 std::filesystem::path RecordingBeside(const std::filesystem::path& report) {
-    return std::filesystem::path(report).replace_extension(".recording");
+    std::filesystem::path recording = std::filesystem::path(report).replace_extension(".recording");
+    if (recording == report) recording += ".recording";
+    return recording;
 }
 
 std::filesystem::path DataFolder(const Options& o) {
@@ -195,13 +197,18 @@ RecordingHeader Game::HeaderNow() const {
 
 void Game::StartRecording() {
     const RecordingHeader header = HeaderNow();
-    if (options_.recordFile) {
-        recorder_ = std::make_unique<Recorder>(*options_.recordFile, header);
-    } else if (options_.reportFile) {
-        recorder_ = std::make_unique<Recorder>(RecordingBeside(*options_.reportFile), header);
-        recordingBesideReport_ = true;
-    } else if (monkey_) {
-        recorder_ = std::make_unique<Recorder>(header);
+    try {
+        if (options_.recordFile) {
+            recorder_ = std::make_unique<Recorder>(*options_.recordFile, header);
+        } else if (options_.reportFile) {
+            recorder_ = std::make_unique<Recorder>(RecordingBeside(*options_.reportFile), header);
+            recordingBesideReport_ = true;
+        } else if (monkey_) {
+            recorder_ = std::make_unique<Recorder>(header);
+        }
+    } catch (const std::runtime_error& e) {
+        engine::Log(std::string(e.what()) + ": the session is not recorded");
+        return;
     }
     if (!recorder_) return;
     input_.SetListener(recorder_.get());

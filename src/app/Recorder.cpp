@@ -1,6 +1,10 @@
 #include "app/Recorder.h"
 
+#include "engine/Log.h"
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -41,7 +45,7 @@ std::string_view KeyName(engine::ArrowKey key) {
 }
 
 void Check(std::FILE* file, const std::string& what) {
-    if (file == nullptr) throw std::runtime_error(what);
+    if (file == nullptr) throw std::runtime_error(what + " (" + std::strerror(errno) + ")");
 }
 
 } // namespace
@@ -127,6 +131,11 @@ void Recorder::EndFrame(const FrameStep& step) {
         Write({line_.data(), text.End()});
     }
     std::fflush(out_.get());
+    if (!failed_ && std::ferror(out_.get()) != 0) {
+        failed_ = true;
+        engine::Log("record: cannot write " + file_.string() +
+                    " (a full disk?): the recording misses frames from here");
+    }
 }
 
 void Recorder::Comment(std::string_view text) {

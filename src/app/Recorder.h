@@ -18,7 +18,8 @@ namespace app {
 // frame aside).
 class Recorder final : public engine::InputListener {
 public:
-    // Writes into this file, made anew; throws std::runtime_error when it cannot be made.
+    // Writes into this file, made anew; throws std::runtime_error when it cannot be made. A write that fails
+    // later is logged once.
     Recorder(const std::filesystem::path& file, const RecordingHeader& header);
     // Writes into an unnamed temporary file, read back by Contents().
     explicit Recorder(const RecordingHeader& header);
@@ -53,6 +54,7 @@ private:
     std::filesystem::path file_;
     std::unique_ptr<std::FILE, Closer> out_;
     std::array<char, 128> line_{}; // one line is put together here
+    bool failed_ = false;          // a write failed, and the log said so
 };
 
 } // namespace app
