@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
 #include "game/StoredSettings.h"
@@ -351,6 +352,7 @@ std::optional<ExitReason> Game::Frame() {
     const FrameStep step = NextStep();
     if (recorder_) recorder_->EndFrame(step);
     scene_->Step(step.Seconds());
+    engine::Canvas::LayOutShown(*scene_, canvases_);
     CountRuns();
     platform_.SetTextInputActive(scene_->input.textInputActive);
     platform_.SetScreenNeverSleeps(scene_->screenNeverSleeps);

@@ -25,6 +25,7 @@
 
 namespace engine {
 class AudioBackend;
+class Canvas;
 class Scene;
 } // namespace engine
 
@@ -120,6 +121,7 @@ private:
     std::string startingStore_; // the store's digest before the game read it
     std::unique_ptr<engine::Scene> scene_;
     engine::InputCollector input_;
+    std::vector<engine::Canvas*> canvases_; // kept, so laying them out allocates nothing
     std::optional<ScriptRunner> runner_;
     std::optional<Recording> replay_;
     engine::InputCollector platformInputInReplay_; // what the platform gives while a replay plays: unused

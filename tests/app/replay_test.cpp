@@ -213,7 +213,16 @@ protected:
         fs::copy(dir / "data", dir / "cut-data", fs::copy_options::recursive);
         WriteFile(dir / "script.txt", Script(GetParam().mode));
     }
-    void TearDown() override { fs::remove_all(dir); }
+    // A session that does not replay keeps its files, for a look at where the two part.
+    void TearDown() override {
+        if (HasFailure()) {
+            const fs::path kept = dir.string() + "-failed";
+            fs::remove_all(kept);
+            fs::rename(dir, kept);
+            std::cerr << "its files are kept in " << kept << "\n";
+        }
+        fs::remove_all(dir);
+    }
 
     // The session in a window, as long as its frames really take; its ending.
     app::Ending PlayInWindow() {

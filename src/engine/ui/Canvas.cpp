@@ -68,6 +68,12 @@ void Canvas::InDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
     }
 }
 
+void Canvas::LayOutShown(const Scene& scene, std::vector<Canvas*>& scratch) {
+    InDrawOrder(scene, scratch);
+    for (Canvas* canvas : scratch)
+        canvas->UpdateLayout(LayoutScope::Shown);
+}
+
 void Canvas::Draw(RenderBackend& backend) {
     UpdateLayout(LayoutScope::Shown);
     const UIView view{backend, ScaleFactor(), backend.OutputSize().y};

@@ -31,6 +31,9 @@ public:
     // The active canvases of the scene's roots in drawing order: by sortingOrder, ties in tree order.
     // Fills `out`, so a caller that keeps it allocates nothing frame after frame.
     static void InDrawOrder(const Scene& scene, std::vector<Canvas*>& out);
+    // Lays out what Draw would show, drawn or not: hit tests in the next frame's physics steps (before the
+    // event system lays out again) then see the same rectangles headless as in a window.
+    static void LayOutShown(const Scene& scene, std::vector<Canvas*>& scratch);
 };
 
 // Maps laid-out elements to the screen.
