@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
+#include "game/StoredKeys.h"
 #include "pickups/Enemy.h"
 #include "platform/AssetPaths.h"
 #include "platform/DataDir.h"
@@ -47,7 +48,7 @@ engine::KeyValueStore OpenStore(const Options& o) {
         return engine::KeyValueStore::InMemory("cannot create " + folder.string() + " (" + error.message() +
                                                ")");
     }
-    return engine::KeyValueStore(folder / "prefs.sqlite3");
+    return engine::KeyValueStore(folder / "prefs.sqlite3", skyhop::keys::AllKeys());
 }
 
 template <class Sprites> void InsertAll(std::set<std::string>& into, const Sprites& sprites) {
@@ -154,7 +155,8 @@ Game::Game(const Options& options, const scene::GameConfig* config, std::vector<
     scene_ = std::make_unique<engine::Scene>();
     scene_->SetStore(&store_);
     if (options.seed) scene_->random.Seed(*options.seed);
-    scene_->clockAtLaunch = options.now ? engine::FromTm(*options.now) : engine::SystemLocalNow();
+    scene_->clock.Start(options.now.value_or(engine::SystemLocalNow()));
+    launched_ = std::chrono::steady_clock::now();
     scene_->input.screenSize = platform_.OutputSize();
     if (!config_) {
         scene_->Load(scene::BuildDemoScene);
@@ -220,7 +222,9 @@ std::optional<ExitReason> Game::Frame() {
     input_.Fill(scene_->input);
 
     // A headless frame is a fixed step: only a window's frame reads the clock.
-    scene_->Step(headless_ ? kHeadlessFrame : SinceLastFrame());
+    const float delta = headless_ ? kHeadlessFrame : SinceLastFrame();
+    scene_->clock.SetElapsed(ClockElapsed(delta));
+    scene_->Step(delta);
     CountRuns();
     platform_.SetTextInputActive(scene_->input.textInputActive);
     platform_.SetScreenNeverSleeps(scene_->screenNeverSleeps);
@@ -247,6 +251,13 @@ float Game::SinceLastFrame() {
     const float real = std::chrono::duration<float>(now - lastFrame_).count();
     lastFrame_ = now;
     return real;
+}
+
+// The one place the local clock is fed. In a window it follows the real time, however long a frame took or
+// the program slept in the background; headless it follows the frame time, so a run from --now repeats.
+double Game::ClockElapsed(float frameDelta) const {
+    if (headless_) return seconds_ + frameDelta;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - launched_).count();
 }
 
 void Game::Draw() {

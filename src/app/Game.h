@@ -84,6 +84,8 @@ private:
     void LoadGame();
     // Seconds of the clock since the last frame asked.
     float SinceLastFrame();
+    // Seconds since launch for the local clock, in the frame about to be stepped by frameDelta.
+    double ClockElapsed(float frameDelta) const;
     void CountRuns();
     bool TimeIsUp() const;
     // Draws the scene; the first drawn frame is walked through once before, so its rasters are made side
@@ -109,6 +111,7 @@ private:
     Invariants invariants_;
     std::optional<std::string> brokenInvariant_;
     std::chrono::steady_clock::time_point lastFrame_;
+    std::chrono::steady_clock::time_point launched_; // when the local clock was read
     long frames_ = 0;
     bool rehearsed_ = false;
     double seconds_ = 0;
