@@ -122,7 +122,7 @@ std::string Unlocked() {
            code + "\nat 1.7 tap Btn_DuiBiPassWord\n";
 }
 
-// The copies' parts: the first copy's step ends by 5 s of its frame time, or 40 s for a long one.
+// One copy's part: its script's steps and the options it runs with.
 struct Step {
     std::string script;
     std::vector<std::string> options;
@@ -194,7 +194,8 @@ TEST_P(TwoCopies, TheFileKeepsTheFirstCopysProgressAndTheSecondSaysItDoesNotSave
     firstDone.Release(first);
     EXPECT_EQ(first.Wait(), 0) << first.Output();
 
-    const json stored = StoreAtTheEnd();
+    json stored = StoreAtTheEnd();
+    RecordProperty("stored at the end", stored.dump());
     for (const auto& [key, value] : c.kept.items())
         EXPECT_EQ(stored[key], value) << key << " in " << stored;
     EXPECT_NE(second.Output().find("in use by another copy of the game; using its values, but progress will "
@@ -204,19 +205,20 @@ TEST_P(TwoCopies, TheFileKeepsTheFirstCopysProgressAndTheSecondSaysItDoesNotSave
     EXPECT_EQ(first.Output().find("another copy"), std::string::npos) << first.Output();
 }
 
-// A run with the demo player lasts long enough to end at least once: the best it reached is kept.
-TEST_F(TwoCopyRun, ARunInEachKeepsTheFirstCopysBestAndBalance) {
+// Unsteered runs that end on their own, the first copy's with the higher score (seeds 7 and 5 score 32 and
+// 9).
+TEST_F(TwoCopyRun, ARunInEachKeepsTheFirstCopysBest) {
     e2e::MakeStore(data / "prefs.sqlite3", "('FirstGame', 1)");
     Gate firstStarted(dir / "first-started.png");
     Gate firstDone(dir / "first-done.png");
     Gate secondStarted(dir / "second-started.png");
+    const std::string run = "at 0.3 tap Btn_StartGame\n";
 
-    Copy first(Args("first", {"", {"--autoplay", "--seed", "7"}},
-                    firstStarted.Line(0.1) + firstDone.Line(40) + "at 40.1 quit\n"),
+    Copy first(Args("first", {"", {"--seed", "7"}},
+                    firstStarted.Line(0.1) + run + firstDone.Line(30) + "at 30.1 quit\n"),
                dir / "first.out");
     ASSERT_TRUE(firstStarted.Reached(first)) << first.Output();
-    Copy second(Args("second", {"", {"--seed", "3"}},
-                     secondStarted.Line(0.1) + "at 0.3 tap Btn_StartGame\nat 8 quit\n"),
+    Copy second(Args("second", {"", {"--seed", "5"}}, secondStarted.Line(0.1) + run + "at 12 quit\n"),
                 dir / "second.out");
     ASSERT_TRUE(secondStarted.Reached(second)) << second.Output();
     firstStarted.Release(first);
@@ -228,12 +230,14 @@ TEST_F(TwoCopyRun, ARunInEachKeepsTheFirstCopysBestAndBalance) {
 
     const json firstReport = e2e::ReadJson(Report("first"));
     const json secondReport = e2e::ReadJson(Report("second"));
-    ASSERT_GE(firstReport["runs"], 2) << "the first copy's run ended";
-    ASSERT_EQ(secondReport["state"], "Over") << "the second copy's run ended";
+    ASSERT_EQ(firstReport["state"], "Over");
+    ASSERT_EQ(secondReport["state"], "Over");
+    ASSERT_GT(firstReport["best"], secondReport["best"]);
     const json stored = StoreAtTheEnd();
+    RecordProperty("stored at the end", stored.dump());
     EXPECT_EQ(stored["BestScore"], firstReport["best"]) << stored;
     EXPECT_EQ(stored["CoinNumber"], firstReport["coins"]) << stored;
-    EXPECT_GT(stored["BestScore"], secondReport["score"]) << stored;
+    EXPECT_NE(second.Output().find("progress will not be saved"), std::string::npos) << second.Output();
 }
 
 const std::string kToGhost = "at 1.5 tap ButtonRight\nat 1.9 tap ButtonRight\nat 2.3 tap ButtonRight\n"
@@ -248,11 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {kOpenShop + kToGhost, {}},
                       3,
                       {{"CoinNumber", 20000 - 16888}, {"PlayerHaveState", "110000"}}},
-        // The second copy was started the day after and claims that day's gift too.
+        // The second copy, started the next morning (47 hours after the last claim), claims the same day
+        // of the cycle again.
         TwoCopiesCase{"BothClaiming",
                       "('CoinNumber', 1000), ('lastSignIndex', 1), ('SignDataPrefs', '2026-05-01 09:00:00')",
                       {kClaim, {"--now", "2026-05-02 09:00:00"}},
-                      {kClaim, {"--now", "2026-05-03 09:00:00"}},
+                      {kClaim, {"--now", "2026-05-03 08:00:00"}},
                       1.5,
                       {{"CoinNumber", 1120}, {"lastSignIndex", 2}, {"SignDataPrefs", "2026-05-02 09:00:00"}}},
         TwoCopiesCase{"BothTakingTheGift",

@@ -606,6 +606,7 @@ TEST_F(StoreTest, ABrokenFileIsSetAsideWithOneLogLineAndAFreshStoreHoldsWhatCoul
         EXPECT_TRUE(store.SavesToFile());
         EXPECT_EQ(store.AllEntries(), broken.survivors);
         EXPECT_EQ(KeyValueStore(brokenFile).AllEntries(), broken.survivors) << "the fresh file holds them";
+        EXPECT_EQ(TakeLog().size(), 1u) << "the reader's: the folder is the first store's";
         store.SetInt("BestScore", 5);
         EXPECT_EQ(FileRows(brokenFile).at("BestScore"), "integer:5");
         EXPECT_TRUE(TakeLog().empty());

@@ -83,11 +83,6 @@ KeyValueStore::KeyValueStore(const std::filesystem::path& file, std::optional<Ke
         }
         return;
     }
-    if (lock_->outcome() == FolderLock::Outcome::Unavailable) {
-        Log("store: cannot lock " + lock_->why() +
-            "; another copy of the game could write over what this one "
-            "saves");
-    }
     if (const std::optional<std::string> why = WhyNotWritable(file)) {
         if (Exists(file)) {
             OpenReadOnly(file, "cannot be written (" + *why + ")");
@@ -97,6 +92,10 @@ KeyValueStore::KeyValueStore(const std::filesystem::path& file, std::optional<Ke
         return;
     }
     OpenReadWrite(file);
+    // Only a store that writes has anything to fear from another copy.
+    if (lock_->outcome() == FolderLock::Outcome::Unavailable && SavesToFile())
+        Log("store: cannot lock " + lock_->why() +
+            "; another copy of the game could write over what this one saves");
 }
 
 void KeyValueStore::OpenReadWrite(const std::filesystem::path& file) {
