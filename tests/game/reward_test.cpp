@@ -216,7 +216,7 @@ TEST_F(RewardTest, AClockTurnedBackPaysNothingUntilItPassesTheLastClaimsDate) {
         EXPECT_EQ(Offered(), due);
         Window().Btn_ReviceButtonBtn();
         if (due)
-            paid += RewardWindow::kCoins[static_cast<std::size_t>(store.GetInt(keys::kLastSignIndex) - 1)];
+            paid += Window().coinNumber[static_cast<std::size_t>(store.GetInt(keys::kLastSignIndex) - 1)];
         EXPECT_EQ(store.GetInt(keys::kCoinNumber), paid);
         const bool behind = std::string(now).starts_with("2026-05-01");
         EXPECT_EQ(
@@ -258,6 +258,18 @@ TEST_F(RewardTest, AGameLeftOpenPastMidnightOffersTheNewDay) {
     EXPECT_EQ(store.GetInt(keys::kLastSignIndex), 3);
     EXPECT_EQ(store.GetString(keys::kSignDataPrefs), "2026-05-03 00:00:10");
     EXPECT_EQ(store.GetInt(keys::kCoinNumber), 500 + 120 + 160);
+}
+
+// The set-up data holds the gifts: a changed day pays, shows and adds up as the data says.
+TEST_F(RewardTest, TheDaysPayWhatTheSetUpDataHolds) {
+    config.coinNumber = {7, 11, 13, 17, 19, 23, 29};
+    LaunchAt("2026-03-10 10:00:00");
+    Open();
+    EXPECT_EQ(Cell(6).Child(4)->Child(0)->GetComponent<engine::Text>()->text, "29");
+    EXPECT_EQ(Named("RewardWindow/Total").GetComponent<engine::Text>()->text,
+              "Seven days in a row: 119 coins");
+    Tap("Btn_ReviceButtonBtn");
+    EXPECT_EQ(store.GetInt(keys::kCoinNumber), 500 + 7);
 }
 
 TEST_F(RewardTest, SevenClaimsOnSevenDaysAdd1690) {
