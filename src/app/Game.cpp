@@ -149,14 +149,13 @@ Game::Game(const Options& options, const scene::GameConfig* config, std::vector<
       headless_(headless), platform_({headless, options.size ? static_cast<int>(options.size->x) : 0,
                                       options.size ? static_cast<int>(options.size->y) : 0}),
       backend_(platform_), audio_(platform::OpenAudio(headless)), audioInstall_(audio_.get()),
-      store_(OpenStore(options)) {
+      store_(OpenStore(options)), clockFeed_(!headless, std::chrono::steady_clock::now()) {
     const float windowToOutput = (platform_.WindowToOutput({1000, 1000}) / 1000.0f).x;
     if (options.script) runner_.emplace(std::move(script), options.script->string(), windowToOutput);
     scene_ = std::make_unique<engine::Scene>();
     scene_->SetStore(&store_);
     if (options.seed) scene_->random.Seed(*options.seed);
     scene_->clock.Start(options.now.value_or(engine::SystemLocalNow()));
-    launched_ = std::chrono::steady_clock::now();
     scene_->input.screenSize = platform_.OutputSize();
     if (!config_) {
         scene_->Load(scene::BuildDemoScene);
@@ -223,7 +222,7 @@ std::optional<ExitReason> Game::Frame() {
 
     // A headless frame is a fixed step: only a window's frame reads the clock.
     const float delta = headless_ ? kHeadlessFrame : SinceLastFrame();
-    scene_->clock.SetElapsed(ClockElapsed(delta));
+    scene_->clock.SetElapsed(clockFeed_.Elapsed(seconds_ + delta, std::chrono::steady_clock::now()));
     scene_->Step(delta);
     CountRuns();
     platform_.SetTextInputActive(scene_->input.textInputActive);
@@ -251,13 +250,6 @@ float Game::SinceLastFrame() {
     const float real = std::chrono::duration<float>(now - lastFrame_).count();
     lastFrame_ = now;
     return real;
-}
-
-// The one place the local clock is fed. In a window it follows the real time, however long a frame took or
-// the program slept in the background; headless it follows the frame time, so a run from --now repeats.
-double Game::ClockElapsed(float frameDelta) const {
-    if (headless_) return seconds_ + frameDelta;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - launched_).count();
 }
 
 void Game::Draw() {

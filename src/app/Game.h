@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AutoPlayer.h"
+#include "app/ClockFeed.h"
 #include "app/Invariants.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
@@ -84,8 +85,6 @@ private:
     void LoadGame();
     // Seconds of the clock since the last frame asked.
     float SinceLastFrame();
-    // Seconds since launch for the local clock, in the frame about to be stepped by frameDelta.
-    double ClockElapsed(float frameDelta) const;
     void CountRuns();
     bool TimeIsUp() const;
     // Draws the scene; the first drawn frame is walked through once before, so its rasters are made side
@@ -103,6 +102,7 @@ private:
     std::unique_ptr<engine::AudioBackend> audio_;
     AudioInstall audioInstall_;
     engine::KeyValueStore store_;
+    ClockFeed clockFeed_;
     std::unique_ptr<engine::Scene> scene_;
     engine::InputCollector input_;
     std::optional<ScriptRunner> runner_;
@@ -111,7 +111,6 @@ private:
     Invariants invariants_;
     std::optional<std::string> brokenInvariant_;
     std::chrono::steady_clock::time_point lastFrame_;
-    std::chrono::steady_clock::time_point launched_; // when the local clock was read
     long frames_ = 0;
     bool rehearsed_ = false;
     double seconds_ = 0;
