@@ -53,23 +53,12 @@ std::optional<int> LoadInputs(const Options& options, bool demoScene, ScriptFile
     return std::nullopt;
 }
 
-std::tm ToTm(const engine::LocalDateTime& t) {
-    std::tm tm{};
-    tm.tm_year = t.year - 1900;
-    tm.tm_mon = t.month - 1;
-    tm.tm_mday = t.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
-    tm.tm_sec = t.second;
-    return tm;
-}
-
 // A replay starts as the recorded session did, unless the command line says otherwise.
 Options ReplayOptions(Options options, const RecordingHeader& recorded) {
     if (!options.seed) options.seed = recorded.seed;
     if (!options.size && recorded.width > 0 && recorded.height > 0)
         options.size = engine::Vec2{static_cast<float>(recorded.width), static_cast<float>(recorded.height)};
-    if (!options.now) options.now = ToTm(recorded.clock);
+    if (!options.now) options.now = recorded.clock;
     options.autoplay = options.autoplay || recorded.autoplay;
     return options;
 }

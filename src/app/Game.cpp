@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
+#include "game/StoredKeys.h"
 #include "game/StoredSettings.h"
 #include "pickups/Enemy.h"
 #include "platform/AssetPaths.h"
@@ -55,7 +56,7 @@ engine::KeyValueStore OpenStore(const Options& o) {
         return engine::KeyValueStore::InMemory("cannot create " + folder.string() + " (" + error.message() +
                                                ")");
     }
-    return engine::KeyValueStore(folder / "prefs.sqlite3");
+    return engine::KeyValueStore(folder / "prefs.sqlite3", skyhop::keys::AllKeys());
 }
 
 template <class Sprites> void InsertAll(std::set<std::string>& into, const Sprites& sprites) {
@@ -156,6 +157,7 @@ Game::Game(const Options& options, const scene::GameConfig* config, ScriptFile s
                                       options.size ? static_cast<int>(options.size->y) : 0}),
       backend_(platform_), audio_(platform::OpenAudio(headless)), audioInstall_(audio_.get()),
       store_(OpenStore(options)), startingStore_(StoreDigest(store_.AllEntries())) {
+    const auto launched = std::chrono::steady_clock::now();
     const float windowToOutput = (platform_.WindowToOutput({1000, 1000}) / 1000.0f).x;
     if (options.script) {
         replay_ = std::move(script.recording);
@@ -164,7 +166,7 @@ Game::Game(const Options& options, const scene::GameConfig* config, ScriptFile s
     scene_ = std::make_unique<engine::Scene>();
     scene_->SetStore(&store_);
     if (options.seed) scene_->random.Seed(*options.seed);
-    scene_->clockAtLaunch = options.now ? engine::FromTm(*options.now) : engine::SystemLocalNow();
+    scene_->clock.Start(options.now.value_or(engine::SystemLocalNow()));
     scene_->input.screenSize = platform_.OutputSize();
     if (!config_) {
         scene_->Load(scene::BuildDemoScene);
@@ -177,9 +179,13 @@ Game::Game(const Options& options, const scene::GameConfig* config, ScriptFile s
     if (const std::filesystem::path data = DataFolder(options); !data.empty())
         backend_.KeepRastersIn(data / "sprite-cache");
     CheckSprites(*scene_, backend_);
+    lastFrame_ = std::chrono::steady_clock::now();
+    loadingMicros_ =
+        replay_ ? replay_->header.loadingMicros
+                : std::chrono::duration_cast<std::chrono::microseconds>(lastFrame_ - launched).count();
+    clockFeed_ = ClockFeed(loadingMicros_);
     if (replay_) CompareWithRecording(replay_->header);
     StartRecording();
-    lastFrame_ = std::chrono::steady_clock::now();
 }
 
 RecordingHeader Game::HeaderNow() const {
@@ -189,11 +195,12 @@ RecordingHeader Game::HeaderNow() const {
             .width = static_cast<int>(size.x),
             .height = static_cast<int>(size.y),
             .mode = ModeName(skyhop::stored::OperationMode(store_)),
-            .clock = scene_->clockAtLaunch,
+            .clock = scene_->clock.AtLaunch(),
             .config = options_.configDir ? options_.configDir->string() : "",
             .store = startingStore_,
             .autoplay = options_.autoplay,
-            .window = !headless_};
+            .window = !headless_,
+            .loadingMicros = loadingMicros_};
 }
 
 void Game::StartRecording() {
@@ -351,6 +358,7 @@ std::optional<ExitReason> Game::Frame() {
 
     const FrameStep step = NextStep();
     if (recorder_) recorder_->EndFrame(step);
+    scene_->clock.SetElapsed(clockFeed_.Elapsed(step, seconds_));
     scene_->Step(step.Seconds());
     engine::Canvas::LayOutShown(*scene_, canvases_);
     CountRuns();

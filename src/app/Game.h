@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AutoPlayer.h"
+#include "app/ClockFeed.h"
 #include "app/FatalSignals.h"
 #include "app/Invariants.h"
 #include "app/Monkey.h"
@@ -119,6 +120,8 @@ private:
     AudioInstall audioInstall_;
     engine::KeyValueStore store_;
     std::string startingStore_; // the store's digest before the game read it
+    ClockFeed clockFeed_;
+    std::int64_t loadingMicros_ = 0; // launch to the first frame
     std::unique_ptr<engine::Scene> scene_;
     engine::InputCollector input_;
     std::vector<engine::Canvas*> canvases_; // kept, so laying them out allocates nothing

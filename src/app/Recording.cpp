@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -62,6 +63,11 @@ std::string FormatHeader(const RecordingHeader& h) {
     text += "store " + h.store + "\n";
     if (h.autoplay) text += "autoplay\n";
     text += h.window ? "window\n" : "headless\n";
+    std::array<char, 40> loading{};
+    std::snprintf(loading.data(), loading.size(), "loading %lld.%06lld\n",
+                  static_cast<long long>(h.loadingMicros / 1'000'000),
+                  static_cast<long long>(h.loadingMicros % 1'000'000));
+    text += loading.data();
     return text;
 }
 
@@ -93,6 +99,11 @@ bool ReadHeaderLine(std::string_view line, RecordingHeader& h) {
         h.store = rest;
     } else if (field == "autoplay" && rest.empty()) {
         h.autoplay = true;
+    } else if (field == "loading") {
+        const double seconds = Number<double>(rest, "loading time");
+        if (!(seconds >= 0 && seconds <= kLongestFrameSeconds))
+            throw std::invalid_argument("loading time must be seconds from 0 to 3600");
+        h.loadingMicros = std::llround(seconds * kMicrosPerSecond);
     } else if ((field == "window" || field == "headless") && rest.empty()) {
         h.window = field == "window";
     } else {

@@ -38,12 +38,13 @@ struct RecordingHeader {
     std::uint32_t seed = 1; // the seed every draw started from
     int width = 0;          // the screen in pixels
     int height = 0;
-    std::string mode;              // the control mode at launch: "sliding", "tilt" or "keys"
-    engine::LocalDateTime clock{}; // the local clock at launch
-    std::string config;            // the set-up folder read ("" for the shipped one)
-    std::string store;             // StoreDigest of the store it started from
-    bool autoplay = false;         // the demo player steered (it is not recorded: it plays again)
-    bool window = false;           // played in a window (its frames took real time)
+    std::string mode;               // the control mode at launch: "sliding", "tilt" or "keys"
+    engine::LocalDateTime clock{};  // the local clock at launch
+    std::string config;             // the set-up folder read ("" for the shipped one)
+    std::string store;              // StoreDigest of the store it started from
+    bool autoplay = false;          // the demo player steered (it is not recorded: it plays again)
+    bool window = false;            // played in a window (its frames took real time)
+    std::int64_t loadingMicros = 0; // a window's time from launch to its first frame, which its clock counts
 
     friend bool operator==(const RecordingHeader&, const RecordingHeader&) = default;
 };
