@@ -23,19 +23,20 @@ using namespace widgets;
 const Color kTaken{0.17f, 0.48f, 0.16f, 1};
 
 // The click-mode card, the code below it, the panel at the bottom.
-constexpr Vec2 kClickModePosition{0, 310};
-constexpr float kCodeHeadingY = 100;
-constexpr Vec2 kFieldPosition{-120, -10};
+constexpr Vec2 kClickModePosition{0, 330};
+constexpr float kCodeHeadingY = 115;
+constexpr Vec2 kFieldPosition{-120, 10};
 constexpr Vec2 kFieldSize{560, 120};
 constexpr Vec2 kFocusRingSize{600, 160};
-constexpr Vec2 kConfirmPosition{330, -10};
+constexpr Vec2 kConfirmPosition{330, 10};
 constexpr Vec2 kConfirmSize{200, 120};
 constexpr int kCodeLimit = 16;
 constexpr float kToolsY = -355;
-constexpr Vec2 kToolsSize{820, 520};
-constexpr Vec2 kToolButtonSize{640, 110};
-constexpr float kToolRowStep = 120;
-constexpr float kFirstToolY = 1.5f * kToolRowStep; // four rows centred on the panel
+constexpr Vec2 kToolsSize{820, 560};
+// Four rows below the panel's striped top.
+constexpr Vec2 kToolButtonSize{640, 96};
+constexpr float kToolRowStep = 115;
+constexpr float kFirstToolY = 142;
 constexpr Vec2 kGiftCoinPosition{-250, 0};
 constexpr Vec2 kGiftCoinSize{80, 80};
 
