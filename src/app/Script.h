@@ -26,6 +26,7 @@ struct ScriptCommand {
         KeyDown,
         KeyUp,
         Escape,
+        Enter,
         FocusLost,
         Tilt,
         Text,
