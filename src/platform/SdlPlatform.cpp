@@ -5,7 +5,6 @@
 #include "platform/QuietStandardError.h"
 
 #include <SDL.h>
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -220,7 +219,7 @@ void SdlPlatform::HandleSensor(const SDL_SensorEvent& sensor, engine::InputColle
 void SdlPlatform::MouseDown(engine::Vec2 windowPoint, engine::InputCollector& input) {
     const engine::Vec2 point = WindowToOutput(windowPoint);
     input.PointerDown(point);
-    input.FingerDown(FingerIdFor(kMouseFinger), point);
+    PressFinger(kMouseFinger, point, input);
 }
 
 void SdlPlatform::MouseMove(engine::Vec2 windowPoint, engine::InputCollector& input) {
@@ -244,7 +243,7 @@ void SdlPlatform::HandleFinger(const SDL_Event& event, engine::InputCollector& i
     const engine::Vec2 point{event.tfinger.x * output.x, event.tfinger.y * output.y};
 
     if (event.type == SDL_FINGERDOWN) {
-        input.FingerDown(FingerIdFor(key), point);
+        PressFinger(key, point, input);
         return;
     }
     const auto found = fingerIds_.find(key);
@@ -256,13 +255,13 @@ void SdlPlatform::HandleFinger(const SDL_Event& event, engine::InputCollector& i
     }
 }
 
-int SdlPlatform::FingerIdFor(const SdlFinger& finger) {
-    if (const auto found = fingerIds_.find(finger); found != fingerIds_.end()) return found->second;
-    int id = 0;
-    while (std::any_of(fingerIds_.begin(), fingerIds_.end(), [id](const auto& f) { return f.second == id; }))
-        ++id;
-    fingerIds_.emplace(finger, id);
-    return id;
+void SdlPlatform::PressFinger(const SdlFinger& finger, engine::Vec2 point, engine::InputCollector& input) {
+    if (const auto found = fingerIds_.find(finger);
+        found != fingerIds_.end() && input.HasFinger(found->second)) {
+        input.FingerMove(found->second, point); // a second press with no release between: still one finger
+        return;
+    }
+    fingerIds_[finger] = input.NewFinger(point);
 }
 
 void SdlPlatform::CancelAllFingers(engine::InputCollector& input) {
