@@ -181,7 +181,7 @@ void RasterCache::MarkUsed(const std::filesystem::path& entry) const {
 
 void RasterCache::ReportFailure(const std::string& problem) {
     if (reportedFailure_.exchange(true)) return;
-    engine::Log("sprite cache: " + problem + "; sprites are rasterised at every launch");
+    engine::Warn("sprite cache: " + problem + "; sprites are rasterised at every launch");
 }
 
 } // namespace platform

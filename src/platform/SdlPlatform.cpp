@@ -108,7 +108,7 @@ void SdlPlatform::CreateWindowAndRenderer(int width, int height) {
         renderer_.reset(
             SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!renderer_)
-            engine::Log(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+            engine::Warn(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
     }
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) Fail("cannot create a renderer");
