@@ -65,7 +65,7 @@ TEST_F(RewardRun, SevenClaimsOnSevenDaysInSevenLaunchesAddExactly1690) {
 TEST_F(RewardRun, AKilledClaimLeavesTheOldOrTheNewThreeValues) {
     int old = 0;
     int claimed = 0;
-    for (const char* event : {"本次屏幕宽度为", "今天是第1", "签到成功"}) {
+    for (const char* event : {"本次屏幕宽度为", "今天是第0", "签到成功"}) {
         for (const char* delay : {"0", "0.01", "0.03"}) {
             SCOPED_TRACE(std::string(event) + " + " + delay + " s");
             std::filesystem::remove_all(dir / "data");
@@ -74,17 +74,18 @@ TEST_F(RewardRun, AKilledClaimLeavesTheOldOrTheNewThreeValues) {
             for (const std::string& arg : Args("2026-05-01 09:00:00", kClaim + "at 1000000 quit\n"))
                 game += " '" + arg + "'";
             const std::string log = (dir / "game.log").string();
-            e2e::WriteFile(dir / "kill.sh", game + " --log '" + log + "' >/dev/null 2>&1 &\npid=$!\n" +
-                                                "until grep -q '" + event + "' '" + log +
-                                                "' 2>/dev/null; do\n"
-                                                "  kill -0 $pid 2>/dev/null || exit 3\n  sleep 0.002\ndone\n"
-                                                "sleep " +
-                                                delay +
-                                                "\nkill -KILL $pid\nwait $pid\n"
-                                                "[ $? -eq 137 ] || exit 4\n");
+            // Waits for the line (a minute at most), then kills; exit 3: the game ended first, 4: it was not
+            // killed, 5: the line never came.
+            e2e::WriteFile(dir / "kill.sh",
+                           game + " --log '" + log + "' >/dev/null 2>&1 &\npid=$!\ntries=0\n" +
+                               "until grep -q '" + event + "' '" + log + "' 2>/dev/null; do\n" +
+                               "  kill -0 $pid 2>/dev/null || exit 3\n" + "  tries=$((tries + 1))\n" +
+                               "  [ $tries -lt 30000 ] || { kill -KILL $pid; exit 5; }\n" +
+                               "  sleep 0.002\ndone\nsleep " + delay +
+                               "\nkill -KILL $pid\nwait $pid\n[ $? -eq 137 ] || exit 4\n");
             const int status = std::system(("sh " + (dir / "kill.sh").string()).c_str());
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << "3: the game ended before the line, 4: it was not killed: " << status;
+                << "the kill script's exit: " << status;
             const auto read = RunSkyhop({"--headless", "--data-dir", (dir / "data").string(), "--until",
                                          "0.05", "--report", (dir / "report.json").string()});
             ASSERT_EQ(read.exitCode, 0) << read.output;

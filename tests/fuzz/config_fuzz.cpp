@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kFiles{"tile_data.json", "heroes.json", "game.json", scene::kHintClipsFile};
+constexpr std::array<const char*, 4> kFiles{"tile_data.json", "heroes.json", "game.json",
+                                            scene::kHintClipsFile};
 constexpr float kLongestHint = 10; // seconds
 
 struct Folder {
