@@ -1,8 +1,9 @@
 // Any bytes in place of one set-up file (the first byte picks which; the others are the shipped ones):
-// either a ConfigError naming the file, or a set-up whose numbers and derived heights are all finite and
-// whose hints each have a clip, no longer than a hint shows.
+// either a ConfigError naming the file, or a set-up whose numbers and derived heights are all finite, whose
+// prices and gifts are coins the balance can take, and whose hints each have a clip no longer than a hint shows.
 
 #include "scene/GameConfig.h"
+#include "scene/GameConfigFields.h"
 #include "scene/HintClips.h"
 
 #include <array>
@@ -65,6 +66,13 @@ void CheckAccepted(const scene::GameConfig& config) {
         if (!Finite(scene::HeroAt(config.heroes, index))) std::abort();
     }
     if (!std::isfinite(scene::LargestRise(config.tileData))) std::abort();
+    const auto checkCoins = [](const auto& amounts, const scene::config::Bounds& bounds) {
+        for (const int amount : amounts) {
+            if (!bounds.Holds(static_cast<float>(amount))) std::abort();
+        }
+    };
+    checkCoins(config.playerPrice, scene::config::kPrice);
+    checkCoins(config.coinNumber, scene::config::kGift);
 }
 
 void CheckAccepted(const scene::HintClips& hints) {
