@@ -104,5 +104,3 @@ void BM_RecordFrame(benchmark::State& state) {
 BENCHMARK(BM_RecordFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -41,13 +41,13 @@ void PlayFrame(int frame, engine::InputCollector& in) {
         in.SetScreenSize({270, 480});
         in.SetTouchScreen(true);
         in.PointerDown({135.25f, 0.1f});
-        in.FingerDown(0, {135.25f, 0.1f});
+        in.NewFinger({135.25f, 0.1f});
         in.KeyDown(ArrowKey::Left);
         in.Tilt(-0.123456789f);
     } else if (frame == 1) {
         in.PointerMove({-3.5f, 500.75f}); // dragged out of the window
         in.FingerMove(0, {-3.5f, 500.75f});
-        in.FingerDown(1, {1e-3f, 479.999f});
+        in.NewFinger({1e-3f, 479.999f});
         in.TypeText("a#b \"c\" \\x41\n中文");
         in.Backspace();
         in.KeyUp(ArrowKey::Left);

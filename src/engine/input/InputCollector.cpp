@@ -71,31 +71,19 @@ void InputCollector::PointerUp() {
     UpdatePrimary();
 }
 
-void InputCollector::FingerDown(int id, Vec2 point) {
+int InputCollector::NewFinger(Vec2 point) {
+    // An id whose end is still to be reported is not free either: the new finger would take that end over.
+    int id = 0;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; }))
+        ++id;
     Tell({.kind = InputEvent::Kind::FingerDown, .point = point, .finger = id});
-    if (LiveFinger(id) != nullptr) {
-        MoveFinger(id, point);
-        return;
-    }
-    const auto tappedThisFrame = std::find_if(fingers_.begin(), fingers_.end(),
-                                              [id](const Finger& f) { return f.id == id && f.began; });
-    if (tappedThisFrame != fingers_.end()) {
-        // Down, up and down again inside one frame: one touch that is still down.
-        tappedThisFrame->end.reset();
-        tappedThisFrame->endDue = false;
-        MoveFinger(id, point);
-        return;
-    }
     fingers_.push_back({.id = id, .point = point, .began = true});
     UpdatePrimary();
+    return id;
 }
 
 void InputCollector::FingerMove(int id, Vec2 point) {
     Tell({.kind = InputEvent::Kind::FingerMove, .point = point, .finger = id});
-    MoveFinger(id, point);
-}
-
-void InputCollector::MoveFinger(int id, Vec2 point) {
     Finger* f = LiveFinger(id);
     if (f == nullptr || f->point == point) return;
     f->delta += point - f->point;

@@ -68,7 +68,10 @@ public:
     void PointerUp();
     bool MouseButtonHeld() const { return mouseDown_; }
 
-    void FingerDown(int id, Vec2 point);
+    // A finger goes down at an id no other finger holds, which it returns. Every source (real touches, the
+    // mouse acting as a finger, scripts, the demo player) gets its ids here, so none can move or lift
+    // another's finger.
+    int NewFinger(Vec2 point);
     void FingerMove(int id, Vec2 point);
     void FingerUp(int id);
     void FingerCancel(int id);
@@ -121,7 +124,6 @@ private:
         if (listener_ != nullptr) listener_->Heard(event);
     }
     Finger* LiveFinger(int id);
-    void MoveFinger(int id, Vec2 point); // FingerMove, untold
     const Finger* EarliestLiveFinger() const;
     void EndFinger(int id, TouchPhase phase);
     void UpdatePrimary();
