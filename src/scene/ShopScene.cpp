@@ -57,11 +57,11 @@ constexpr float kTabSize = 130;
 constexpr float kTabIconSize = 100;
 
 // The buy and choose buttons and the in-use ribbon share one place; the ribbon unfolds upward from its
-// bottom edge. The tick sits on the page's top right corner.
+// bottom edge. The tick sits in the top right corner of the in-use hero's page.
 constexpr float kButtonsY = -650;
 constexpr Vec2 kBigButton{560, 150};
 constexpr float kButtonFont = 76;
-constexpr Vec2 kTickPosition{290, 560};
+constexpr Vec2 kTickPosition{280, 370}; // on the page, within its edges
 constexpr float kTickSize = 150;
 
 constexpr std::array<const char*, skyhop::kHeroCount> kHeroTitles{"Fox",    "Lucky Cat", "Dinosaur",
@@ -154,8 +154,9 @@ void BuildButtonsAndMarks(engine::Scene& scene, GameObject& panel, skyhop::ShopW
     AddLabel(scene, ribbon.gameObject(), "Label", "In use", kCentre, {0, 8}, {460, 110}, kButtonFont).color =
         kWhite;
     shop.usedSign_2 = &ribbon.gameObject();
-    shop.usedSign_1 = &AddDecoration(scene, panel, "UsedSign_1", "shop_used_tick", kCentre, kTickPosition,
-                                     {kTickSize, kTickSize})
+    // Fox's page until the shop places it on the page of the hero in use.
+    shop.usedSign_1 = &AddDecoration(scene, *shop.playersParent->Child(0), "UsedSign_1", "shop_used_tick",
+                                     kCentre, kTickPosition, {kTickSize, kTickSize})
                            .gameObject();
 }
 
