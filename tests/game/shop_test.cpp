@@ -495,6 +495,27 @@ TEST_F(ShopTest, ClosingSlidesTheShopOutHidesItAfterAFixedDelayAndBringsTheMenuB
     EXPECT_FLOAT_EQ(window.GetComponent<engine::RectTransform>()->anchoredPosition.x, 0);
 }
 
+TEST_F(ShopTest, TheTitleGoesWithTheMenuAndSlidesBackBesideIt) {
+    Launch();
+    GameStartWindow& start = *GUIManager::Instance()->StartWindow;
+    engine::GameObject& title = *start.gameObject().Child(0);
+    const auto& titleRect = *title.GetComponent<engine::RectTransform>();
+    const auto& menuRect = *start.MainUI->GetComponent<engine::RectTransform>();
+    const engine::Vec2 rest = titleRect.anchoredPosition;
+    OpenShop();
+    EXPECT_FALSE(title.ActiveInHierarchy()) << "hidden with the rest of the menu";
+
+    Tap("Btn_CloseShopWindow");
+    Frame();
+    EXPECT_TRUE(title.ActiveInHierarchy());
+    EXPECT_LT(menuRect.anchoredPosition.x, 0) << "the menu slides in from the left";
+    for (float t = 0; t < 0.4f; t += kFrame) {
+        EXPECT_FLOAT_EQ(titleRect.anchoredPosition.x, menuRect.anchoredPosition.x) << "at " << t << " s";
+        Frame();
+    }
+    EXPECT_EQ(titleRect.anchoredPosition, rest);
+}
+
 TEST_F(ShopTest, ClosingDuringThePurchaseBurstRemovesIt) {
     memoryStore.SetInt(keys::kCoinNumber, kRabbitPrice);
     Launch();
