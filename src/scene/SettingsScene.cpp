@@ -20,8 +20,6 @@ using engine::GameObject;
 using engine::Vec2;
 using namespace widgets;
 
-constexpr Vec2 kBlockerSize{4000, 4000}; // beyond any screen's canvas
-
 constexpr float kTitleY = 570;
 constexpr float kTitleFont = 84;
 constexpr Vec2 kClosePosition{400, 575};
@@ -129,11 +127,10 @@ engine::Button& AddFootLabel(engine::Scene& scene, GameObject& panel) {
 } // namespace
 
 PopUp AddPopUp(engine::Scene& scene, GameObject& startWindow, const char* name, const char* title) {
+    GameObject& backdrop = AddDimmedLayer(scene, startWindow, (std::string(name) + "Backdrop").c_str());
     GameObject& window =
-        AddImage(scene, startWindow, name, "panel", kCentre, {0, 0}, kPopUpSize).gameObject();
-    AddPanel(scene, window, "PressBlocker", kCentre, {0, 0}, kBlockerSize)
-        .AddComponent<engine::Image>()
-        .color = kClear;
+        AddImage(scene, startWindow, name, "panel", kCentre, {0, kPopUpY}, kPopUpSize).gameObject();
+    DimWhileShown(window, backdrop);
     return {window, AddTitleAndClose(scene, window, title)};
 }
 
