@@ -44,9 +44,9 @@ constexpr Vec2 kSliderSize{600, 110};
 constexpr float kSliderX = -60;
 constexpr float kSliderMin = 2;
 constexpr float kSliderMax = 5;
-// The veil spans the track and the number beside it.
-constexpr float kSliderOffX = 107;
-constexpr Vec2 kSliderOffSize{820, 120};
+// The veil spans the knob at its left end, the track and the number beside it, within the panel.
+constexpr float kSliderOffX = 72;
+constexpr Vec2 kSliderOffSize{845, 120};
 const Color kVeil{0.97f, 0.98f, 1, 0.8f};
 
 // The discreet opener of the developer gate.

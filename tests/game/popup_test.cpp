@@ -3,14 +3,21 @@
 // above.
 
 #include "WholeGame.h"
+#include "devpanel/TestUI.h"
+#include "engine/LocalTime.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "game/StoredKeys.h"
+#include "progression/ShopWindow.h"
+#include "ui/TipsWindow.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -67,6 +74,7 @@ protected:
         WholeGame::SetUp();
         scene.input.screenSize = GetParam().size;
         store.SetInt(skyhop::keys::kFirstGame, 1); // the start screen offers the guide
+        scene.clockAtLaunch = *engine::ParseDateTime("2026-05-04 09:00:00");
     }
     void Open(const PopUp& popUp) {
         Launch();
@@ -108,6 +116,95 @@ TEST_P(PopUpTest, EveryPopUpStaysClearOfTheRoundButtonsAndTheCoinCounter) {
                 EXPECT_GT(box.min.y, Box(button).Max().y) << part << " reaches down over " << button;
             EXPECT_LT(box.Max().y, counterBottom) << part << " reaches up over the coin counter";
         }
+    }
+}
+
+// --- The toast ---------------------------------------------------------------------------------------------
+
+struct Toast {
+    const char* name;
+    std::function<void(PopUpTest&)> show;
+    const char* window;             // the window it shows over
+    std::vector<std::string> shown; // more of that window the player reads, kept clear as its controls are
+};
+
+void OpenShop(PopUpTest& t) {
+    t.Tap("Btn_OpenShopWindow");
+    t.RunFor(1.2f);
+}
+
+void UnlockPanel(PopUpTest& t) {
+    t.Tap("Btn_OpenSettingWindow");
+    t.RunFor(kOpened);
+    t.Tap("Btn_OpenDevoloperInterface");
+    t.Frames(1);
+    t.Named("TestUI/pass").GetComponent<engine::InputField>()->SetText(t.config.accessCode);
+    t.Tap("Btn_DuiBiPassWord");
+    t.Frames(1);
+}
+
+const std::vector<Toast> kToasts{
+    {"TooFewCoins",
+     [](PopUpTest& t) {
+         OpenShop(t);
+         t.Tap("ButtonRight");
+         t.RunFor(0.6f);
+         t.Tap("Btn_BuyNewPlayer");
+     },
+     "ShopWindow",
+     {"Tabs"}},
+    {"AlreadyOwned",
+     [](PopUpTest& t) {
+         OpenShop(t);
+         t.Named("ShopWindow").GetComponent<skyhop::ShopWindow>()->Btn_BuyNewPlayer();
+     },
+     "ShopWindow",
+     {"Tabs"}},
+    {"SignedIn",
+     [](PopUpTest& t) {
+         t.Tap("Btn_OpenRewardWindow");
+         t.RunFor(kOpened);
+         t.Tap("Btn_ReviceButtonBtn");
+     },
+     "RewardWindow",
+     {}},
+    {"Gift",
+     [](PopUpTest& t) {
+         UnlockPanel(t);
+         t.Tap("Btn_RewardCoin");
+     },
+     "TestUI",
+     {}},
+};
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+}
+
+TEST_P(PopUpTest, AToastCoversNoControlOfTheWindowItShowsOver) {
+    for (const Toast& toast : kToasts) {
+        SCOPED_TRACE(toast.name);
+        Launch();
+        toast.show(*this);
+        RunFor(0.3f); // popped in and settled
+        engine::GameObject& shown = Named(scene::kTipsWindowName);
+        ASSERT_TRUE(shown.ActiveInHierarchy());
+        const engine::Rect box = CanvasBox(shown);
+        const engine::Vec2 screen = Named("Canvas").GetComponent<engine::Canvas>()->Size();
+        EXPECT_GE(box.min.y, 0) << "on the screen";
+        EXPECT_LE(box.Max().y, screen.y);
+
+        std::vector<const engine::GameObject*> kept;
+        scene.ForEachObject([&](engine::GameObject& o) {
+            if (o.ActiveInHierarchy() && o.GetComponent<engine::PointerHandler>() != nullptr &&
+                o.Path().find(std::string("/") + toast.window + "/") != std::string::npos)
+                kept.push_back(&o);
+        });
+        for (const std::string& name : toast.shown)
+            kept.push_back(&Named(name));
+        ASSERT_FALSE(kept.empty());
+        for (const engine::GameObject* object : kept)
+            EXPECT_FALSE(Overlap(box, CanvasBox(*object))) << "the toast covers " << object->Path();
     }
 }
 

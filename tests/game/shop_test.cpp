@@ -286,6 +286,18 @@ TEST_F(ShopTest, WhileADragHoldsEveryPageShowsItsOwnLookAndTheTickRidesOnTheHero
     }
 }
 
+TEST_F(ShopTest, ATabPressedStepsTheCarouselToItsHero) {
+    Launch();
+    OpenShop();
+    for (const int tab : {4, 1, 1}) {
+        Tap("AutoSlippage_" + std::to_string(tab));
+        RunFor(PageView::kStepTime + 0.05f);
+        EXPECT_EQ(Shop().currentPage, tab);
+        EXPECT_FLOAT_EQ(ContentX(), -tab * kPage);
+        EXPECT_FALSE(TabMarked(tab));
+    }
+}
+
 TEST_F(ShopTest, AFrameWithoutTimeMeasuresNoSpeed) {
     Launch();
     OpenShop();
