@@ -74,7 +74,7 @@ protected:
         WholeGame::SetUp();
         scene.input.screenSize = GetParam().size;
         store.SetInt(skyhop::keys::kFirstGame, 1); // the start screen offers the guide
-        scene.clockAtLaunch = *engine::ParseDateTime("2026-05-04 09:00:00");
+        scene.clock.Start(*engine::ParseDateTime("2026-05-04 09:00:00"));
     }
     void Open(const PopUp& popUp) {
         Launch();
