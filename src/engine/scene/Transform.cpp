@@ -9,6 +9,35 @@ const Transform* Transform::ParentTransform() const {
     return parent != nullptr ? &parent->transform() : nullptr;
 }
 
+void Transform::WorldChanged() {
+    if (nothingKeptBelow_) return;
+    kept_ = 0;
+    nothingKeptBelow_ = true;
+    for (GameObject* child : owner_->Children())
+        child->transform().WorldChanged();
+}
+
+void Transform::Keep(Kept value) const {
+    kept_ |= value;
+    for (const Transform* t = this; t != nullptr && t->nothingKeptBelow_; t = t->ParentTransform())
+        t->nothingKeptBelow_ = false;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    WorldChanged();
+}
+
+void Transform::SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    WorldChanged();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    WorldChanged();
+}
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p = localPosition_;
     const Vec2 scaled = Rotate({local.x * localScale_.x, local.y * localScale_.y}, localRotation_);
@@ -28,36 +57,48 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 Vec3 Transform::Position() const {
+    if (kept_ & kPosition) return position_;
     const Transform* parent = ParentTransform();
-    return parent != nullptr ? parent->TransformPoint(localPosition_) : localPosition_;
+    if (parent == nullptr) return localPosition_;
+    position_ = parent->TransformPoint(localPosition_);
+    Keep(kPosition);
+    return position_;
 }
 
 void Transform::SetPosition(Vec3 world) {
     const Transform* parent = ParentTransform();
-    localPosition_ = parent != nullptr ? parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(world) : world);
 }
 
 float Transform::Rotation() const {
+    if (kept_ & kRotation) return rotation_;
     const Transform* parent = ParentTransform();
-    return (parent != nullptr ? parent->Rotation() : 0.0f) + localRotation_;
+    if (parent == nullptr) return localRotation_;
+    rotation_ = parent->Rotation() + localRotation_;
+    Keep(kRotation);
+    return rotation_;
 }
 
 void Transform::SetRotation(float worldDegrees) {
     const Transform* parent = ParentTransform();
-    localRotation_ = worldDegrees - (parent != nullptr ? parent->Rotation() : 0.0f);
+    SetLocalRotation(worldDegrees - (parent != nullptr ? parent->Rotation() : 0.0f));
 }
 
 Vec3 Transform::LossyScale() const {
+    if (kept_ & kScale) return lossyScale_;
     const Transform* parent = ParentTransform();
     if (parent == nullptr) return localScale_;
     const Vec3 p = parent->LossyScale();
-    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    lossyScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    Keep(kScale);
+    return lossyScale_;
 }
 
 void Transform::CopyLocal(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    WorldChanged();
 }
 
 } // namespace engine
