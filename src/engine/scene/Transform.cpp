@@ -2,6 +2,8 @@
 
 #include "engine/scene/GameObject.h"
 
+#include <vector>
+
 namespace engine {
 
 const Transform* Transform::ParentTransform() const {
@@ -9,12 +11,14 @@ const Transform* Transform::ParentTransform() const {
     return parent != nullptr ? &parent->transform() : nullptr;
 }
 
-void Transform::WorldChanged() {
+void Transform::WorldChanged(std::uint8_t here, std::uint8_t below) {
     if (nothingKeptBelow_) return;
-    kept_ = 0;
-    nothingKeptBelow_ = true;
-    for (GameObject* child : owner_->Children())
-        child->transform().WorldChanged();
+    kept_ &= static_cast<std::uint8_t>(~here);
+    const std::vector<GameObject*>& children = owner_->Children();
+    for (GameObject* child : children)
+        child->transform().WorldChanged(below, below);
+    if (here == kAll && below == kAll) nothingKeptBelow_ = true;
+    if (kept_ == 0 && children.empty()) nothingKeptBelow_ = true;
 }
 
 void Transform::Keep(Kept value) const {
@@ -23,19 +27,21 @@ void Transform::Keep(Kept value) const {
         t->nothingKeptBelow_ = false;
 }
 
+// An object's own rotation and scale do not depend on its position, nor its position on its rotation and
+// scale; those below it depend on all three.
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    WorldChanged();
+    WorldChanged(kPosition, kPosition);
 }
 
 void Transform::SetLocalRotation(float degrees) {
     localRotation_ = degrees;
-    WorldChanged();
+    WorldChanged(kRotation, kPosition | kRotation);
 }
 
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
-    WorldChanged();
+    WorldChanged(kScale, kPosition | kScale);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

@@ -42,12 +42,12 @@ private:
     friend class GameObject;
     friend class Scene;
 
-    enum Kept : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4 };
+    enum Kept : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
 
     const Transform* ParentTransform() const;
-    // The kept world values of this object and all below it are out of date: its own values or a parent
-    // changed.
-    void WorldChanged();
+    // Some kept world values are out of date: `here` of this object's and `below` of every object under it
+    // (a new parent makes all of them so).
+    void WorldChanged(std::uint8_t here = kAll, std::uint8_t below = kAll);
     // Marks a world value worked out; the parents' no longer count as all out of date.
     void Keep(Kept value) const;
 
