@@ -62,11 +62,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
             divide(d.z, localScale_.z)};
 }
 
-Vec3 Transform::Position() const {
-    if (kept_ & kPosition) return position_;
+Vec3 Transform::WorkOutPosition() const {
     const Transform* parent = ParentTransform();
-    if (parent == nullptr) return localPosition_;
-    position_ = parent->TransformPoint(localPosition_);
+    position_ = parent != nullptr ? parent->TransformPoint(localPosition_) : localPosition_;
     Keep(kPosition);
     return position_;
 }
@@ -76,11 +74,9 @@ void Transform::SetPosition(Vec3 world) {
     SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(world) : world);
 }
 
-float Transform::Rotation() const {
-    if (kept_ & kRotation) return rotation_;
+float Transform::WorkOutRotation() const {
     const Transform* parent = ParentTransform();
-    if (parent == nullptr) return localRotation_;
-    rotation_ = parent->Rotation() + localRotation_;
+    rotation_ = (parent != nullptr ? parent->Rotation() : 0.0f) + localRotation_;
     Keep(kRotation);
     return rotation_;
 }
@@ -90,12 +86,14 @@ void Transform::SetRotation(float worldDegrees) {
     SetLocalRotation(worldDegrees - (parent != nullptr ? parent->Rotation() : 0.0f));
 }
 
-Vec3 Transform::LossyScale() const {
-    if (kept_ & kScale) return lossyScale_;
+Vec3 Transform::WorkOutLossyScale() const {
     const Transform* parent = ParentTransform();
-    if (parent == nullptr) return localScale_;
-    const Vec3 p = parent->LossyScale();
-    lossyScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    if (parent == nullptr) {
+        lossyScale_ = localScale_;
+    } else {
+        const Vec3 p = parent->LossyScale();
+        lossyScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    }
     Keep(kScale);
     return lossyScale_;
 }

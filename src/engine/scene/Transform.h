@@ -25,11 +25,12 @@ public:
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s);
 
-    Vec3 Position() const;
+    // Read every frame by many, so the kept value is read inline.
+    Vec3 Position() const { return (kept_ & kPosition) != 0 ? position_ : WorkOutPosition(); }
     void SetPosition(Vec3 world);
-    float Rotation() const;
+    float Rotation() const { return (kept_ & kRotation) != 0 ? rotation_ : WorkOutRotation(); }
     void SetRotation(float worldDegrees);
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return (kept_ & kScale) != 0 ? lossyScale_ : WorkOutLossyScale(); }
 
     // Maps a point from this object's local space to world space, and back.
     Vec3 TransformPoint(Vec3 local) const;
@@ -45,6 +46,9 @@ private:
     enum Kept : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
 
     const Transform* ParentTransform() const;
+    Vec3 WorkOutPosition() const;
+    float WorkOutRotation() const;
+    Vec3 WorkOutLossyScale() const;
     // Some kept world values are out of date: `here` of this object's and `below` of every object under it
     // (a new parent makes all of them so).
     void WorldChanged(std::uint8_t here = kAll, std::uint8_t below = kAll);
