@@ -57,7 +57,8 @@ void GameManager::Start() {
 
 void GameManager::Update() {
     const engine::InputState& in = input();
-    if (hudPending_ && GameState == skyhop::GameState::Game && (in.focusLost || in.escapePressed))
+    if (hudPending_ && GameState == skyhop::GameState::Game &&
+        (in.focusLost || in.escapePressed || in.pausePressed))
         pauseWhenHudShows_ = true;
 }
 

@@ -126,8 +126,10 @@ PopUp AddPopUp(engine::Scene& scene, GameObject& startWindow, const char* name, 
 engine::Button& AddTitleAndClose(engine::Scene& scene, GameObject& window, const char* title) {
     AddLabel(scene, window, "Title", title, kCentre, {0, kTitleY}, {600, 120}, kTitleFont).color =
         kHeadingInk;
-    return AddIconButton(scene, window, "Btn_CloseSelf", "icon_close", kCentre, kClosePosition,
-                         kCloseDiameter);
+    engine::Button& close =
+        AddIconButton(scene, window, "Btn_CloseSelf", "icon_close", kCentre, kClosePosition, kCloseDiameter);
+    close.cancels = true;
+    return close;
 }
 
 engine::Button& AddModeChoice(engine::Scene& scene, GameObject& parent, const char* name, const char* picture,

@@ -35,6 +35,7 @@ public:
     void OnDisable() override;
     void OnPointerClick() override;
     void OnDeselect() override;
+    bool Focusable() const override { return interactable; }
 
 private:
     void DropFocus();
