@@ -27,6 +27,8 @@ constexpr float kRecycleFactor = 1.5f;
 constexpr float kShakeStrength = 0.5f;
 constexpr int kShakeVibrato = 10;
 constexpr float kShakeRandomness = 90;
+constexpr float kGameOverRumble = 0.8f;
+constexpr int kGameOverRumbleTime = 400; // milliseconds
 
 } // namespace
 
@@ -123,6 +125,7 @@ void GameManager::GameOver() {
     scene().Tweens().ShakePosition(Wired(_camera).gameObject(), gameOverAniTime, kShakeStrength,
                                    kShakeVibrato, kShakeRandomness, true, random());
     skyhop::MusicManager::Required(*this).isOverMusic = true;
+    skyhop::AudioManager::Required(*this).Rumble(kGameOverRumble, kGameOverRumbleTime);
     Invoke(&GameManager::GameOverInvoke, gameOverAniTime);
 }
 

@@ -84,7 +84,12 @@ public:
     InputState input;
     Random random;
     bool screenNeverSleeps = false; // the platform keeps the screen on while this is set
-    LocalDateTime clockAtLaunch;    // the local clock when the program started, set by the app
+    // A rumble of the gamepads the game asked for in this frame; the app hands it on and clears it.
+    struct Rumble {
+        float strength = 0; // 0 to 1
+        int milliseconds = 0;
+    } rumble;
+    LocalDateTime clockAtLaunch; // the local clock when the program started, set by the app
 
     // The local clock: the reading at launch advanced by the real frame time since, to the whole second.
     LocalDateTime LocalNow() const;
