@@ -41,6 +41,7 @@ void GameManager::Awake() {
     RecycleSize = camera.ViewportToWorldPoint({0, 0, 0}).y * kRecycleFactor;
     Wired(MusicManager).MusicIsOpen = stored::MusicIsOpen(scene().Store());
     Wired(AudioManager).AudioIsOpen = stored::AudioIsOpen(scene().Store());
+    scene().Tweens().reduceMotion = stored::ReduceMotion(scene().Store()) != 0;
     Wired(DataManger).GetPlayerIndex();
     if (playerAniScript) playerAniScript->SwitchPlayerAni();
     cameraInitPos = camera.transform().Position();

@@ -124,7 +124,7 @@ void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
 void Enemy::EnemyDead() {
     const float angle = static_cast<float>(random().Range(kSpinAngleMin, kSpinAngleEnd));
     const float spinTime = random().Range(kSpinTimeMin, kSpinTimeMax);
-    scene().Tweens().Rotate(gameObject(), angle, spinTime);
+    scene().Tweens().Rotate(gameObject(), angle, spinTime).Decorative();
     collider_->SetEnabled(false);
     rigidbody_->SetVelocity({0, 0});
     rigidbody_->SetGravityScale(kDeadGravityScale);
