@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Input.h"
-#include "engine/LocalTime.h"
+#include "engine/LocalClock.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/scene/GameObject.h"
@@ -89,10 +89,10 @@ public:
         float strength = 0; // 0 to 1
         int milliseconds = 0;
     } rumble;
-    LocalDateTime clockAtLaunch; // the local clock when the program started, set by the app
+    LocalClock clock; // started and fed by the app
 
-    // The local clock: the reading at launch advanced by the real frame time since, to the whole second.
-    LocalDateTime LocalNow() const;
+    // The local date and time now, to the whole second.
+    LocalDateTime LocalNow() const { return clock.Now(); }
 
     PhysicsWorld& Physics() { return *physics_; }
     TweenSystem& Tweens() { return *tweens_; }
