@@ -34,11 +34,11 @@ struct InputState {
     int backspaces = 0;           // erase presses this frame
     bool textInputActive = false; // set by a focused text field, so the platform opens text input
     bool escapePressed = false;   // Escape on a desktop, the back key on a phone
+    bool submitPressed = false;   // Enter, Space, a pad's A or the on-screen keyboard's Done
     bool focusLost = false;       // the window lost the focus or the app went to the background
     bool touchScreen = false;     // a touch screen is there; else the pointer is a mouse
     float padSteer = 0;           // the gamepads' left sticks, -1 (full left) to 1, their dead zone taken off
     FocusMove focusMove = FocusMove::None; // a key or a pad's d-pad moved the menu focus this frame
-    bool submitPressed = false;            // Enter, Space or a pad's A: presses the focused control
     bool pausePressed = false;             // a pad's Start
 
     // Clears what only lasts one frame; held state stays.
@@ -48,9 +48,9 @@ struct InputState {
         typedText.clear();
         backspaces = 0;
         escapePressed = false;
+        submitPressed = false;
         focusLost = false;
         focusMove = FocusMove::None;
-        submitPressed = false;
         pausePressed = false;
     }
 

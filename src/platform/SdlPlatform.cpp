@@ -76,7 +76,9 @@ void HandleKey(const SDL_KeyboardEvent& key, engine::InputCollector& input) {
     if (sym == SDLK_LEFT) input.KeyDown(engine::ArrowKey::Left);
     if (sym == SDLK_RIGHT) input.KeyDown(engine::ArrowKey::Right);
     if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) input.Escape();
-    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_SPACE) input.Submit();
+    // In a text field Space is a letter.
+    const bool space = sym == SDLK_SPACE && SDL_IsTextInputActive() == SDL_FALSE;
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || space) input.Submit();
 }
 
 // SDL lists the mouse as a touch device too while it makes touch events; only the others are screens.

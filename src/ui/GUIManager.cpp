@@ -30,7 +30,7 @@ const engine::Vec3 kFullScale{1, 1, 1};
 const engine::Vec3 kNoScale{0, 0, 0};
 constexpr const char* kNotEnoughCoins = "Hello, you don’t have enough gold coins!";
 constexpr const char* kNotEnoughCoinsLog = "您的钱不够哦";
-constexpr const char* kNotSaving = "SkyHop is already open: progress made here will not be saved";
+constexpr const char* kNotSaving = "SkyHop is open twice: this one won't save";
 
 // For the windows that are not built yet.
 void SetShown(engine::GameObject* object, bool shown) {

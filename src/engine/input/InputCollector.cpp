@@ -55,11 +55,11 @@ void InputCollector::BeginFrame() {
         pad.right.BeginFrame();
     }
     focusMove_ = FocusMove::None;
-    submit_ = false;
     pause_ = false;
     typedText_.clear();
     backspaces_ = 0;
     escape_ = false;
+    submit_ = false;
     focusLost_ = false;
 }
 
@@ -153,16 +153,16 @@ void InputCollector::Escape() {
     escape_ = true;
 }
 
+void InputCollector::Submit() {
+    submit_ = true;
+}
+
 void InputCollector::LoseFocus() {
     focusLost_ = true;
 }
 
 void InputCollector::MoveFocus(FocusMove move) {
     focusMove_ = move;
-}
-
-void InputCollector::Submit() {
-    submit_ = true;
 }
 
 InputCollector::Pad& InputCollector::PadOf(int id) {
@@ -247,11 +247,11 @@ void InputCollector::Fill(InputState& state) const {
     state.typedText = typedText_;
     state.backspaces = backspaces_;
     state.escapePressed = escape_;
+    state.submitPressed = submit_;
     state.focusLost = focusLost_;
     state.touchScreen = touchScreen_;
     state.padSteer = PadSteer();
     state.focusMove = focusMove_;
-    state.submitPressed = submit_;
     state.pausePressed = pause_;
 }
 

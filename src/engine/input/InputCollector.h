@@ -45,12 +45,13 @@ public:
     void SetTouchScreen(bool present);
     // Escape on a desktop or the back key on a phone; a press with no release, shown in this frame's Fill.
     void Escape();
+    // Enter, Space (outside a text field) or the on-screen keyboard's Done: presses the focused control or
+    // confirms the text field; a press shown in this frame's Fill.
+    void Submit();
     // The window lost the focus or the app went to the background; shown in this frame's Fill.
     void LoseFocus();
     // Tab, Shift+Tab or an arrow key, for the menu focus.
     void MoveFocus(FocusMove move);
-    // Enter or Space: presses the focused control.
-    void Submit();
 
     // Gamepads, told apart by an id of the platform's. The d-pad moves the menu focus and steers as the arrow
     // keys do; A presses the focused control, B is Escape, Start pauses.
@@ -118,9 +119,9 @@ private:
     std::string typedText_;
     int backspaces_ = 0;
     bool escape_ = false;
+    bool submit_ = false;
     bool focusLost_ = false;
     FocusMove focusMove_ = FocusMove::None;
-    bool submit_ = false;
     bool pause_ = false;
     std::vector<Pad> pads_; // in the order they were first seen
     Vec2 screenSize_{1080, 1920};
