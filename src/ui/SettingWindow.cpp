@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Wiring.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -70,11 +71,19 @@ void SettingWindow::Btn_SwitchAudio() {
     audio.Init();
 }
 
+void SettingWindow::Btn_SwitchReduceMotion() {
+    AudioManager::Required(*this).PlayAudio(clips::kUiSwitch, true);
+    engine::TweenSystem& tweens = scene().Tweens();
+    tweens.reduceMotion = !tweens.reduceMotion;
+    scene().Store().SetInt(keys::kReduceMotion, tweens.reduceMotion ? 1 : 0);
+    SwitchMusicBtnImg();
+}
+
 void SettingWindow::Btn_SwitchOperationMode(int index) {
     GUIManager& ui = GUIManager::Required(*this);
     if (!IsKnownMode(index)) {
-        engine::Warn("control mode " + std::to_string(index) + " refused: only 101, 110 and 111 exist; kept " +
-                    std::to_string(ui.OperationMode));
+        engine::Warn("control mode " + std::to_string(index) +
+                     " refused: only 101, 110 and 111 exist; kept " + std::to_string(ui.OperationMode));
         return;
     }
     ui.OperationMode = index;
@@ -107,6 +116,7 @@ void SettingWindow::InvokeCloseWindow() {
 void SettingWindow::SwitchMusicBtnImg() {
     Music->sprite = MusicManager::Required(*this).MusicIsOpen != 0 ? open : close;
     Audio->sprite = AudioManager::Required(*this).AudioIsOpen != 0 ? open : close;
+    ReduceMotion->sprite = scene().Tweens().reduceMotion ? open : close;
 }
 
 void SettingWindow::SwitchControlModeImage(int index) {

@@ -31,7 +31,7 @@ const std::vector<Timed> kSession{
     {1.6, Step::Down},
     {1.7, Step::Press},
     {2.1, Step::Back},
-    // The shop: Heroes, the arrow to the second page, its buy button.
+    // The shop: Heroes, the arrow to the second page, its buy button under the tabs.
     {3.0, Step::Reveal},
     {3.1, Step::Down},
     {3.2, Step::Down},
@@ -40,6 +40,7 @@ const std::vector<Timed> kSession{
     {4.6, Step::Right},
     {4.7, Step::Press},
     {5.5, Step::Down},
+    {5.55, Step::Down},
     {5.6, Step::Press},
     {7.0, Step::Back},
     // The daily gift: Daily, then Claim under the close button.
@@ -111,10 +112,10 @@ TEST_P(MenusBy, AWholeSessionIsPlayedWithoutAPointer) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const nlohmann::json report = e2e::ReadJson(dir / "report.json");
     const nlohmann::json& store = report["store"];
-    EXPECT_EQ(store["MusicIsOpen"], 0) << "settings";
-    EXPECT_EQ(store["PlayerHaveState"], "110000") << "the shop";
-    EXPECT_EQ(store["lastSignIndex"], 1) << "the daily gift";
-    EXPECT_EQ(store["CoinNumber"], 20000 - 16888 + 100);
+    EXPECT_EQ(store.value("MusicIsOpen", -1), 0) << "settings";
+    EXPECT_EQ(store.value("PlayerHaveState", ""), "110000") << "the shop";
+    EXPECT_EQ(store.value("lastSignIndex", -1), 1) << "the daily gift";
+    EXPECT_EQ(store.value("CoinNumber", -1), 20000 - 16888 + 100);
     EXPECT_EQ(report["runs"], 1);
     EXPECT_TRUE(e2e::Shows(report, "StartWindow")) << "home after the game over";
     EXPECT_FALSE(e2e::Shows(report, "OverWindow"));
