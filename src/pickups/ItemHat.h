@@ -1,18 +1,15 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "pickups/FlightItem.h"
 
 namespace skyhop {
 
-class Player;
-
 // A hat on a platform: a two-second flight when the hero touches it.
-class ItemHat : public engine::Component {
+class ItemHat : public FlightItem {
 public:
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    static constexpr Flight kFlight{2, 15, 0}; // the hero's child 0 is the hat it wears
 
-private:
-    Player* player = nullptr;
+    ItemHat() : FlightItem(kFlight) {}
 };
 
 } // namespace skyhop

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "pickups/FlightItem.h"
 
 namespace skyhop {
 
-class Player;
-
 // A rocket on a platform: a longer, faster flight when the hero touches it.
-class ItemRocket : public engine::Component {
+class ItemRocket : public FlightItem {
 public:
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    static constexpr Flight kFlight{3, 20, 1}; // the hero's child 1 is the rocket it wears
 
-private:
-    Player* player = nullptr;
+    ItemRocket() : FlightItem(kFlight) {}
 };
 
 } // namespace skyhop

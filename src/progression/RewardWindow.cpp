@@ -99,7 +99,7 @@ void RewardWindow::ChangeReceiveNumberColor() {
         engine::GameObject& reward = engine::WiredChild(cell, kRewardChild);
         reward.SetActive(true);
         engine::WiredComponent<engine::Text>(engine::WiredChild(reward, 0)).text =
-            std::to_string(kCoins[static_cast<std::size_t>(i)]);
+            std::to_string(coinNumber[static_cast<std::size_t>(i)]);
         engine::WiredChild(cell, kClaimedChild).SetActive(false);
     }
     for (int j = 0; j < claimed; ++j) {
@@ -124,7 +124,7 @@ void RewardWindow::ChangeReceiveNumberColor() {
 void RewardWindow::Btn_ReviceButtonBtn() {
     if (todayIsAlreadySign || signIndex < 0 || signIndex >= kDays) return;
     AudioManager::Required(*this).PlayAudio(clips::kUiReward, true);
-    const int amount = kCoins[static_cast<std::size_t>(signIndex)];
+    const int amount = coinNumber[static_cast<std::size_t>(signIndex)];
     GUIManager& ui = GUIManager::Required(*this);
     engine::KeyValueStore& store = scene().Store();
     {

@@ -23,8 +23,8 @@ class RewardBadge;
 class RewardWindow : public engine::Component {
 public:
     static constexpr int kDays = 7;
-    static constexpr std::array<int, kDays> kCoins{100, 120, 160, 200, 260, 350, 500};
 
+    std::array<int, kDays> coinNumber{}; // each day's coins, day 1 first, from the set-up data
     int signIndex = 0;
     engine::Button* rewardBtn = nullptr;
     engine::GameObject* AlreadyReceiveTxt = nullptr;

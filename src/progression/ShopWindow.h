@@ -39,6 +39,7 @@ public:
     engine::Button* leftPage = nullptr;
     engine::Button* rightPage = nullptr;
     engine::GameObject* buyPlayerEffect = nullptr; // template whose particle effects stop by themselves
+    std::array<int, kHeroCount> playerPrice{};     // by hero index, from the set-up data
 
     void OnEnable() override;
     void OnDisable() override;
@@ -67,7 +68,6 @@ private:
     engine::Routine DestroyEffect(engine::ObjectHandle effect);
     void PlayBoughtAnimation(engine::GameObject& picture);
 
-    std::array<int, kHeroCount> playerPrice{0, 16888, 7800, 6600, 8000, 5555};
     engine::ObjectHandle buyEffect;
     bool closing = false;
 };

@@ -64,22 +64,34 @@ TileData_SO ReadTiles(const Problems& problems) {
     return tiles;
 }
 
-skyhop::InitializationGame ReadHeroes(const Problems& problems) {
+void ReadHeroes(const Problems& problems, GameConfig& config) {
     const JsonFile file(problems, kHeroFile);
     const Json& root = file.Root();
-    skyhop::InitializationGame heroes;
-    std::set<std::string> fieldNames;
+    std::set<std::string> fieldNames{kPriceField};
     for (const HeroField& field : kHeroFields)
         fieldNames.insert(field.name);
     for (int index = 0; index < skyhop::kHeroCount; ++index) {
         const std::string& name = HeroNames()[static_cast<std::size_t>(index)];
         const Json& hero = file.Object(root, "", name);
         for (const HeroField& field : kHeroFields)
-            Pick(heroes, index).*field.value = file.Number(hero, name, field.name);
+            Pick(config.heroes, index).*field.value = file.Number(hero, name, field.name);
+        config.playerPrice[static_cast<std::size_t>(index)] = file.Whole(hero, name, kPriceField);
         file.OnlyKnown(hero, name, fieldNames);
     }
     file.OnlyKnown(root, "", {HeroNames().begin(), HeroNames().end()});
-    return heroes;
+}
+
+// The seven days' gifts, day 1 first.
+void ReadGifts(const JsonFile& file, GameConfig& config) {
+    const Json& reward = file.Object(file.Root(), "", "RewardWindow");
+    const std::vector<int> gifts = file.Wholes(reward, "RewardWindow", "coinNumber");
+    if (gifts.size() != config.coinNumber.size()) {
+        file.Fail("RewardWindow.coinNumber", "must hold one gift for each of the " +
+                                                 std::to_string(config.coinNumber.size()) + " days, got " +
+                                                 std::to_string(gifts.size()));
+    }
+    std::copy(gifts.begin(), gifts.end(), config.coinNumber.begin());
+    file.OnlyKnown(reward, "RewardWindow", {"coinNumber"});
 }
 
 void ReadGame(const Problems& problems, GameConfig& config) {
@@ -99,9 +111,11 @@ void ReadGame(const Problems& problems, GameConfig& config) {
     const Json& gate = file.Object(root, "", "TestUI");
     config.accessCode = file.Text(gate, "TestUI", "accessCode");
     file.OnlyKnown(gate, "TestUI", {"accessCode"});
+    ReadGifts(file, config);
     file.OnlyKnown(root, "",
                    {"hatSpawnProbability", "rocketSpawnProbability", "gameOverAniTime", "OverWindow",
-                    "windowAniTime", "PlayerAmount", "BgSprites_normal", "BgSprites_special", "TestUI"});
+                    "windowAniTime", "PlayerAmount", "BgSprites_normal", "BgSprites_special", "TestUI",
+                    "RewardWindow"});
 }
 
 void CheckTiles(const Problems& problems, const TileData_SO& tiles) {
@@ -132,12 +146,14 @@ void CheckTiles(const Problems& problems, const TileData_SO& tiles) {
         problems.Within(kTileFile, mover.name, tiles.*mover.value, mover.bounds);
 }
 
-void CheckHeroes(const Problems& problems, const skyhop::InitializationGame& heroes) {
+void CheckHeroes(const Problems& problems, const GameConfig& config) {
     for (int index = 0; index < skyhop::kHeroCount; ++index) {
         const std::string& name = HeroNames()[static_cast<std::size_t>(index)];
         for (const HeroField& field : kHeroFields)
-            problems.Within(kHeroFile, name + "." + field.name, HeroAt(heroes, index).*field.value,
+            problems.Within(kHeroFile, name + "." + field.name, HeroAt(config.heroes, index).*field.value,
                             field.bounds);
+        problems.WithinWhole(kHeroFile, name + "." + kPriceField,
+                             config.playerPrice[static_cast<std::size_t>(index)], kPrice);
     }
 }
 
@@ -162,6 +178,10 @@ void CheckGame(const Problems& problems, const GameConfig& config) {
                 problems.Fail(kGameFile, std::string(field) + "[" + std::to_string(i) + "]", "is empty");
         }
     }
+    for (std::size_t day = 0; day < config.coinNumber.size(); ++day) {
+        problems.WithinWhole(kGameFile, "RewardWindow.coinNumber[" + std::to_string(day) + "]",
+                             config.coinNumber[day], kGift);
+    }
 }
 
 void CheckClimb(const Problems& problems, const GameConfig& config) {
@@ -180,7 +200,7 @@ void CheckClimb(const Problems& problems, const GameConfig& config) {
 
 void Check(const Problems& problems, const GameConfig& config) {
     CheckTiles(problems, config.tileData);
-    CheckHeroes(problems, config.heroes);
+    CheckHeroes(problems, config);
     CheckGame(problems, config);
     CheckClimb(problems, config);
 }
@@ -225,7 +245,7 @@ GameConfig LoadGameValues(const std::filesystem::path& folder) {
     const Problems problems(folder);
     GameConfig config;
     config.tileData = ReadTiles(problems);
-    config.heroes = ReadHeroes(problems);
+    ReadHeroes(problems, config);
     ReadGame(problems, config);
     Check(problems, config);
     return config;

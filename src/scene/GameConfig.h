@@ -1,9 +1,12 @@
 #pragma once
 
+#include "player/DataManger.h"
 #include "player/InitializationGame.h"
+#include "progression/RewardWindow.h"
 #include "scene/HintClips.h"
 #include "world/TileData_SO.h"
 
+#include <array>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -18,11 +21,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The values a scene editor would hold: the platform tuning table, the heroes' stats, the item chances, the
-// window timings, the background sets and the control hints' animations.
+// The values a scene editor would hold: the platform tuning table, the heroes' stats and prices, the item
+// chances, the window timings, the background sets, the daily gifts and the control hints' animations.
 struct GameConfig {
-    skyhop::TileData_SO tileData;      // tile_data.json
-    skyhop::InitializationGame heroes; // heroes.json, in hero-index order
+    skyhop::TileData_SO tileData;                      // tile_data.json
+    skyhop::InitializationGame heroes;                 // heroes.json, in hero-index order
+    std::array<int, skyhop::kHeroCount> playerPrice{}; // heroes.json, each hero's Price
     // game.json
     float hatSpawnProbability = 0;
     float rocketSpawnProbability = 0;
@@ -34,7 +38,8 @@ struct GameConfig {
     std::string accessCode; // TestUI.accessCode: unlocks the developer panel; empty never unlocks
     std::vector<std::string> BgSprites_normal;
     std::vector<std::string> BgSprites_special;
-    HintClips hintClips; // hint_clips.json
+    std::array<int, skyhop::RewardWindow::kDays> coinNumber{}; // RewardWindow.coinNumber: each day's coins
+    HintClips hintClips;                                       // hint_clips.json
 };
 
 // The hero's height, which a jump must clear the highest step by.

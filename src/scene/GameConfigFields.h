@@ -33,6 +33,11 @@ inline constexpr Bounds kMoveSpeed{0, 50, false};
 inline constexpr Bounds kChance{0, 100, true, "a chance "};
 inline constexpr Bounds kAnimationTime{0, 10, false}; // seconds
 inline constexpr Bounds kTitleHeight{-960, 960};      // reference pixels from the screen's centre
+// Coins: far below the balance's 32-bit limit, so a week of gifts or a price never wraps it.
+inline constexpr Bounds kPrice{0, 1000000, true, "a price "};
+inline constexpr Bounds kGift{0, 1000000, true, "a gift "};
+
+inline constexpr const char* kPriceField = "Price"; // a hero's price in heroes.json
 
 inline constexpr const char* kTileFile = "tile_data.json";
 inline constexpr const char* kHeroFile = "heroes.json";

@@ -151,6 +151,12 @@ void Problems::Within(const char* file, const std::string& field, float value, c
         Fail(file, field, "must be " + bounds.Describe() + ", got " + engine::FormatFloat(value));
 }
 
+void Problems::WithinWhole(const char* file, const std::string& field, int value,
+                           const Bounds& bounds) const {
+    if (!bounds.Holds(static_cast<float>(value)))
+        Fail(file, field, "must be " + bounds.Describe() + ", got " + std::to_string(value));
+}
+
 Json ReadJson(const std::filesystem::path& file) {
     const std::string text = ReadText(file);
     Json root = Json::parse(text, nullptr, false);
@@ -191,12 +197,15 @@ float JsonFile::Number(const Json& object, const std::string& path, const std::s
 }
 
 int JsonFile::Whole(const Json& object, const std::string& path, const std::string& key) const {
-    const Json& value = Field(object, path, key);
-    if (!value.is_number_integer()) Fail(Join(path, key), "must be a whole number, got " + Shown(value));
+    return WholeAt(Field(object, path, key), Join(path, key));
+}
+
+int JsonFile::WholeAt(const Json& value, const std::string& field) const {
+    if (!value.is_number_integer()) Fail(field, "must be a whole number, got " + Shown(value));
     // Compared as a double: an unsigned number beyond the signed range would wrap as a long long.
     const double number = value.get<double>();
     if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        Fail(Join(path, key), "is too large, got " + value.dump());
+        Fail(field, "is too large, got " + value.dump());
     return static_cast<int>(value.get<long long>());
 }
 
@@ -218,6 +227,16 @@ std::vector<std::string> JsonFile::Names(const Json& object, const std::string& 
         names.push_back(value[i].get<std::string>());
     }
     return names;
+}
+
+std::vector<int> JsonFile::Wholes(const Json& object, const std::string& path, const std::string& key) const {
+    const Json& value = Field(object, path, key);
+    const std::string field = Join(path, key);
+    if (!value.is_array()) Fail(field, "must be an array of whole numbers, got " + TypeOf(value));
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < value.size(); ++i)
+        numbers.push_back(WholeAt(value[i], field + "[" + std::to_string(i) + "]"));
+    return numbers;
 }
 
 void JsonFile::OnlyKnown(const Json& object, const std::string& path,

@@ -23,6 +23,8 @@ public:
     [[noreturn]] void Fail(const char* file, const std::string& field, const std::string& problem) const;
     std::filesystem::path File(const char* file) const { return folder_ / file; }
     void Within(const char* file, const std::string& field, float value, const Bounds& bounds) const;
+    // A whole number, quoted whole in the message.
+    void WithinWhole(const char* file, const std::string& field, int value, const Bounds& bounds) const;
 
 private:
     std::filesystem::path folder_;
@@ -45,12 +47,14 @@ public:
     // The value is never quoted back: the field may hold a secret.
     std::string Text(const Json& object, const std::string& path, const std::string& key) const;
     std::vector<std::string> Names(const Json& object, const std::string& path, const std::string& key) const;
+    std::vector<int> Wholes(const Json& object, const std::string& path, const std::string& key) const;
     // A field the game does not read (a typo for a real one, or one meant for another file) would be ignored.
     void OnlyKnown(const Json& object, const std::string& path, const std::set<std::string>& known) const;
 
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const;
 
 private:
+    int WholeAt(const Json& value, const std::string& field) const;
     static std::string TypeOf(const Json& value);
     static std::string Shown(const Json& value);
 

@@ -386,10 +386,10 @@ skyhop::UIstartGameAni& BuildInterface(engine::Scene& scene, const GameConfig& c
     skyhop::UIstartGameAni* picture = nullptr;
     ui.StartWindow = &BuildStartWindow(scene, canvas, picture);
     // Below the coin counter, which stays in view while shopping.
-    ui.StartWindow->ShopWindow = &BuildShopWindow(scene, canvas).gameObject();
+    ui.StartWindow->ShopWindow = &BuildShopWindow(scene, canvas, config).gameObject();
     const SettingsParts settings = BuildSettingWindow(scene, ui.StartWindow->gameObject());
     ui.StartWindow->SettingWindow = &settings.window.gameObject();
-    ui.StartWindow->RewardWindow = &BuildRewardWindow(scene, *ui.StartWindow).gameObject();
+    ui.StartWindow->RewardWindow = &BuildRewardWindow(scene, *ui.StartWindow, config).gameObject();
     // The hints lie under the HUD, whose pause panel and prompt dim them.
     ui.MoveTipsWindow = &BuildMoveTipsWindow(scene, canvas, config.hintClips);
     ui.GameWindow = &BuildHud(scene, canvas);

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "progression/RewardBadge.h"
 #include "progression/RewardWindow.h"
+#include "scene/GameConfig.h"
 #include "scene/GameScene.h"
 #include "scene/SettingsScene.h"
 #include "scene/Widgets.h"
@@ -71,10 +72,12 @@ void AddBadge(engine::Scene& scene, skyhop::GameStartWindow& start, skyhop::Rewa
 
 } // namespace
 
-skyhop::RewardWindow& BuildRewardWindow(engine::Scene& scene, skyhop::GameStartWindow& start) {
+skyhop::RewardWindow& BuildRewardWindow(engine::Scene& scene, skyhop::GameStartWindow& start,
+                                        const GameConfig& config) {
     const PopUp popUp = AddPopUp(scene, start.gameObject(), kRewardWindowName, "Daily gift");
     GameObject& object = popUp.window;
     auto& window = object.AddComponent<skyhop::RewardWindow>();
+    window.coinNumber = config.coinNumber;
     popUp.close.onClick.Subscribe([&window] { window.Btn_CloseSelf(); });
 
     window.objParent = &AddFullPanel(scene, object, "Days");
@@ -92,8 +95,7 @@ skyhop::RewardWindow& BuildRewardWindow(engine::Scene& scene, skyhop::GameStartW
                                    {0, kClaimY}, {800, 120}, 64);
     taken.color = kHeadingInk;
     window.AlreadyReceiveTxt = &taken.gameObject();
-    const int total =
-        std::accumulate(skyhop::RewardWindow::kCoins.begin(), skyhop::RewardWindow::kCoins.end(), 0);
+    const int total = std::accumulate(window.coinNumber.begin(), window.coinNumber.end(), 0);
     const std::string totalText = "Seven days in a row: " + std::to_string(total) + " coins";
     AddLabel(scene, object, "Total", totalText.c_str(), kCentre, {0, kTotalY}, {800, 70}, 44).color =
         kFaintInk;

@@ -11,8 +11,11 @@ class RewardWindow;
 
 namespace scene {
 
+struct GameConfig;
+
 // The daily sign-in pop-up, inactive, below the start screen, and the mark on the start screen's Daily button
 // that shows while today's gift waits.
-skyhop::RewardWindow& BuildRewardWindow(engine::Scene& scene, skyhop::GameStartWindow& start);
+skyhop::RewardWindow& BuildRewardWindow(engine::Scene& scene, skyhop::GameStartWindow& start,
+                                        const GameConfig& config);
 
 } // namespace scene

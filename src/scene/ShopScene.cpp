@@ -12,6 +12,7 @@
 #include "progression/PageView.h"
 #include "progression/PageViewHelper.h"
 #include "progression/ShopWindow.h"
+#include "scene/GameConfig.h"
 #include "scene/GameScene.h"
 #include "scene/SpriteNames.h"
 #include "scene/Widgets.h"
@@ -185,11 +186,13 @@ GameObject& BuildBuyEffect(engine::Scene& scene) {
 
 } // namespace
 
-skyhop::ShopWindow& BuildShopWindow(engine::Scene& scene, engine::GameObject& canvas) {
+skyhop::ShopWindow& BuildShopWindow(engine::Scene& scene, engine::GameObject& canvas,
+                                    const GameConfig& config) {
     // Full screen, so sliding its anchored x moves all of it; its backdrop takes the presses.
     GameObject& object = AddFullPanel(scene, canvas, kShopWindowName);
     object.AddComponent<engine::Image>().color = kBackdrop;
     auto& shop = object.AddComponent<skyhop::ShopWindow>();
+    shop.playerPrice = config.playerPrice;
     GameObject& panel =
         AddDecoration(scene, object, "Panel", "panel", kCentre, kPanelPosition, kPanelSize).gameObject();
     GameObject& title =

@@ -1,7 +1,9 @@
 // Any bytes in place of one set-up file (the first byte picks which; the other two are the shipped ones):
-// either a ConfigError naming the file, or a set-up whose numbers and derived heights are all finite.
+// either a ConfigError naming the file, or a set-up whose numbers and derived heights are all finite and
+// whose prices and gifts are coins the balance can take.
 
 #include "scene/GameConfig.h"
+#include "scene/GameConfigFields.h"
 
 #include <array>
 #include <cmath>
@@ -61,6 +63,13 @@ void CheckAccepted(const scene::GameConfig& config) {
         if (!Finite(scene::HeroAt(config.heroes, index))) std::abort();
     }
     if (!std::isfinite(scene::LargestRise(config.tileData))) std::abort();
+    const auto checkCoins = [](const auto& amounts, const scene::config::Bounds& bounds) {
+        for (const int amount : amounts) {
+            if (!bounds.Holds(static_cast<float>(amount))) std::abort();
+        }
+    };
+    checkCoins(config.playerPrice, scene::config::kPrice);
+    checkCoins(config.coinNumber, scene::config::kGift);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "player/DataManger.h"
 #include "scene/GameConfig.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -230,6 +231,39 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenConfig{"HeroCountBeyondAnyInteger", "game.json",
                      [](auto& f) { SetGame(f, [](json& j) { j["PlayerAmount"] = 18446744073709551615ull; }); },
                      "PlayerAmount", "is too large, got 18446744073709551615"},
+        // The prices and the daily gifts: whole coins, within the range, one gift for each day.
+        BrokenConfig{"NoPrice", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j["Rabbit"].erase("Price"); }); },
+                     "Rabbit.Price", "missing"},
+        BrokenConfig{"FractionalPrice", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j["Ghost"]["Price"] = 55.5; }); }, "Ghost.Price",
+                     "must be a whole number, got 55.5"},
+        BrokenConfig{"NegativePrice", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j["Penguin"]["Price"] = -1; }); },
+                     "Penguin.Price", "must be a price from 0 to 1000000, got -1"},
+        BrokenConfig{"PriceBeyondTheRange", "heroes.json",
+                     [](auto& f) { SetHeroes(f, [](json& j) { j["LuckyCat"]["Price"] = 2147483647; }); },
+                     "LuckyCat.Price", "must be a price from 0 to 1000000, got 2147483647"},
+        BrokenConfig{"NoGifts", "game.json", [](auto& f) { SetGame(f, [](json& j) { j.erase("RewardWindow"); }); },
+                     "RewardWindow", "missing"},
+        BrokenConfig{"SixGifts", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["RewardWindow"]["coinNumber"].erase(6); }); },
+                     "RewardWindow.coinNumber", "one gift for each of the 7 days, got 6"},
+        BrokenConfig{"GiftsAreNoList", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["RewardWindow"]["coinNumber"] = 100; }); },
+                     "RewardWindow.coinNumber", "must be an array of whole numbers, got a number"},
+        BrokenConfig{"GiftIsText", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["RewardWindow"]["coinNumber"][2] = "160"; }); },
+                     "RewardWindow.coinNumber[2]", "must be a whole number, got a string"},
+        BrokenConfig{"NegativeGift", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["RewardWindow"]["coinNumber"][6] = -500; }); },
+                     "RewardWindow.coinNumber[6]", "must be a gift from 0 to 1000000, got -500"},
+        BrokenConfig{"GiftBeyondAnyInteger", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["RewardWindow"]["coinNumber"][0] = 1e12; }); },
+                     "RewardWindow.coinNumber[0]", "must be a whole number, got 1000000000000.0"},
+        BrokenConfig{"UnknownGiftField", "game.json",
+                     [](auto& f) { SetGame(f, [](json& j) { j["RewardWindow"]["coinNumbers"] = 1; }); },
+                     "RewardWindow.coinNumbers", "unknown field"},
         // The climb: a gap that no hero's jump clears, a row of three BrokenBrown whose gaps are each within
         // reach but not together, a vertical mover carried out of reach, and a column of BrokenBrown alone.
         BrokenConfig{"GapOutOfReach", "heroes.json",
@@ -294,6 +328,13 @@ TEST(ShippedConfig, HeroesLandAtTheirIndexWhateverTheFileOrder) {
         EXPECT_FLOAT_EQ(hero.MoveSpeed, heroes[name]["MoveSpeed"].get<float>()) << name;
     }
     EXPECT_EQ(&scene::HeroAt(config.heroes, 1), &config.heroes.Cat) << "LuckyCat is the record named Cat";
+}
+
+// The shop's prices and the week of gifts the game has always had.
+TEST(ShippedConfig, PricesAndGiftsAreTheGamesOwn) {
+    const scene::GameConfig config = scene::LoadGameConfig(kShipped);
+    EXPECT_EQ(config.playerPrice, (std::array<int, skyhop::kHeroCount>{0, 16888, 7800, 6600, 8000, 5555}));
+    EXPECT_EQ(config.coinNumber, (std::array<int, 7>{100, 120, 160, 200, 260, 350, 500}));
 }
 
 // A kind without weight is never placed, so its gaps and travel cannot make the climb unreachable.

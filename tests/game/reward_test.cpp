@@ -191,6 +191,18 @@ TEST_F(RewardTest, ClosingShrinksTheWindowAndHidesItHalfWay) {
     EXPECT_FLOAT_EQ(Window().transform().LocalScale().x, 1);
 }
 
+// The set-up data holds the gifts: a changed day pays, shows and adds up as the data says.
+TEST_F(RewardTest, TheDaysPayWhatTheSetUpDataHolds) {
+    config.coinNumber = {7, 11, 13, 17, 19, 23, 29};
+    LaunchAt("2026-03-10 10:00:00");
+    Open();
+    EXPECT_EQ(Cell(6).Child(4)->Child(0)->GetComponent<engine::Text>()->text, "29");
+    EXPECT_EQ(Named("RewardWindow/Total").GetComponent<engine::Text>()->text,
+              "Seven days in a row: 119 coins");
+    Tap("Btn_ReviceButtonBtn");
+    EXPECT_EQ(store.GetInt(keys::kCoinNumber), 500 + 7);
+}
+
 TEST_F(RewardTest, SevenClaimsOnSevenDaysAdd1690) {
     for (int day = 1; day <= RewardWindow::kDays; ++day) {
         const std::string now = "2026-04-0" + std::to_string(day) + " 09:00:00";

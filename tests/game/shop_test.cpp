@@ -177,7 +177,7 @@ protected:
         return count;
     }
 
-    const scene::GameConfig config = scene::LoadGameConfig(SKYHOP_SOURCE_CONFIG);
+    scene::GameConfig config = scene::LoadGameConfig(SKYHOP_SOURCE_CONFIG);
     engine::NullAudioBackend backend; // declared before the scene, so it outlives the scene's voices
     engine::KeyValueStore memoryStore = engine::KeyValueStore::InMemory();
     engine::KeyValueStore* store = &memoryStore;
@@ -330,6 +330,18 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceOwnsTheHeroWithABurstAndALanding) {
     EXPECT_EQ(picture.GetComponent<engine::RectTransform>()->anchoredPosition, rest);
     RunFor(1);
     EXPECT_EQ(Bursts(), 0) << "the burst is removed once its particles have stopped";
+}
+
+// The set-up data holds the prices: a changed one is written on the button and charged.
+TEST_F(ShopTest, AHeroCostsWhatTheSetUpDataSays) {
+    config.playerPrice[kGhost] = 123;
+    Launch();
+    OpenShop();
+    ShowPage(kGhost);
+    EXPECT_EQ(Shop().btnBuyPrice->text, "123");
+    Tap("Btn_BuyNewPlayer");
+    EXPECT_EQ(store->GetInt(keys::kCoinNumber, -1), 500 - 123);
+    EXPECT_TRUE(Logged("花费的金额为 123"));
 }
 
 TEST_F(ShopTest, OneCoinShortBuysNothingAfterTheFirstSound) {

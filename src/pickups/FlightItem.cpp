@@ -1,4 +1,4 @@
-#include "pickups/ItemHat.h"
+#include "pickups/FlightItem.h"
 
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
@@ -9,18 +9,11 @@
 #include "world/TileGrid.h"
 
 namespace skyhop {
-namespace {
 
-constexpr float kFlyTime = 2;
-constexpr float kFlySpeed = 15;
-constexpr int kHatChild = 0;
-
-} // namespace
-
-void ItemHat::OnTriggerEnter2D(engine::Collider2D& other) {
+void FlightItem::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     player = other.gameObject().GetComponent<Player>();
-    player->Fly(kFlyTime, kFlySpeed, kHatChild);
+    player->Fly(flight_.time, flight_.speed, flight_.lookChild);
     gameObject().Parent()->GetComponent<TileGrid>()->isHaveItem = false;
     GameManager::Required(*this).objectManager->itemManager->DeleteItem(gameObject());
 }
