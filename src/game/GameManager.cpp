@@ -116,13 +116,17 @@ void GameManager::CameraMove(engine::Vec3 Target, float cameraMoveTimeMutiply) {
 }
 
 void GameManager::GameOver() {
-    GameState = skyhop::GameState::Over;
-    Wired(UIManager).SaveCoinNumber(true, 0);
-    Wired(UIManager).SaveBestScore(Wired(UIManager).thisScore);
+    EndRun();
     scene().Tweens().ShakePosition(Wired(_camera).gameObject(), gameOverAniTime, kShakeStrength,
                                    kShakeVibrato, kShakeRandomness, true, random());
     skyhop::MusicManager::Required(*this).isOverMusic = true;
     Invoke(&GameManager::GameOverInvoke, gameOverAniTime);
+}
+
+void GameManager::EndRun() {
+    GameState = skyhop::GameState::Over;
+    Wired(UIManager).SaveCoinNumber(true, 0);
+    Wired(UIManager).SaveBestScore(Wired(UIManager).thisScore);
 }
 
 void GameManager::GameOverInvoke() {

@@ -80,6 +80,7 @@ void ShopWindow::Start() {
     SwitchTab(0);
     const int chosen = GameManager::Required(*this).DataManger->playerIndex;
     currentPlayerUsedIndex = IsHeroIndex(chosen) ? chosen : 0;
+    PlaceUsedTick();
     SwitchBtnState(0);
 }
 
@@ -114,6 +115,22 @@ void ShopWindow::SwitchTab(int number) {
     if (engine::GameObject* shown = tabObj->Child(number)) SetChildShown(*shown, 1, false);
 }
 
+// Every page wears its own look, so a drag slides each hero by as it is.
+void ShopWindow::ShowOwnedLooks() {
+    for (int hero = 0; hero < kHeroCount; ++hero) {
+        const bool owned = IsHaveThisPlayer[static_cast<std::size_t>(hero)] == 1;
+        engine::GameObject& page = engine::WiredChild(*playersParent, hero);
+        SetChildShown(page, 1, !owned);
+        SetChildShown(page, 2, owned);
+    }
+}
+
+// The tick rides on the page of the hero in use, so it shows there wherever the carousel stands.
+void ShopWindow::PlaceUsedTick() {
+    usedSign_1->SetParent(&engine::WiredChild(*playersParent, currentPlayerUsedIndex), false);
+    usedSign_1->SetActive(true);
+}
+
 void ShopWindow::SwitchBtnState(int number) {
     if (!IsHeroIndex(number)) return;
     currentPage = number;
@@ -121,21 +138,16 @@ void ShopWindow::SwitchBtnState(int number) {
     rightPage->gameObject().SetActive(currentPage < kHeroCount - 1);
     btnBuy->gameObject().SetActive(false);
     btnChoose->gameObject().SetActive(false);
-    engine::GameObject& page = *playersParent->Child(number);
-    SetChildShown(page, 1, false);
-    SetChildShown(page, 2, false);
-    usedSign_1->SetActive(false);
     usedSign_2->SetActive(false);
+    ShowOwnedLooks();
 
     if (IsHaveThisPlayer[static_cast<std::size_t>(number)] != 1) {
         engine::Log("这个英雄没有");
         if (btnBuyPrice != nullptr) btnBuyPrice->text = std::to_string(PriceOf(number));
         PopIn(btnBuy->gameObject(), kPopInTime);
-        SetChildShown(page, 1, true);
         return;
     }
     engine::Log("有这个英雄");
-    SetChildShown(page, 2, true);
     if (number != currentPlayerUsedIndex) {
         PopIn(btnChoose->gameObject(), kPopInTime);
         return;
@@ -220,6 +232,7 @@ void ShopWindow::Btn_SwitchPlayer() {
     AudioManager::Required(*this).PlayAudio(clips::kUiSelect, true);
     scene().Store().SetInt(keys::kPlayerIndex, currentPage);
     currentPlayerUsedIndex = currentPage;
+    PlaceUsedTick();
     SwitchBtnState(currentPage);
     GameManager& game = GameManager::Required(*this);
     game.DataManger->GetPlayerIndex();

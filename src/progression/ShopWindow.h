@@ -19,7 +19,8 @@ class PageView;
 
 // The hero shop: one carousel page per hero, in hero order. Buys the hero on show with coins and chooses an
 // owned one to play. Under playersParent each page's child 1 is its locked look and child 2 its picture of
-// an owned hero; each tab's child 1 marks a tab whose page is not on show.
+// an owned hero; each tab's child 1 marks a tab whose page is not on show. The in-use tick (usedSign_1) lies
+// on the page of the hero in use, the ribbon (usedSign_2) where the buy and choose buttons are.
 class ShopWindow : public engine::Component {
 public:
     static constexpr float kAutoSlipDelay = 0.6f;
@@ -63,6 +64,8 @@ public:
 private:
     void GetPlayerIsHaveState();
     void SetPlayerIsHave();
+    void ShowOwnedLooks();
+    void PlaceUsedTick();
     void ShowBuyEffect();
     void RemoveBuyEffect();
     engine::Routine DestroyEffect(engine::ObjectHandle effect);
