@@ -68,7 +68,6 @@ void Player::Awake() {
 }
 
 void Player::Start() {
-    GameManager::Required(*this).player = engine::RefOf(gameObject());
     gameObject().SetActive(false);
     TouchControl& tracker = TouchControl::Instance();
     tracker_ = tracker.gameObject().RefTo<TouchControl>();
@@ -86,7 +85,7 @@ void Player::Init() {
     playerIsDead = false;
     isFly = false;
     Dizzy->gameObject().SetActive(false);
-    const DataManger& data = engine::Wired(GameManager::Required(*this).DataManger, gameObject());
+    const DataManger& data = DataManger::Required(*this);
     playerName = data.playerName;
     spriteRenderer_->sprite = players[static_cast<std::size_t>(PictureIndex(data.playerIndex))];
     rigibodyGravityScale = data.playerGravity;
@@ -183,7 +182,7 @@ void Player::SetUpControlMode() {
         engine::Log("当前滑动值为 " + engine::FormatFloat(moveScale));
         break;
     case kClickMode:
-        moveSpeed = GameManager::Required(*this).DataManger->playerMoveSpeed;
+        moveSpeed = DataManger::Required(*this).playerMoveSpeed;
         break;
     default:
         break;
@@ -231,7 +230,7 @@ void Player::MoveTilt() {
 }
 
 void Player::MoveKeys() {
-    const float speed = GameManager::Required(*this).DataManger->playerMoveSpeed;
+    const float speed = DataManger::Required(*this).playerMoveSpeed;
     if (input().leftKey || unsteppedLeft_) MoveSideways(kFacingLeft, speed);
     if (input().rightKey || unsteppedRight_) MoveSideways(kFacingRight, speed);
     unsteppedLeft_ = unsteppedRight_ = false;

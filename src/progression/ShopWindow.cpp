@@ -78,7 +78,7 @@ void ShopWindow::OnDisable() {
 void ShopWindow::Start() {
     GetPlayerIsHaveState();
     SwitchTab(0);
-    const int chosen = GameManager::Required(*this).DataManger->playerIndex;
+    const int chosen = DataManger::Required(*this).playerIndex;
     currentPlayerUsedIndex = IsHeroIndex(chosen) ? chosen : 0;
     SwitchBtnState(0);
 }
@@ -221,9 +221,8 @@ void ShopWindow::Btn_SwitchPlayer() {
     scene().Store().SetInt(keys::kPlayerIndex, currentPage);
     currentPlayerUsedIndex = currentPage;
     SwitchBtnState(currentPage);
-    GameManager& game = GameManager::Required(*this);
-    game.DataManger->GetPlayerIndex();
-    game.playerAniScript->SwitchPlayerAni();
+    DataManger::Required(*this).GetPlayerIndex();
+    GameManager::Required(*this).playerAniScript->SwitchPlayerAni();
 }
 
 void ShopWindow::Btn_CloseShopWindow() {

@@ -101,6 +101,10 @@ skyhop::PageView& BuildCarousel(engine::Scene& scene, GameObject& panel, skyhop:
     auto& carousel = viewObject.AddComponent<skyhop::PageView>();
     carousel.content = content.RefTo<engine::RectTransform>();
     carousel.inertia = false;
+    carousel.OnPageShown.Subscribe([&shop](int page) {
+        shop.SwitchTab(page);
+        shop.SwitchBtnState(page);
+    });
     shop.PageView = &carousel;
 
     GameObject& number =

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Wiring.h"
@@ -104,17 +105,16 @@ inline skyhop::Player& BuildTestHero(engine::Scene& s, float size,
     return hero;
 }
 
-// The game controller wired to what it drives.
-inline skyhop::GameManager& AddGameManager(engine::Scene& s, skyhop::GUIManager& ui,
-                                           const SoundManagers& sound, skyhop::DataManger& data,
-                                           skyhop::ObjectManager& objects, engine::GameObject& recycler) {
+// The game controller wired to the scene objects it drives, as the scene set-up wires it; created after the
+// managers, which it reaches through their singletons.
+inline skyhop::GameManager& AddGameManager(engine::Scene& s, engine::Camera& camera,
+                                           skyhop::ObjectManager& objects, engine::GameObject& recycler,
+                                           engine::GameObject& hero) {
     auto& game = s.CreateObject("GameManager").AddComponent<skyhop::GameManager>();
+    game._camera = engine::RefOf(camera);
     game.objectManager = engine::RefOf(objects);
-    game.UIManager = engine::RefOf(ui);
-    game.MusicManager = engine::RefOf(*sound.music);
-    game.AudioManager = engine::RefOf(*sound.audio);
-    game.DataManger = engine::RefOf(data);
     game.RecycleObj = engine::RefOf(recycler);
+    game.player = engine::RefOf(hero);
     return game;
 }
 

@@ -100,9 +100,9 @@ protected:
     void TearDown() override { engine::SetLogSink(nullptr, nullptr); }
 
     void Build(engine::Scene& s) {
-        s.CreateObject("Camera").AddComponent<engine::Camera>();
-        auto& data = s.CreateObject("DataManger").AddComponent<DataManger>();
-        const game_test::SoundManagers sound = game_test::BuildSoundManagers(s);
+        engine::Camera& camera = s.CreateObject("Camera").AddComponent<engine::Camera>();
+        s.CreateObject("DataManger").AddComponent<DataManger>();
+        game_test::BuildSoundManagers(s);
         BuildInterface(s);
         s.CreateObject("PoolManager").AddComponent<PoolManager>();
 
@@ -117,7 +117,7 @@ protected:
         BuildTile(s);
         BuildHero(s);
 
-        game_test::AddGameManager(s, *ui, sound, data, objects, s.CreateObject("RecycleObj"));
+        game_test::AddGameManager(s, camera, objects, s.CreateObject("RecycleObj"), hero->gameObject());
     }
 
     void BuildInterface(engine::Scene& s) {

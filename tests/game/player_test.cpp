@@ -89,7 +89,7 @@ protected:
 
     void Build(engine::Scene& s) {
         s.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
-        s.CreateObject("Camera").AddComponent<engine::Camera>();
+        engine::Camera& camera = s.CreateObject("Camera").AddComponent<engine::Camera>();
         data = &s.CreateObject("DataManger").AddComponent<DataManger>();
         std::array<HeroStats*, kHeroCount> records{&data->PlayerData.Fox,      &data->PlayerData.Cat,
                                                    &data->PlayerData.Dinosaur, &data->PlayerData.Rabbit,
@@ -97,14 +97,14 @@ protected:
         for (int hero = 0; hero < kHeroCount; ++hero)
             *records[static_cast<std::size_t>(hero)] = StatsOf(hero);
 
-        const game_test::SoundManagers sound = game_test::BuildSoundManagers(s);
+        game_test::BuildSoundManagers(s);
         BuildInterface(s);
         BuildHero(s);
         BuildTouchAreas(s);
 
-        game = &game_test::AddGameManager(s, *ui, sound, *data,
+        game = &game_test::AddGameManager(s, camera,
                                           s.CreateObject("ObjectManager").AddComponent<ObjectManager>(),
-                                          s.CreateObject("RecycleObj"));
+                                          s.CreateObject("RecycleObj"), hero->gameObject());
     }
 
     void BuildInterface(engine::Scene& s) {

@@ -397,7 +397,7 @@ TEST_F(ShopTest, ChoosingAHeroShowsItOnTheStartScreenAndPlaysTheNextRunWithIt) {
     RunFor(0.5f);
     Tap(scene::kStartButtonName);
     Frames(2);
-    const DataManger& roster = *GameManager::Instance()->DataManger;
+    const DataManger& roster = *DataManger::Instance();
     EXPECT_EQ(roster.playerName, "Rabbit");
     EXPECT_FLOAT_EQ(roster.playerJumpForce, config.heroes.Rabbit.JumpForce);
     EXPECT_FLOAT_EQ(roster.playerMoveSpeed, config.heroes.Rabbit.MoveSpeed);
