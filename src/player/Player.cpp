@@ -24,8 +24,6 @@ namespace skyhop {
 namespace {
 
 constexpr engine::Vec3 kRunStart{0, -15, 0};
-constexpr int kHatChild = 0;
-constexpr int kRocketChild = 1;
 constexpr float kHatCameraMultiplier = 0.8f;
 constexpr float kRocketCameraMultiplier = 0.5f;
 constexpr float kRisingSpeedBoost = 0.01f; // extra flight speed per unit of upward speed at pick-up
@@ -102,10 +100,16 @@ void Player::Jump(float forceMutiply) {
     rigidbody_->AddImpulse({0, jumpForce * forceMutiply});
 }
 
+void Player::CheckLayout() const {
+    engine::ChildAt(gameObject(), kHatLook);
+    engine::ChildAt(gameObject(), kRocketLook);
+}
+
 void Player::Fly(float time, float speed, int childIndex) {
     if (playerIsDead) return;
     isFly = true;
-    cameraMoveTimeMutiply = childIndex == kHatChild ? kHatCameraMultiplier : kRocketCameraMultiplier;
+    const bool hat = childIndex == kHatLook.index;
+    cameraMoveTimeMutiply = hat ? kHatCameraMultiplier : kRocketCameraMultiplier;
     float factor = 1;
     const float v = rigidbody_->Velocity().y;
     if (v > 0) factor = 1 + kRisingSpeedBoost * v;
@@ -114,9 +118,9 @@ void Player::Fly(float time, float speed, int childIndex) {
     AudioManager::Required(*this).PlayAudio(random().Range(clips::kFlightFirst, clips::kFlightEnd), false);
     rigidbody_->SetVelocity({0, 0});
     collider_->SetEnabled(false);
-    engine::GameObject& shown = *gameObject().Child(childIndex);
+    engine::GameObject& shown = engine::ChildAt(gameObject(), hat ? kHatLook : kRocketLook);
     shown.SetActive(true);
-    if (childIndex == kRocketChild) shown.GetComponent<engine::Animation>()->Play();
+    if (!hat) shown.GetComponent<engine::Animation>()->Play();
     rigidbody_->SetType(engine::BodyType::Kinematic);
     StartRoutine(StopFly(time, childIndex));
 }
@@ -126,7 +130,7 @@ engine::Routine Player::StopFly(float time, int childIndex) {
     cameraMoveTimeMutiply = 1;
     isFly = false;
     collider_->SetEnabled(true);
-    engine::WiredChild(gameObject(), childIndex).SetActive(false);
+    engine::ChildAt(gameObject(), childIndex == kHatLook.index ? kHatLook : kRocketLook).SetActive(false);
     // Still at rest, so the hero falls from the top of the climb.
     rigidbody_->SetType(engine::BodyType::Dynamic);
 }

@@ -46,8 +46,8 @@ void PopIn(engine::GameObject& object, float duration) {
     object.scene().Tweens().Scale(object, kFullScale, duration).From(engine::Vec3{0, 0, 0});
 }
 
-void SetChildShown(engine::GameObject& parent, int child, bool shown) {
-    if (engine::GameObject* object = parent.Child(child)) object->SetActive(shown);
+void SetChildShown(engine::GameObject& parent, engine::ChildSlot child, bool shown) {
+    engine::ChildAt(parent, child).SetActive(shown);
 }
 
 // Well formed: one 0 or 1 per hero, hero 0 owned.
@@ -62,6 +62,15 @@ std::string Describe(const engine::KeyValueStore::Value& value) {
 }
 
 } // namespace
+
+void ShopWindow::CheckLayout() const {
+    for (const engine::GameObject* page : engine::Wired(playersParent, gameObject()).Children()) {
+        engine::ChildAt(*page, kLockedLook);
+        engine::ChildAt(*page, kOwnedPicture);
+    }
+    for (const engine::GameObject* tab : engine::Wired(tabObj, gameObject()).Children())
+        engine::ChildAt(*tab, kTabMark);
+}
 
 void ShopWindow::OnEnable() {
     closing = false;
@@ -110,8 +119,8 @@ void ShopWindow::SetPlayerIsHave() {
 
 void ShopWindow::SwitchTab(int number) {
     for (engine::GameObject* tab : tabObj->Children())
-        SetChildShown(*tab, 1, true);
-    if (engine::GameObject* shown = tabObj->Child(number)) SetChildShown(*shown, 1, false);
+        SetChildShown(*tab, kTabMark, true);
+    if (engine::GameObject* shown = tabObj->Child(number)) SetChildShown(*shown, kTabMark, false);
 }
 
 void ShopWindow::SwitchBtnState(int number) {
@@ -122,8 +131,8 @@ void ShopWindow::SwitchBtnState(int number) {
     btnBuy->gameObject().SetActive(false);
     btnChoose->gameObject().SetActive(false);
     engine::GameObject& page = *playersParent->Child(number);
-    SetChildShown(page, 1, false);
-    SetChildShown(page, 2, false);
+    SetChildShown(page, kLockedLook, false);
+    SetChildShown(page, kOwnedPicture, false);
     usedSign_1->SetActive(false);
     usedSign_2->SetActive(false);
 
@@ -131,11 +140,11 @@ void ShopWindow::SwitchBtnState(int number) {
         engine::Log("这个英雄没有");
         if (btnBuyPrice != nullptr) btnBuyPrice->text = std::to_string(PriceOf(number));
         PopIn(btnBuy->gameObject(), kPopInTime);
-        SetChildShown(page, 1, true);
+        SetChildShown(page, kLockedLook, true);
         return;
     }
     engine::Log("有这个英雄");
-    SetChildShown(page, 2, true);
+    SetChildShown(page, kOwnedPicture, true);
     if (number != currentPlayerUsedIndex) {
         PopIn(btnChoose->gameObject(), kPopInTime);
         return;
@@ -170,7 +179,7 @@ void ShopWindow::Btn_BuyNewPlayer() {
         SetPlayerIsHave();
     }
     SwitchBtnState(currentPage);
-    PlayBoughtAnimation(engine::WiredChild(engine::WiredChild(*playersParent, currentPage), 2));
+    PlayBoughtAnimation(engine::ChildAt(engine::WiredChild(*playersParent, currentPage), kOwnedPicture));
 }
 
 void ShopWindow::ShowBuyEffect() {

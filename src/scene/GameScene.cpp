@@ -188,6 +188,7 @@ GameObject& BuildPlatformTemplate(engine::Scene& scene) {
         AddSprite(scene, "Effect", &tile, "effect_superjump", kSuperjumpEffect, skyhop::draw::kEffects);
     effect.transform().SetLocalPosition({0, kSuperjumpEffectY, 0});
     effect.SetActive(false);
+    engine::ChildAt(tile, skyhop::TileGrid::kEffect);
     return tile;
 }
 
@@ -253,7 +254,7 @@ GameObject& BuildRecycler(engine::Scene& scene) {
     return object;
 }
 
-// The hero: child 0 the hat and child 1 the rocket it wears in flight, child 2 the dizzy stars.
+// The hero: the hat and the rocket it wears in flight (Player::kHatLook, kRocketLook), the dizzy stars.
 GameObject& BuildHero(engine::Scene& scene) {
     GameObject& hero =
         AddSprite(scene, "Player", nullptr, kHeroSprites.front(), kHeroPicture, skyhop::draw::kHero);
@@ -291,6 +292,7 @@ GameObject& BuildHero(engine::Scene& scene) {
     GameObject& twin =
         AddSprite(scene, "WrapTwin", &hero, kHeroSprites.front(), kHeroPicture, skyhop::draw::kHero);
     twin.AddComponent<skyhop::WrapTwin>().original = hero.GetComponent<engine::SpriteRenderer>();
+    player.CheckLayout();
     return hero;
 }
 

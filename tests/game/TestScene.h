@@ -39,6 +39,19 @@ inline std::string ClipNumber(int n) {
     return "game" + std::to_string(n);
 }
 
+// The child of this name: tests find parts by name, never by position, so a reordered set-up shows.
+inline engine::GameObject& ChildNamed(const engine::GameObject& parent, std::string_view name) {
+    for (engine::GameObject* child : parent.Children()) {
+        if (child->Name() == name) return *child;
+    }
+    throw std::runtime_error(parent.Path() + " has no child " + std::string(name));
+}
+
+// The look the hero wears in a flight that shows its child 0 (the hat) or 1 (the rocket).
+inline engine::GameObject& WornLook(const engine::GameObject& hero, int child) {
+    return ChildNamed(hero, child == 0 ? "Hat" : "Rocket");
+}
+
 // The first object in tree order of this name, or whose path ends with it ("Parent/Name").
 inline engine::GameObject& Named(const engine::Scene& scene, const std::string& name) {
     engine::GameObject* found = nullptr;
@@ -96,8 +109,8 @@ inline skyhop::Player& BuildTestHero(engine::Scene& s, float size,
     o.AddComponent<engine::SpriteRenderer>();
     auto& hero = o.AddComponent<skyhop::Player>();
     hero.players = pictures;
-    s.CreateObject("HatShown", &o).SetActive(false);
-    engine::GameObject& rocket = s.CreateObject("RocketShown", &o);
+    s.CreateObject("Hat", &o).SetActive(false);
+    engine::GameObject& rocket = s.CreateObject("Rocket", &o);
     rocket.AddComponent<engine::Animation>().clips.push_back({"flame", 1, true, {}});
     rocket.SetActive(false);
     hero.Dizzy = &s.CreateObject("Dizzy", &o).AddComponent<engine::Animation>();

@@ -478,8 +478,8 @@ TEST_P(PickupsFlightTest, AnItemOnAPlatformStartsAFlightAndLeavesThePlatform) {
     const double tookAt = scene.time.time;
     EXPECT_FALSE(tile->isHaveItem);
     EXPECT_FLOAT_EQ(hero->flySpeed, c.speed);
-    EXPECT_TRUE(hero->gameObject().Child(c.child)->ActiveSelf());
-    EXPECT_FALSE(hero->gameObject().Child(1 - c.child)->ActiveSelf());
+    EXPECT_TRUE(game_test::WornLook(hero->gameObject(), c.child).ActiveSelf());
+    EXPECT_FALSE(game_test::WornLook(hero->gameObject(), 1 - c.child).ActiveSelf());
     ASSERT_TRUE(itemHandle);
     EXPECT_FALSE(itemHandle.Get()->ActiveSelf()) << "the item is put away in the pool";
     EXPECT_EQ(tile->gameObject().ChildCount(), 1);
@@ -488,7 +488,7 @@ TEST_P(PickupsFlightTest, AnItemOnAPlatformStartsAFlightAndLeavesThePlatform) {
     EXPECT_TRUE(hero->isFly);
     RunUntil(tookAt + c.seconds + 0.05);
     EXPECT_FALSE(hero->isFly);
-    EXPECT_FALSE(hero->gameObject().Child(c.child)->ActiveSelf());
+    EXPECT_FALSE(game_test::WornLook(hero->gameObject(), c.child).ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(

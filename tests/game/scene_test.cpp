@@ -95,7 +95,8 @@ TEST_F(GameSceneTest, EveryReferenceIsWired) {
     for (const std::string& sprite : player.players)
         EXPECT_FALSE(sprite.empty());
     ASSERT_GE(game.player->ChildCount(), 2) << "child 0 the hat, child 1 the rocket";
-    EXPECT_NE(game.player->Child(1)->GetComponent<engine::Animation>(), nullptr) << "the rocket's flame";
+    EXPECT_NE(game_test::ChildNamed(*game.player, "Rocket").GetComponent<engine::Animation>(), nullptr)
+        << "the rocket's flame";
 
     const ObjectManager& generator = *game.objectManager;
     EXPECT_NE(generator.tilePrefab, nullptr);
@@ -169,8 +170,11 @@ TEST_F(GameSceneTest, EveryReferenceIsWired) {
         const engine::GameObject& cell = *reward->objParent->Child(i);
         ASSERT_EQ(cell.ChildCount(), 5) << cell.Path();
         EXPECT_NE(cell.GetComponent<engine::Image>(), nullptr);
-        EXPECT_NE(cell.Child(2)->GetComponent<engine::Text>(), nullptr) << "the title";
-        EXPECT_NE(cell.Child(4)->Child(0)->GetComponent<engine::Text>(), nullptr) << "the amount";
+        EXPECT_NE(game_test::ChildNamed(cell, "Title").GetComponent<engine::Text>(), nullptr) << "the title";
+        EXPECT_NE(game_test::ChildNamed(game_test::ChildNamed(cell, "Reward"), "Amount")
+                      .GetComponent<engine::Text>(),
+                  nullptr)
+            << "the amount";
     }
     ASSERT_NE(start.ShopWindow, nullptr);
     const auto* shop = start.ShopWindow->GetComponent<ShopWindow>();
@@ -246,7 +250,7 @@ TEST_F(GameSceneTest, TemplatesAreInactiveRootsWithTheirTagsAndParts) {
     }
     const engine::GameObject& tile = *generator.tilePrefab;
     ASSERT_EQ(tile.ChildCount(), 1) << "the effect child; an item becomes child 1";
-    EXPECT_FALSE(tile.Child(0)->ActiveSelf());
+    EXPECT_FALSE(game_test::ChildNamed(tile, "Effect").ActiveSelf());
     EXPECT_FALSE(tile.GetComponent<ObjMove>()->Enabled());
     EXPECT_FLOAT_EQ(tile.GetComponent<engine::Rigidbody2D>()->GravityScale(), 0);
     EXPECT_EQ(tile.GetComponent<TileGrid>()->tileSpriteArray[static_cast<int>(TileType::SuperjumpRed)],
@@ -424,7 +428,7 @@ TEST_F(GameSceneTest, AHeroCrossingASideEdgeShowsAtBothEdges) {
     Frames(2);
     GameManager& game = *GameManager::Instance();
     const float viewWidth = game.rightEdge - game.leftEdge;
-    engine::GameObject& twin = *game.player->Child(3);
+    engine::GameObject& twin = game_test::ChildNamed(*game.player, "WrapTwin");
     const auto* picture = twin.GetComponent<engine::SpriteRenderer>();
     const struct {
         float x;
