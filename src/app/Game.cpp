@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
+#include "game/StoredKeys.h"
 #include "pickups/Enemy.h"
 #include "platform/AssetPaths.h"
 #include "platform/DataDir.h"
@@ -47,7 +48,7 @@ engine::KeyValueStore OpenStore(const Options& o) {
         return engine::KeyValueStore::InMemory("cannot create " + folder.string() + " (" + error.message() +
                                                ")");
     }
-    return engine::KeyValueStore(folder / "prefs.sqlite3");
+    return engine::KeyValueStore(folder / "prefs.sqlite3", skyhop::keys::AllKeys());
 }
 
 template <class Sprites> void InsertAll(std::set<std::string>& into, const Sprites& sprites) {
@@ -148,13 +149,13 @@ Game::Game(const Options& options, const scene::GameConfig* config, std::vector<
       headless_(headless), platform_({headless, options.size ? static_cast<int>(options.size->x) : 0,
                                       options.size ? static_cast<int>(options.size->y) : 0}),
       backend_(platform_), audio_(platform::OpenAudio(headless)), audioInstall_(audio_.get()),
-      store_(OpenStore(options)) {
+      store_(OpenStore(options)), clockFeed_(!headless, std::chrono::steady_clock::now()) {
     const float windowToOutput = (platform_.WindowToOutput({1000, 1000}) / 1000.0f).x;
     if (options.script) runner_.emplace(std::move(script), options.script->string(), windowToOutput);
     scene_ = std::make_unique<engine::Scene>();
     scene_->SetStore(&store_);
     if (options.seed) scene_->random.Seed(*options.seed);
-    scene_->clockAtLaunch = options.now ? engine::FromTm(*options.now) : engine::SystemLocalNow();
+    scene_->clock.Start(options.now.value_or(engine::SystemLocalNow()));
     scene_->input.screenSize = platform_.OutputSize();
     if (!config_) {
         scene_->Load(scene::BuildDemoScene);
@@ -220,7 +221,9 @@ std::optional<ExitReason> Game::Frame() {
     input_.Fill(scene_->input);
 
     // A headless frame is a fixed step: only a window's frame reads the clock.
-    scene_->Step(headless_ ? kHeadlessFrame : SinceLastFrame());
+    const float delta = headless_ ? kHeadlessFrame : SinceLastFrame();
+    scene_->clock.SetElapsed(clockFeed_.Elapsed(seconds_ + delta, std::chrono::steady_clock::now()));
+    scene_->Step(delta);
     CountRuns();
     platform_.SetTextInputActive(scene_->input.textInputActive);
     platform_.SetScreenNeverSleeps(scene_->screenNeverSleeps);

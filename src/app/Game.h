@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AutoPlayer.h"
+#include "app/ClockFeed.h"
 #include "app/Invariants.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<engine::AudioBackend> audio_;
     AudioInstall audioInstall_;
     engine::KeyValueStore store_;
+    ClockFeed clockFeed_;
     std::unique_ptr<engine::Scene> scene_;
     engine::InputCollector input_;
     std::optional<ScriptRunner> runner_;

@@ -58,19 +58,6 @@ std::string DataDirHelp() {
            "Windows %APPDATA%\\SkyHop\\SkyHop\\).";
 }
 
-std::optional<std::tm> ParseLocalTime(const std::string& text) {
-    std::tm tm{};
-    std::istringstream in(text);
-    in >> std::get_time(&tm, "%Y-%m-%d %H:%M:%S");
-    if (in.fail() || in.peek() != EOF) return std::nullopt;
-    // Round-trip through mktime to reject dates such as February 30.
-    std::tm check = tm;
-    check.tm_isdst = -1;
-    if (std::mktime(&check) == -1 || check.tm_mday != tm.tm_mday || check.tm_mon != tm.tm_mon)
-        return std::nullopt;
-    return tm;
-}
-
 // The options' texts as given, before they are checked, and the options that hold them.
 struct Given {
     std::string size, until, now, dataDir, configDir, script, logFile, reportFile, screenshotFile;
@@ -128,8 +115,12 @@ std::optional<std::string> TakeValues(const Given& g, Options& o) {
         o.size = std::get<engine::Vec2>(parsedSize);
     }
     if (g.nowOption->count() > 0) {
-        o.now = ParseLocalTime(g.now);
-        if (!o.now) return "--now: expected \"YYYY-MM-DD HH:MM:SS\", not '" + g.now + "'";
+        // Years 1 to 9999 and real days only: the dates the store can hold.
+        o.now = engine::ParseDateTime(g.now);
+        if (!o.now) {
+            return "--now: expected \"YYYY-MM-DD HH:MM:SS\" of a real day in the years 0001 to 9999, not '" +
+                   g.now + "'";
+        }
     }
     if (g.seedOption->count() > 0) o.seed = g.seed;
     if (g.untilOption->count() > 0) {

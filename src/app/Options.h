@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/LocalTime.h"
 #include "engine/Math.h"
 
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,7 +17,7 @@ struct Options {
     std::optional<engine::Vec2> size; // pixels
     std::optional<std::uint32_t> seed;
     std::optional<std::filesystem::path> dataDir;
-    std::optional<std::tm> now; // the local clock at launch
+    std::optional<engine::LocalDateTime> now; // the local clock at launch
     std::optional<std::filesystem::path> configDir;
     std::optional<std::filesystem::path> script;
     bool autoplay = false;

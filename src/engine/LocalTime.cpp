@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <tuple>
 
 namespace engine {
 namespace {
@@ -74,6 +75,10 @@ LocalDateTime FromWallSeconds(std::int64_t seconds) {
 
 bool SameDate(const LocalDateTime& a, const LocalDateTime& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+bool DateBefore(const LocalDateTime& a, const LocalDateTime& b) {
+    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
 }
 
 std::string FormatDateTime(const LocalDateTime& t) {

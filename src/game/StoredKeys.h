@@ -1,6 +1,9 @@
 #pragma once
 
+#include "player/DataManger.h"
+
 #include <string>
+#include <vector>
 
 namespace skyhop::keys {
 
@@ -21,6 +24,17 @@ inline constexpr const char* kDevoloperInterfaceReward = "DevoloperInterfaceRewa
 // The per-hero ownership flag: "PlayerHaveState" followed by the hero index.
 inline std::string PlayerHaveStateOf(int heroIndex) {
     return std::string(kPlayerHaveState) + std::to_string(heroIndex);
+}
+
+// Every key the game reads: the store reads these and leaves whatever else a file holds alone.
+inline std::vector<std::string> AllKeys() {
+    std::vector<std::string> all{kCoinNumber,    kBestScore,        kOperationMode,
+                                 kFirstGame,     kSliderForceValue, kMusicIsOpen,
+                                 kAudioIsOpen,   kPlayerIndex,      kPlayerHaveState,
+                                 kLastSignIndex, kSignDataPrefs,    kDevoloperInterfaceReward};
+    for (int hero = 0; hero < kHeroCount; ++hero)
+        all.push_back(PlayerHaveStateOf(hero));
+    return all;
 }
 
 } // namespace skyhop::keys

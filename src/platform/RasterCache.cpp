@@ -66,7 +66,28 @@ std::uint64_t HashOf(const std::vector<char>& bytes) {
 
 } // namespace
 
-RasterCache::RasterCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+// A cache folder that is a link (or not a folder at all) is not used: pruning through it would delete files
+// somewhere else.
+RasterCache::RasterCache(std::filesystem::path folder) : folder_(std::move(folder)) {
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(folder_, error).type();
+    if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::directory)
+        return;
+    engine::Log("sprite cache: " + folder_.string() +
+                (type == std::filesystem::file_type::symlink ? " is a symbolic link" : " is not a folder") +
+                ", so nothing is kept there; sprites are rasterised at every launch");
+    folder_.clear();
+}
+
+namespace {
+
+// An entry is a regular file of its own, never a link to one elsewhere.
+bool IsEntryFile(const std::filesystem::path& entry) {
+    std::error_code error;
+    return std::filesystem::symlink_status(entry, error).type() == std::filesystem::file_type::regular;
+}
+
+} // namespace
 
 std::filesystem::path RasterCache::EntryOf(const std::vector<char>& svg, int size) const {
     char name[64];
@@ -78,8 +99,7 @@ std::filesystem::path RasterCache::EntryOf(const std::vector<char>& svg, int siz
 bool RasterCache::Has(const std::vector<char>& svg, int size) const {
     if (folder_.empty()) return false;
     const std::filesystem::path entry = EntryOf(svg, size);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(entry, error)) return false;
+    if (!IsEntryFile(entry)) return false;
     MarkUsed(entry);
     return true;
 }
@@ -87,6 +107,7 @@ bool RasterCache::Has(const std::vector<char>& svg, int size) const {
 SdlPtr<SDL_Surface> RasterCache::Load(const std::vector<char>& svg, int size) const {
     if (folder_.empty()) return nullptr;
     const std::filesystem::path entry = EntryOf(svg, size);
+    if (!IsEntryFile(entry)) return nullptr;
     std::ifstream in(entry, std::ios::binary);
     std::array<char, kTag.size()> tag{};
     std::uint32_t width = 0;

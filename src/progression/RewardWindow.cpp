@@ -17,6 +17,7 @@
 #include "ui/TipsWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace skyhop {
@@ -34,14 +35,14 @@ int StoredSignIndex(const engine::KeyValueStore& store) {
 } // namespace
 
 std::optional<engine::LocalDateTime> RewardWindow::StoredLastClaim(const engine::KeyValueStore& store) {
-    if (!store.HasKey(keys::kSignDataPrefs)) return engine::LocalDateTime{};
+    if (!store.HasKey(keys::kSignDataPrefs)) return std::nullopt;
     // An integer under the key reads as the empty text, which is no date either.
     return engine::ParseDateTime(store.GetString(keys::kSignDataPrefs));
 }
 
 bool RewardWindow::GiftWaits(const engine::KeyValueStore& store, const engine::LocalDateTime& today) {
     const std::optional<engine::LocalDateTime> last = StoredLastClaim(store);
-    return !last || !engine::SameDate(*last, today);
+    return !last || engine::DateBefore(*last, today);
 }
 
 void RewardWindow::CheckLayout() const {
@@ -52,7 +53,7 @@ void RewardWindow::CheckLayout() const {
     }
 }
 
-void RewardWindow::Start() {
+void RewardWindow::OnEnable() {
     Today = scene().LocalNow();
     Init();
 }
@@ -61,17 +62,19 @@ void RewardWindow::Init() {
     engine::KeyValueStore& store = scene().Store();
     signIndex = StoredSignIndex(store);
     const std::optional<engine::LocalDateTime> last = StoredLastClaim(store);
-    if (!last) {
+    if (!last && store.HasKey(keys::kSignDataPrefs)) {
         engine::Log(
             "SignDataPrefs: not a date of the form YYYY-MM-DD HH:MM:SS; read as the earliest date, so the "
             "sign-in cycle starts again");
     }
-    LastDay = last.value_or(engine::LocalDateTime{});
+    claimed_ = last.has_value();
+    LastDay = last.value_or(engine::kEarliestDateTime);
     IsBoolAlreadySigned();
+    LogClockBehindOnce();
     if (NeedClean()) {
         if (todayIsAlreadySign) {
-            // Claimed today with a count the cells cannot hold (after the seventh claim): all drawn, none
-            // offered.
+            // Claimed today, or on a date the clock has not reached, with a cycle due (after the seventh
+            // claim, or a clock turned back two days or more): all drawn, none offered, nothing reset.
             signIndex = std::clamp(signIndex, 0, kDays);
         } else {
             store.DeleteKey(keys::kSignDataPrefs);
@@ -81,15 +84,24 @@ void RewardWindow::Init() {
     ChangeReceiveNumberColor();
 }
 
+// A clock that reads a date before the last claim's counts as that day claimed: it offers nothing until
+// that date has passed.
 void RewardWindow::IsBoolAlreadySigned() {
-    todayIsAlreadySign = engine::SameDate(LastDay, Today);
+    todayIsAlreadySign = claimed_ && !engine::DateBefore(LastDay, Today);
+}
+
+void RewardWindow::LogClockBehindOnce() {
+    if (!claimed_ || !engine::DateBefore(Today, LastDay) || clockBehindLogged_) return;
+    clockBehindLogged_ = true;
+    engine::Log("SignDataPrefs: the clock reads " + engine::FormatDateTime(Today) +
+                ", before the last claim on " + engine::FormatDateTime(LastDay) +
+                "; no gift until that date has passed");
 }
 
 bool RewardWindow::NeedClean() {
-    const std::int64_t elapsed = engine::WallSeconds(Today) - engine::WallSeconds(LastDay);
+    const std::int64_t elapsed = std::abs(engine::WallSeconds(Today) - engine::WallSeconds(LastDay));
     signIndex = StoredSignIndex(scene().Store());
-    // A clock set back before the last claim starts again too, so it can never offer a cell twice.
-    return signIndex < 0 || signIndex >= kDays || elapsed < 0 || elapsed / kSecondsPerDay > kDaysKept;
+    return !claimed_ || signIndex < 0 || signIndex >= kDays || elapsed / kSecondsPerDay > kDaysKept;
 }
 
 void RewardWindow::ChangeReceiveNumberColor() {

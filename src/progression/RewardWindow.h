@@ -19,7 +19,10 @@ namespace skyhop {
 class RewardBadge;
 
 // The daily sign-in: seven day cells, one claim a calendar day; the cycle starts again after the seventh
-// claim or 48 hours without one. Each cell is an image whose colour marks its state.
+// claim or 48 hours without one. Today is read each time the window is shown, so a game left open past
+// midnight offers the new day; a clock that reads an earlier date than the last claim offers nothing until
+// that date has passed, so turning the clock back and forth pays no extra claim. Each cell is an image whose
+// colour marks its state.
 class RewardWindow : public engine::Component {
 public:
     static constexpr int kDays = 7;
@@ -37,7 +40,7 @@ public:
     bool todayIsAlreadySign = false;
     RewardBadge* badge = nullptr; // the start screen's "a gift waits" mark
 
-    // The last claim as stored; the minimum date when there is none, nullopt when the text cannot be read.
+    // The last claim as stored; nullopt when there is none or its text cannot be read.
     static std::optional<engine::LocalDateTime> StoredLastClaim(const engine::KeyValueStore& store);
     // Whether the window would offer a claim today.
     static bool GiftWaits(const engine::KeyValueStore& store, const engine::LocalDateTime& today);
@@ -45,7 +48,7 @@ public:
     // Every cell holds its parts where the window looks for them; throws engine::LayoutError.
     void CheckLayout() const;
 
-    void Start() override;
+    void OnEnable() override;
 
     void Init();
     void IsBoolAlreadySigned();
@@ -58,8 +61,12 @@ public:
     void InvokeCloseWindow();
 
 private:
+    void LogClockBehindOnce();
+
     engine::LocalDateTime Today;
     engine::LocalDateTime LastDay;
+    bool claimed_ = false; // LastDay is a claim read from the store, not the stand-in for none
+    bool clockBehindLogged_ = false;
     engine::Color notSignInColor{1, 0.92941177f, 0.7764706f, 1};
     engine::Color todayColor{1, 0.9843137f, 0.5803922f, 1};
     engine::Color receivedColor{1, 0.827451f, 0.57254905f, 1};

@@ -30,6 +30,7 @@ const engine::Vec3 kFullScale{1, 1, 1};
 const engine::Vec3 kNoScale{0, 0, 0};
 constexpr const char* kNotEnoughCoins = "Hello, you don’t have enough gold coins!";
 constexpr const char* kNotEnoughCoinsLog = "您的钱不够哦";
+constexpr const char* kNotSaving = "SkyHop is open twice: this one won't save";
 
 // For the windows that are not built yet.
 void SetShown(engine::GameObject* object, bool shown) {
@@ -58,6 +59,7 @@ void GUIManager::UIStartInit() {
     GameWindow->OpenGuideWindow->SetActive(false);
     OverWindow->gameObject().SetActive(false);
     MoveTipsWindow->gameObject().SetActive(false);
+    if (scene().Store().HeldByAnotherCopy()) TipsWindow->PlayTips(kNotSaving);
 }
 
 void GUIManager::ThisTimeDataClear() {

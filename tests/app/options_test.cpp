@@ -18,12 +18,19 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(*o.size, (engine::Vec2{720, 1280}));
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_EQ(*o.dataDir, "/tmp/d");
-    EXPECT_EQ(o.now->tm_year, 126);
-    EXPECT_EQ(o.now->tm_hour, 8);
+    EXPECT_EQ(*o.now, (engine::LocalDateTime{2026, 12, 22, 8, 30, 0}));
     EXPECT_TRUE(o.autoplay);
     EXPECT_DOUBLE_EQ(*o.until, 12.5);
     EXPECT_EQ(*o.reportFile, "r.json");
     EXPECT_EQ(*o.configDir, "cfg");
+}
+
+TEST(Options, NowTakesTheFirstAndTheLastSecondTheStoreCanHold) {
+    for (const char* now : {"0001-01-01 00:00:00", "9999-12-31 23:59:59"}) {
+        const auto r = app::ParseOptions({"--now", now});
+        ASSERT_FALSE(r.exitCode) << r.message;
+        EXPECT_EQ(engine::FormatDateTime(*r.options.now), now);
+    }
 }
 
 TEST(Options, NothingGivenMeansDefaults) {
@@ -55,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"SizeZero", {"--size", "0x100"}, "--size"},
                       BadArgs{"NowNoSuchDay", {"--now", "2026-02-30 10:00:00"}, "--now"},
                       BadArgs{"NowNotADate", {"--now", "yesterday"}, "--now"},
+                      BadArgs{"NowYearZero", {"--now", "0000-12-31 23:59:59"}, "--now"},
+                      BadArgs{"NowYear10000", {"--now", "10000-01-01 00:00:00"}, "--now"},
                       BadArgs{"UntilNegative", {"--until", "-1"}, "--until"},
                       BadArgs{"SeedNotANumber", {"--seed", "x"}, "--seed"},
                       BadArgs{"ScriptMissing", {"--script", "/nonexistent/s.txt"}, "--script"},

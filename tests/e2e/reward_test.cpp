@@ -90,4 +90,21 @@ TEST_F(RewardRun, AKilledClaimLeavesTheOldOrTheNewThreeValues) {
     RecordProperty("killed after it", claimed);
 }
 
+// The last second of year 9999 is claimed as itself, so the next launch reads the claim back and offers
+// nothing; a year 0 is no date at all.
+TEST_F(RewardRun, TheLastSecondOf9999IsStoredAsItselfAndYearZeroIsRefused) {
+    // Opened two seconds after launch, when the clock would read a year 10000.
+    auto result = Run("9999-12-31 23:59:59",
+                      "at 2.2 tap Btn_OpenRewardWindow\nat 2.8 tap Btn_ReviceButtonBtn\nat 3.2 quit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(Stored()["SignDataPrefs"], "9999-12-31 23:59:59");
+    result = Run("9999-12-31 23:59:59", kClaim);
+    EXPECT_EQ(result.exitCode, 3) << "claimed already: " << result.output;
+    EXPECT_EQ(Stored()["lastSignIndex"], 1);
+
+    result = Run("0000-12-31 09:00:00", kClaim);
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find("--now"), std::string::npos) << result.output;
+}
+
 } // namespace

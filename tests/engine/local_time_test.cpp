@@ -1,6 +1,8 @@
+#include "engine/LocalClock.h"
 #include "engine/LocalTime.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -54,5 +56,43 @@ TEST(WallSeconds, CountEveryDayAs86400SecondsAcrossMonthsLeapYearsAndClockChange
     EXPECT_EQ(engine::FromWallSeconds(engine::WallSeconds({2026, 12, 31, 23, 59, 59}) + 1),
               (LocalDateTime{2027, 1, 1, 0, 0, 0}));
 }
+
+// The clock gives only dates the store can hold, whatever it is started at or fed.
+struct ClockCase {
+    const char* name;
+    engine::LocalDateTime atLaunch;
+    double elapsed;
+    const char* reads;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClockReadings : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockReadings, StayWithinYears1To9999) {
+    engine::LocalClock clock;
+    clock.Start(GetParam().atLaunch);
+    clock.SetElapsed(GetParam().elapsed);
+    EXPECT_EQ(engine::FormatDateTime(clock.Now()), GetParam().reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClockReadings,
+    ::testing::Values(
+        ClockCase{"AdvancesToTheWholeSecond", {2026, 5, 1, 23, 59, 50}, 20.9, "2026-05-02 00:00:10"},
+        ClockCase{"ADayOfRealTime", {2026, 5, 1, 9, 0, 0}, 86400, "2026-05-02 09:00:00"},
+        ClockCase{"LastSecondOf9999StaysThere", {9999, 12, 31, 23, 59, 59}, 2.5, "9999-12-31 23:59:59"},
+        ClockCase{"AgesLaterStopsAt9999", {2026, 5, 1, 9, 0, 0}, 1e30, "9999-12-31 23:59:59"},
+        ClockCase{"EarliestSecond", {1, 1, 1, 0, 0, 0}, 0, "0001-01-01 00:00:00"},
+        ClockCase{"YearZeroReadsAsTheEarliestSecond", {0, 6, 1, 12, 0, 0}, 0, "0001-01-01 00:00:00"},
+        ClockCase{"Year10000ReadsAsTheLatestSecond", {10000, 1, 1, 0, 0, 2}, 0, "9999-12-31 23:59:59"},
+        ClockCase{"NegativeTimeCountsAsNone", {2026, 5, 1, 9, 0, 0}, -3600, "2026-05-01 09:00:00"},
+        ClockCase{"NotANumberCountsAsNone",
+                  {2026, 5, 1, 9, 0, 0},
+                  std::numeric_limits<double>::quiet_NaN(),
+                  "2026-05-01 09:00:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "../support/ReadOnlyPath.h"
 #include "FullDisk.h"
 #include "engine/Log.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SetAside.h"
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -432,23 +435,71 @@ TEST_F(StoreTest, AStoreHeldLongerThanTheWaitIsLeftAloneAndTheGameGoesOnInMemory
     EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:700"}}));
 }
 
-// Two copies of the game launched at the same moment on a folder without a store.
-TEST_F(StoreTest, TwoStoresOpeningOneFreshFileAtOnceBothUseIt) {
+// Two copies of the game launched at the same moment on a folder without a store: one of them writes, the
+// other says it will not.
+TEST_F(StoreTest, TwoStoresOpeningOneFreshFolderAtOnceLeaveOneWriter) {
     constexpr int kLaunches = 20;
     for (int launch = 0; launch < kLaunches; ++launch) {
         const fs::path fresh = folder / ("launch" + std::to_string(launch));
-        auto play = [&fresh](const char* key) {
-            KeyValueStore store(fresh);
+        fs::create_directory(fresh);
+        std::atomic<int> writers = 0;
+        auto play = [&fresh, &writers](const char* key) {
+            KeyValueStore store(fresh / "prefs.sqlite3");
             store.SetInt(key, 1);
+            writers += store.SavesToFile() ? 1 : 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // both are open at once
         };
         std::thread first(play, "first");
         std::thread second(play, "second");
         first.join();
         second.join();
-        EXPECT_EQ(FileRows(fresh), (Rows{{"first", "integer:1"}, {"second", "integer:1"}})) << launch;
+        const Rows rows = FileRows(fresh / "prefs.sqlite3");
+        EXPECT_EQ(rows.size(), 1u) << launch;
+        EXPECT_EQ(writers, 1) << launch;
     }
-    for (const std::string& line : TakeLog())
-        ADD_FAILURE() << line;
+}
+
+// However the second store is used, the file keeps what the first one wrote; once the first is gone, the
+// next store opened is the writer.
+TEST_F(StoreTest, TheFirstStoreOnAFolderIsItsOnlyWriterWhileItIsOpen) {
+    auto first = std::make_optional<KeyValueStore>(file);
+    first->SetInt("CoinNumber", 700);
+    {
+        KeyValueStore second(file);
+        const std::vector<std::string> log = TakeLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0],
+                  "store: " + file.string() +
+                      " is in use by another copy of the game; using its values, but progress will not "
+                      "be saved");
+        EXPECT_TRUE(second.HeldByAnotherCopy());
+        EXPECT_FALSE(second.SavesToFile());
+        EXPECT_EQ(second.GetInt("CoinNumber"), 700);
+        second.SetInt("CoinNumber", 5);
+        second.SetString("PlayerHaveState", "100001");
+        second.DeleteAll();
+        EXPECT_TRUE(second.AllEntries().empty()) << "in memory";
+        EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:700"}}));
+    }
+    first->SetInt("CoinNumber", 710);
+    EXPECT_EQ(FileRows(file), (Rows{{"CoinNumber", "integer:710"}}));
+    EXPECT_FALSE(first->HeldByAnotherCopy());
+    first.reset();
+    KeyValueStore next(file);
+    EXPECT_TRUE(next.SavesToFile());
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(StoreTest, ADamagedStoreAnotherCopyHoldsIsNeitherMovedAsideNorChanged) {
+    WriteBytes(file, kGarbage);
+    const engine::FolderLock otherCopy(folder);
+    ASSERT_EQ(otherCopy.outcome(), engine::FolderLock::Outcome::Held);
+    KeyValueStore store(file);
+    store.SetInt("CoinNumber", 1);
+    EXPECT_TRUE(AsideFiles(folder).empty());
+    EXPECT_EQ(ReadBytes(file), kGarbage);
+    EXPECT_FALSE(store.SavesToFile());
+    EXPECT_EQ(TakeLog().size(), 1u);
 }
 
 TEST_F(StoreTest, AStoreThatCannotBeWrittenIsReadAndItsValuesUsed) {
@@ -555,6 +606,7 @@ TEST_F(StoreTest, ABrokenFileIsSetAsideWithOneLogLineAndAFreshStoreHoldsWhatCoul
         EXPECT_TRUE(store.SavesToFile());
         EXPECT_EQ(store.AllEntries(), broken.survivors);
         EXPECT_EQ(KeyValueStore(brokenFile).AllEntries(), broken.survivors) << "the fresh file holds them";
+        EXPECT_EQ(TakeLog().size(), 1u) << "the reader's: the folder is the first store's";
         store.SetInt("BestScore", 5);
         EXPECT_EQ(FileRows(brokenFile).at("BestScore"), "integer:5");
         EXPECT_TRUE(TakeLog().empty());
@@ -694,6 +746,142 @@ TEST_F(StoreTest, KeysAndTextsThatAreNotUtf8AreKeptAsTheyAre) {
     const KeyValueStore reopened(file);
     EXPECT_EQ(reopened.GetString(bytes), bytes);
     EXPECT_EQ(reopened.FileContents()->at(bytes), KeyValueStore::FileValue(bytes));
+}
+
+// Files that are not what they seem
+
+// Each is refused with one line before SQLite sees the path: nothing is waited on, nothing outside the
+// folder is opened, created or changed, and the game plays on in memory.
+TEST_F(StoreTest, AStoreFileThatIsNotARegularFileIsRefusedAndNothingIsOpenedThroughIt) {
+    enum class Make { Pipe, LinkToMissing, LinkToEmptyFile, LinkToDevNull, Folder };
+    struct Case {
+        const char* what;
+        const char* suffix; // which of the store's files
+        Make make;
+    };
+    const fs::path outside = folder / "outside";
+    fs::create_directory(outside);
+    WriteBytes(outside / "empty", "");
+    const bool devNullJournalBefore = fs::exists("/dev/null-journal");
+    for (const Case c :
+         {Case{"a pipe as the store", "", Make::Pipe}, Case{"a pipe as its journal", "-journal", Make::Pipe},
+          Case{"a pipe as its log", "-wal", Make::Pipe}, Case{"a pipe as its index", "-shm", Make::Pipe},
+          Case{"a link to a missing file", "", Make::LinkToMissing},
+          Case{"a link to an empty file", "", Make::LinkToEmptyFile},
+          Case{"a link to /dev/null", "", Make::LinkToDevNull},
+          Case{"a link as its log", "-wal", Make::LinkToEmptyFile},
+          Case{"a folder as the store", "", Make::Folder}}) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = folder / "data";
+        fs::remove_all(data);
+        fs::create_directory(data);
+        const fs::path odd = data / (std::string("prefs.sqlite3") + c.suffix);
+        switch (c.make) {
+        case Make::Pipe:
+            ASSERT_EQ(mkfifo(odd.c_str(), 0600), 0);
+            break;
+        case Make::LinkToMissing:
+            fs::create_symlink(outside / "missing", odd);
+            break;
+        case Make::LinkToEmptyFile:
+            fs::create_symlink(outside / "empty", odd);
+            break;
+        case Make::LinkToDevNull:
+            fs::create_symlink("/dev/null", odd);
+            break;
+        case Make::Folder:
+            fs::create_directory(odd);
+            break;
+        }
+        KeyValueStore store(data / "prefs.sqlite3");
+        store.SetInt("CoinNumber", 510);
+        EXPECT_EQ(store.GetInt("CoinNumber"), 510);
+        EXPECT_FALSE(store.SavesToFile());
+        const std::vector<std::string> log = TakeLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_TRUE(Mentions(log[0], odd)) << log[0];
+        EXPECT_NE(log[0].find("not a store file; keeping progress in memory only"), std::string::npos)
+            << log[0];
+        EXPECT_EQ(FolderContents(outside), (Rows{{"empty", ""}}));
+        EXPECT_EQ(fs::exists("/dev/null-journal"), devNullJournalBefore);
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(data))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{odd.filename().string()}) << "nothing created beside it";
+    }
+}
+
+// Rows the game does not know are never read, so no size of them costs anything; a value too big for a key
+// it knows is logged by its kind and size, not quoted.
+TEST_F(StoreTest, OnlyTheGivenKeysAreReadAndAnOversizedValueIsLoggedInAFewWords) {
+    constexpr int kBlobBytes = 8 << 20;
+    MakeDatabase(file, std::string(kPrefsTable) +
+                           "; INSERT INTO prefs VALUES ('CoinNumber', 700), ('junk', zeroblob(" +
+                           std::to_string(kBlobBytes) +
+                           ")), ('PlayerHaveState', printf('%.5000c', '1')), "
+                           "('BestScore', 1.5), ('SignDataPrefs', '2026-05-01 09:00:00')");
+    {
+        const KeyValueStore store(
+            file, KeyValueStore::KeyList{"CoinNumber", "PlayerHaveState", "BestScore", "SignDataPrefs"});
+        EXPECT_EQ(store.AllEntries(),
+                  (KeyValueStore::Entries{{"CoinNumber", 700}, {"SignDataPrefs", "2026-05-01 09:00:00"}}));
+        const std::vector<std::string> log = TakeLog();
+        ASSERT_EQ(log.size(), 2u);
+        for (const std::string& line : log) {
+            EXPECT_EQ(line.find("junk"), std::string::npos) << line;
+            EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+        }
+        EXPECT_NE(log[0].find("its value a text of 5000 bytes is neither"), std::string::npos) << log[0];
+        EXPECT_NE(log[1].find("its value 1.5 is neither"), std::string::npos) << log[1];
+        const std::optional<KeyValueStore::FileEntries> shown = store.FileContents();
+        ASSERT_TRUE(shown.has_value());
+        const std::string& junk = std::get<std::string>(shown->at("junk"));
+        EXPECT_LT(junk.size(), 10000u) << "the report shows the start of it";
+        EXPECT_EQ(junk.substr(0, 6), "X'0000");
+    }
+    const KeyValueStore everything(file);
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_NE(log[0].find("\"junk\""), std::string::npos) << log[0].substr(0, 300);
+    EXPECT_NE(log[0].find("a blob of " + std::to_string(kBlobBytes) + " bytes"), std::string::npos)
+        << log[0].substr(0, 300);
+    EXPECT_LT(log[0].size(), 300u);
+    EXPECT_EQ(Query(OpenDirectly(file).get(), "SELECT key, length(value) FROM prefs WHERE key = 'junk'"),
+              (Rows{{"junk", std::to_string(kBlobBytes)}}))
+        << "left in the file";
+}
+
+// SQLite refuses paths past 512 bytes with only "unable to open database file": the log says what is wrong.
+TEST_F(StoreTest, AFolderWhosePathIsTooLongForSQLiteIsSaidToBe) {
+    const fs::path base = fs::canonical(folder);
+    // The longest path SQLite opens, and one byte more.
+    for (const std::size_t length : {std::size_t{504}, std::size_t{505}}) {
+        SCOPED_TRACE(length);
+        fs::path deep = base / std::to_string(length);
+        const std::string name = "/prefs.sqlite3";
+        while (deep.string().size() + name.size() < length) {
+            const std::size_t left = length - deep.string().size() - name.size() - 1;
+            deep /= std::string(std::min<std::size_t>(left, 200), 'd');
+        }
+        fs::create_directories(deep);
+        const fs::path deepFile = deep / "prefs.sqlite3";
+        ASSERT_EQ(deepFile.string().size(), length);
+        KeyValueStore store(deepFile);
+        store.SetInt("CoinNumber", 1);
+        const std::vector<std::string> log = TakeLog();
+        if (length == 504) {
+            EXPECT_TRUE(store.SavesToFile());
+            EXPECT_TRUE(log.empty());
+            continue;
+        }
+        EXPECT_FALSE(store.SavesToFile());
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(
+            log[0].find(
+                "its path is 505 bytes long, and SQLite takes at most 504; keeping progress in memory only"),
+            std::string::npos)
+            << log[0];
+    }
 }
 
 } // namespace

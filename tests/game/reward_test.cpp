@@ -9,6 +9,7 @@
 #include "progression/RewardWindow.h"
 #include "ui/TipsWindow.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -28,7 +29,7 @@ engine::LocalDateTime At(const char* text) {
 class RewardTest : public game_test::WholeGame {
 public:
     void LaunchAt(const char* now) {
-        scene.clockAtLaunch = At(now);
+        scene.clock.Start(At(now));
         Launch();
     }
     void Open() {
@@ -130,10 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
                       s.SetInt(keys::kSignDataPrefs, 20260309);
                   },
                   "2026-03-10 08:00:00", 0, true, 1, 100},
-        CycleCase{"ClockSetBackADay", Cycle(3, "2026-03-10 10:00:00"), "2026-03-09 10:00:00", 0, true, 1,
-                  100},
-        CycleCase{"ClockSetBackThreeDays", Cycle(3, "2026-03-10 10:00:00"), "2026-03-07 10:00:00", 0, true, 1,
-                  100},
+        // A clock that reads an earlier date than the last claim offers nothing until that date has passed.
+        CycleCase{"ClockSetBackADay", Cycle(3, "2026-03-10 10:00:00"), "2026-03-09 10:00:00", 3, false,
+                  kNoClaim, 0},
+        CycleCase{"ClockSetBackThreeDays", Cycle(3, "2026-03-10 10:00:00"), "2026-03-07 10:00:00", 3, false,
+                  kNoClaim, 0},
+        CycleCase{"ClockSetBackAfterTheSeventh", Cycle(7, "2026-03-10 10:00:00"), "2026-03-09 10:00:00", 7,
+                  false, kNoClaim, 0},
+        CycleCase{"FirstClaimOnTheFirstDayOfYearOne", [](auto&) {}, "0001-01-01 00:00:00", 0, true, 1, 100},
+        CycleCase{"ClaimedOnTheFirstDayOfYearOne", Cycle(1, "0001-01-01 08:00:00"), "0001-01-01 20:00:00", 1,
+                  false, kNoClaim, 0},
+        CycleCase{"LastSecondOfYear9999", Cycle(2, "9999-12-30 09:00:00"), "9999-12-31 23:59:59", 2, true, 3,
+                  160},
         CycleCase{"ClockSetBackWithinTheDay", Cycle(3, "2026-03-10 10:00:00"), "2026-03-10 09:00:00", 3,
                   false, kNoClaim, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -192,6 +201,66 @@ TEST_F(RewardTest, ClosingShrinksTheWindowAndHidesItHalfWay) {
     RunFor(Ui().windowAniTime);
     EXPECT_FALSE(Shows(scene::kRewardWindowName));
     EXPECT_FLOAT_EQ(Window().transform().LocalScale().x, 1);
+}
+
+// Turning the clock back and forth between two dates pays one claim a date, not one a launch.
+TEST_F(RewardTest, AClockTurnedBackPaysNothingUntilItPassesTheLastClaimsDate) {
+    Cycle(1, "2026-05-01 09:00:00")(store);
+    int paid = 500;
+    for (const char* now : {"2026-05-02 09:00:00", "2026-05-01 09:00:00", "2026-05-02 10:00:00",
+                            "2026-05-01 23:59:59", "2026-05-03 00:00:00"}) {
+        SCOPED_TRACE(now);
+        log.clear();
+        LaunchAt(now);
+        const bool due =
+            std::string(now) == "2026-05-02 09:00:00" || std::string(now) == "2026-05-03 00:00:00";
+        EXPECT_EQ(Named("Btn_OpenRewardWindow/GiftWaits").ActiveSelf(), due) << "the badge agrees";
+        Open();
+        EXPECT_EQ(Offered(), due);
+        Window().Btn_ReviceButtonBtn();
+        if (due)
+            paid += Window().coinNumber[static_cast<std::size_t>(store.GetInt(keys::kLastSignIndex) - 1)];
+        EXPECT_EQ(store.GetInt(keys::kCoinNumber), paid);
+        const bool behind = std::string(now).starts_with("2026-05-01");
+        EXPECT_EQ(
+            Logged("SignDataPrefs: the clock reads " + std::string(now) +
+                   ", before the last claim on 2026-05-02 09:00:00; no gift until that date has passed"),
+            behind);
+    }
+    EXPECT_EQ(store.GetInt(keys::kLastSignIndex), 3);
+    EXPECT_EQ(store.GetString(keys::kSignDataPrefs), "2026-05-03 00:00:00");
+}
+
+TEST_F(RewardTest, AClockBehindTheLastClaimIsLoggedOnceAShownWindowIsReopened) {
+    Cycle(2, "2026-05-02 09:00:00")(store);
+    LaunchAt("2026-05-01 09:00:00");
+    for (int opening = 0; opening < 2; ++opening) {
+        Open();
+        Tap("RewardWindow/Btn_CloseSelf");
+        RunFor(Ui().windowAniTime);
+    }
+    EXPECT_EQ(
+        std::ranges::count_if(
+            log, [](const std::string& line) { return line.find("no gift until") != std::string::npos; }),
+        1);
+}
+
+// On a phone the program stays open for days: each showing of the window reads the clock again.
+TEST_F(RewardTest, AGameLeftOpenPastMidnightOffersTheNewDay) {
+    Cycle(1, "2026-05-01 09:00:00")(store);
+    LaunchAt("2026-05-02 23:59:50");
+    Open();
+    Tap("Btn_ReviceButtonBtn");
+    Tap("RewardWindow/Btn_CloseSelf");
+    RunFor(Ui().windowAniTime);
+    EXPECT_FALSE(Named("Btn_OpenRewardWindow/GiftWaits").ActiveSelf());
+    scene.clock.SetElapsed(20);
+    Open();
+    ASSERT_TRUE(Offered());
+    Tap("Btn_ReviceButtonBtn");
+    EXPECT_EQ(store.GetInt(keys::kLastSignIndex), 3);
+    EXPECT_EQ(store.GetString(keys::kSignDataPrefs), "2026-05-03 00:00:10");
+    EXPECT_EQ(store.GetInt(keys::kCoinNumber), 500 + 120 + 160);
 }
 
 // The set-up data holds the gifts: a changed day pays, shows and adds up as the data says.

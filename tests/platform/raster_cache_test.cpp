@@ -91,7 +91,26 @@ TEST_F(RasterCacheTest, AFolderThatCannotBeWrittenIsLoggedOnceAndKeepsNothing) {
     cache.Store(svg, 32, *picture);
     EXPECT_FALSE(cache.Load(svg, 64));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines.front().find("sprite cache: cannot write"), std::string::npos) << lines.front();
+    EXPECT_NE(lines.front().find("sprite cache: " + folder.string() + " is not a folder"), std::string::npos)
+        << lines.front();
+}
+
+// Pruning through a link would delete another folder's files that happen to carry an entry's name.
+TEST_F(RasterCacheTest, AFolderThatIsALinkIsNeitherWrittenNorPruned) {
+    const fs::path elsewhere = folder.string() + "-elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path theirs = elsewhere / "0123456789abcdef-14-64.rgba";
+    std::ofstream(theirs) << "someone's file";
+    fs::create_directory_symlink(elsewhere, folder);
+    RasterCache cache(folder);
+    cache.Store(svg, 64, *MakePicture());
+    cache.PruneUnused();
+    EXPECT_TRUE(fs::exists(theirs));
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines.front().find("is a symbolic link"), std::string::npos) << lines.front();
+    fs::remove(folder);
+    fs::remove_all(elsewhere);
 }
 
 TEST_F(RasterCacheTest, PruningDeletesOnlyUnusedEntriesAndPartialsACrashLeftBehind) {

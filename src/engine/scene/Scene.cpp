@@ -45,10 +45,6 @@ Scene::~Scene() {
     if (gActiveScene == this) gActiveScene = nullptr;
 }
 
-LocalDateTime Scene::LocalNow() const {
-    return FromWallSeconds(WallSeconds(clockAtLaunch) + static_cast<std::int64_t>(time.unscaledTime));
-}
-
 Scene* Scene::Active() {
     return gActiveScene;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Input.h"
-#include "engine/LocalTime.h"
+#include "engine/LocalClock.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/scene/GameObject.h"
@@ -84,10 +84,10 @@ public:
     InputState input;
     Random random;
     bool screenNeverSleeps = false; // the platform keeps the screen on while this is set
-    LocalDateTime clockAtLaunch;    // the local clock when the program started, set by the app
+    LocalClock clock;               // started and fed by the app
 
-    // The local clock: the reading at launch advanced by the real frame time since, to the whole second.
-    LocalDateTime LocalNow() const;
+    // The local date and time now, to the whole second.
+    LocalDateTime LocalNow() const { return clock.Now(); }
 
     PhysicsWorld& Physics() { return *physics_; }
     TweenSystem& Tweens() { return *tweens_; }

@@ -2,8 +2,10 @@
 
 #include "engine/Log.h"
 #include "engine/Utf8.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/PrefsDatabase.h"
 #include "engine/store/SetAside.h"
+#include "engine/store/StoreFiles.h"
 
 #include <cerrno>
 #include <exception>
@@ -18,6 +20,10 @@ namespace {
 // A text value shown in a log line is cut to this many bytes.
 constexpr std::size_t kLoggedTextLength = 40;
 
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : ".";
+}
+
 bool Exists(const std::filesystem::path& file) {
     std::error_code error;
     return std::filesystem::exists(file, error);
@@ -26,8 +32,7 @@ bool Exists(const std::filesystem::path& file) {
 // Why the file cannot be written, if it cannot. access(2) rather than the mode bits: it also answers for
 // root, whom only a read-only mount or an immutable file or folder refuses.
 std::optional<std::string> WhyNotWritable(const std::filesystem::path& file) {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    for (const std::filesystem::path& path : {folder, file}) {
+    for (const std::filesystem::path& path : {FolderOf(file), file}) {
         if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) continue;
         const int error = errno;
         if (error == EACCES || error == EPERM || error == EROFS)
@@ -60,20 +65,41 @@ std::string SurvivorsText(const KeyValueStore::Entries& survivors) {
 
 KeyValueStore::KeyValueStore() = default;
 
-KeyValueStore::KeyValueStore(const std::filesystem::path& file) {
+KeyValueStore::KeyValueStore(const std::filesystem::path& file, std::optional<KeyList> onlyKeys)
+    : onlyKeys_(std::move(onlyKeys)) {
+    for (const auto why : {WhyNotStoreFiles, WhyPathTooLong}) {
+        if (const std::optional<std::string> problem = why(file)) {
+            LogMemoryOnly(*problem);
+            return;
+        }
+    }
+    lock_ = std::make_unique<FolderLock>(FolderOf(file));
+    if (lock_->outcome() == FolderLock::Outcome::HeldElsewhere) {
+        heldElsewhere_ = true;
+        if (Exists(file)) {
+            OpenReadOnly(file, "is in use by another copy of the game");
+        } else {
+            LogMemoryOnly(file.string() + " is in use by another copy of the game");
+        }
+        return;
+    }
     if (const std::optional<std::string> why = WhyNotWritable(file)) {
         if (Exists(file)) {
-            OpenReadOnly(file, *why);
+            OpenReadOnly(file, "cannot be written (" + *why + ")");
         } else {
             LogMemoryOnly("cannot create " + file.string() + " (" + *why + ")");
         }
         return;
     }
     OpenReadWrite(file);
+    // Only a store that writes has anything to fear from another copy.
+    if (lock_->outcome() == FolderLock::Outcome::Unavailable && SavesToFile())
+        Log("store: cannot lock " + lock_->why() +
+            "; another copy of the game could write over what this one saves");
 }
 
 void KeyValueStore::OpenReadWrite(const std::filesystem::path& file) {
-    OpenedPrefs opened = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadWrite);
+    OpenedPrefs opened = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadWrite, OnlyKeys());
     switch (opened.trouble) {
     case PrefsTrouble::None:
         break;
@@ -108,7 +134,7 @@ void KeyValueStore::OpenReadWrite(const std::filesystem::path& file) {
 // A full disk can refuse even the few bytes a WAL store needs to be opened for writing: its values are read
 // without them, and every save opens the file for writing again until one gets through.
 bool KeyValueStore::ReadUntilWritable(const std::filesystem::path& file, const std::string& why) {
-    OpenedPrefs opened = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadOnly);
+    OpenedPrefs opened = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadOnly, OnlyKeys());
     if (opened.trouble != PrefsTrouble::None) return false;
     LogWriteFailure(file, why);
     writeFailureLogged_ = true;
@@ -120,7 +146,7 @@ bool KeyValueStore::ReadUntilWritable(const std::filesystem::path& file, const s
 
 // The failure is the save's to report.
 bool KeyValueStore::ReopenForWriting() {
-    OpenedPrefs opened = PrefsDatabase::Open(database_->File(), PrefsDatabase::Access::ReadWrite);
+    OpenedPrefs opened = PrefsDatabase::Open(database_->File(), PrefsDatabase::Access::ReadWrite, OnlyKeys());
     if (opened.trouble != PrefsTrouble::None && opened.trouble != PrefsTrouble::WriteFailed) return false;
     database_ = std::move(opened.database);
     reopenForWriting_ = false;
@@ -128,10 +154,10 @@ bool KeyValueStore::ReopenForWriting() {
 }
 
 void KeyValueStore::OpenReadOnly(const std::filesystem::path& file, const std::string& why) {
-    OpenedPrefs opened = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadOnly);
+    OpenedPrefs opened = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadOnly, OnlyKeys());
     if (opened.trouble == PrefsTrouble::Damaged) {
-        LogMemoryOnly(file.string() + " is damaged (" + opened.error + ") and cannot be replaced (" + why +
-                      ")" + SurvivorsText(opened.entries));
+        LogMemoryOnly(file.string() + " is damaged (" + opened.error + ") and " + why +
+                      ", so it stays as it is" + SurvivorsText(opened.entries));
         state_.entries = std::move(opened.entries);
         return;
     }
@@ -140,7 +166,7 @@ void KeyValueStore::OpenReadOnly(const std::filesystem::path& file, const std::s
         return;
     }
     readOnly_ = true;
-    LogNotSaving(file, "cannot be written (" + why + ")");
+    LogNotSaving(file, why);
     database_ = std::move(opened.database);
     state_.entries = std::move(opened.entries);
 }
@@ -159,7 +185,7 @@ void KeyValueStore::ReplaceDamaged(const std::filesystem::path& file, Entries su
     }
     Log("store: " + file.string() + " is damaged (" + why + "); moved it to " + aside.string() +
         " and started a fresh one" + SurvivorsText(state_.entries));
-    OpenedPrefs fresh = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadWrite);
+    OpenedPrefs fresh = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadWrite, OnlyKeys());
     if (fresh.database == nullptr) {
         LogMemoryOnly("cannot open " + file.string() + " (" + fresh.error + ")");
         return;

@@ -8,16 +8,23 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
+class FolderLock;
 class PrefsDatabase;
 
 // The player's progress: 32-bit integers and texts under text keys, kept in an SQLite file.
 //
 // Reads come from a copy in memory loaded at open; a row of another type (a real, a blob, an integer beyond
-// 32 bits) is left out of it, with a log line, and stays in the file. Every write updates that copy and is
-// committed to the file at once, unless a Batch is open. At open:
+// 32 bits, a text of more than 4 KiB) is left out of it, with a log line, and stays in the file. Every write
+// updates that copy and is committed to the file at once, unless a Batch is open. At open:
+// - the store file and SQLite's files beside it must each be a regular file or absent: a link, a named pipe
+//   or anything else is refused (nothing is opened through it) and the values live in memory only, as they
+//   do when the path is longer than SQLite takes;
+// - one copy of a program writes to a folder at a time (FolderLock): a store opened while another process
+//   holds its folder reads the file and never writes to it, nor moves it aside;
 // - a file that SQLite reports as not a database or malformed (or that fails its quick check, or holds no
 //   prefs table of ours) is moved aside, and a fresh file takes its place holding every row that could still
 //   be read; when it cannot be moved, those rows live in memory only;
@@ -38,8 +45,11 @@ public:
     using FileEntries = std::map<std::string, FileValue>;
     class Batch;
 
-    // Opens or creates the store file (its folder must exist).
-    explicit KeyValueStore(const std::filesystem::path& file);
+    using KeyList = std::vector<std::string>;
+
+    // Opens or creates the store file (its folder must exist). With onlyKeys, only the rows under those keys
+    // are read; the file's other rows are neither read nor logged, and stay as they are.
+    explicit KeyValueStore(const std::filesystem::path& file, std::optional<KeyList> onlyKeys = std::nullopt);
     // A store without a file, for tests and tools.
     static KeyValueStore InMemory();
     // A store without a file because none can be had; the log line says why.
@@ -75,6 +85,8 @@ public:
     std::optional<FileEntries> FileContents() const;
     // False when the store lives in memory only, or reads a file it cannot write.
     bool SavesToFile() const { return database_ != nullptr && !readOnly_; }
+    // True when another process held the store's folder at open, so this store never writes.
+    bool HeldByAnotherCopy() const { return heldElsewhere_; }
 
 private:
     // The values and what the file still lacks of them.
@@ -86,7 +98,9 @@ private:
 
     KeyValueStore();
     void OpenReadWrite(const std::filesystem::path& file);
+    // Reads the file it will never write; `why` completes "the file ..." in the log line.
     void OpenReadOnly(const std::filesystem::path& file, const std::string& why);
+    const KeyList* OnlyKeys() const { return onlyKeys_ ? &*onlyKeys_ : nullptr; }
     bool ReadUntilWritable(const std::filesystem::path& file, const std::string& why);
     bool ReopenForWriting();
     void ReplaceDamaged(const std::filesystem::path& file, Entries survivors, const std::string& why);
@@ -100,6 +114,9 @@ private:
     bool writeFailureLogged_ = false;
     bool readOnly_ = false;         // reads a file it will never write
     bool reopenForWriting_ = false; // reads a file that could not be opened for writing yet
+    bool heldElsewhere_ = false;    // another process was the folder's writer at open
+    std::optional<KeyList> onlyKeys_;
+    std::unique_ptr<FolderLock> lock_;
     mutable std::set<std::string> oddValuesLogged_;
     std::unique_ptr<PrefsDatabase> database_;
 };

@@ -183,20 +183,62 @@ std::optional<KeyValueStore::Value> ReadValue(sqlite3_stmt* row, int column) {
     }
 }
 
+// Longer texts are no value of ours: they are left in the file, unread. Blobs up to a few bytes are quoted
+// whole in a log line, longer ones described.
+constexpr int kLongestText = 4096;
+constexpr int kLongestQuotedBlob = 16;
+// A key shown in a log line is cut to this many bytes.
+constexpr std::size_t kLoggedKeyLength = 40;
+
+// The value when it is one the store keeps (an integer, a text that is not too long), else NULL, and a short
+// description of it for the log.
+constexpr std::string_view kReadRows =
+    "SELECT key, "
+    "CASE WHEN typeof(value) = 'integer' OR (typeof(value) = 'text' AND length(CAST(value AS BLOB)) <= ?1) "
+    "THEN value END, "
+    "CASE typeof(value) WHEN 'integer' THEN quote(value) WHEN 'real' THEN quote(value) "
+    "WHEN 'text' THEN 'a text of ' || length(CAST(value AS BLOB)) || ' bytes' "
+    "ELSE CASE WHEN length(value) <= ?2 THEN quote(value) ELSE 'a blob of ' || length(value) || ' bytes' END "
+    "END FROM prefs NOT INDEXED";
+
+std::string LoggedKey(const std::string& key) {
+    return EscapeInvalidUtf8(key.substr(0, kLoggedKeyLength)) + (key.size() > kLoggedKeyLength ? "…" : "");
+}
+
+Statement PrepareReadRows(sqlite3* connection, const KeyValueStore::KeyList* onlyKeys) {
+    std::string sql(kReadRows);
+    if (onlyKeys != nullptr) {
+        sql += " WHERE key IN (";
+        for (std::size_t i = 0; i < onlyKeys->size(); ++i)
+            sql += i == 0 ? "?" : ", ?";
+        sql += ")";
+    }
+    Statement rows = Prepare(connection, sql);
+    sqlite3_bind_int(rows.get(), 1, kLongestText);
+    sqlite3_bind_int(rows.get(), 2, kLongestQuotedBlob);
+    if (onlyKeys != nullptr) {
+        int index = 3;
+        for (const std::string& key : *onlyKeys)
+            BindText(rows.get(), index++, key);
+    }
+    return rows;
+}
+
 // Reads the rows in file order, the later of two rows under one key winning, until the first error. Returns
 // the error, if any.
 std::optional<PrefsError> ReadRows(sqlite3* connection, const std::filesystem::path& file,
-                                   KeyValueStore::Entries& entries) {
+                                   KeyValueStore::Entries& entries, const KeyValueStore::KeyList* onlyKeys) {
     try {
-        Statement rows = Prepare(connection, "SELECT key, value, quote(value) FROM prefs NOT INDEXED");
+        Statement rows = PrepareReadRows(connection, onlyKeys);
         while (NextRow(rows.get())) {
             if (sqlite3_column_type(rows.get(), 0) == SQLITE_NULL) continue;
             std::string key = ColumnText(rows.get(), 0);
             if (std::optional<KeyValueStore::Value> value = ReadValue(rows.get(), 1)) {
                 entries.insert_or_assign(std::move(key), std::move(*value));
             } else {
-                Log("store: ignoring \"" + EscapeInvalidUtf8(key) + "\" in " + file.string() +
-                    ": its value " + ColumnText(rows.get(), 2) + " is neither a 32-bit integer nor a text");
+                Log("store: ignoring \"" + LoggedKey(key) + "\" in " + file.string() + ": its value " +
+                    ColumnText(rows.get(), 2) + " is neither a 32-bit integer nor a text of up to " +
+                    std::to_string(kLongestText) + " bytes");
             }
         }
         return {};
@@ -234,13 +276,14 @@ int OpenConnection(const std::filesystem::path& file, PrefsDatabase::Access acce
 
 // Everything is checked and read before the first write, so a file that is not ours is set aside exactly as
 // it was found.
-void CheckAndRead(sqlite3* connection, const std::filesystem::path& file, KeyValueStore::Entries& entries) {
+void CheckAndRead(sqlite3* connection, const std::filesystem::path& file, KeyValueStore::Entries& entries,
+                  const KeyValueStore::KeyList* onlyKeys) {
     if (HoldsNothing(connection)) {
         if (HoldsForeignBytes(file)) throw PrefsError("it is not an SQLite database", SQLITE_NOTADB);
     } else {
         CheckShape(connection);
         CheckPages(connection);
-        if (std::optional<PrefsError> error = ReadRows(connection, file, entries)) throw *error;
+        if (std::optional<PrefsError> error = ReadRows(connection, file, entries, onlyKeys)) throw *error;
     }
 }
 
@@ -281,14 +324,16 @@ void PrefsDatabase::PrepareForWriting() {
 
 // A folder that cannot be written, or a full disk, leaves a store in WAL mode without the -shm file its
 // readers need: such a store is read as an unchanging file instead.
-OpenedPrefs PrefsDatabase::Open(const std::filesystem::path& file, Access access) {
-    OpenedPrefs opened = OpenOnce(file, access, false);
+OpenedPrefs PrefsDatabase::Open(const std::filesystem::path& file, Access access,
+                                const KeyValueStore::KeyList* onlyKeys) {
+    OpenedPrefs opened = OpenOnce(file, access, false, onlyKeys);
     if (access == Access::ReadOnly && opened.trouble == PrefsTrouble::Unusable)
-        opened = OpenOnce(file, access, true);
+        opened = OpenOnce(file, access, true, onlyKeys);
     return opened;
 }
 
-OpenedPrefs PrefsDatabase::OpenOnce(const std::filesystem::path& file, Access access, bool immutable) {
+OpenedPrefs PrefsDatabase::OpenOnce(const std::filesystem::path& file, Access access, bool immutable,
+                                    const KeyValueStore::KeyList* onlyKeys) {
     OpenedPrefs opened;
     sqlite3* raw = nullptr;
     const int result = OpenConnection(file, access, immutable, raw);
@@ -297,7 +342,7 @@ OpenedPrefs PrefsDatabase::OpenOnce(const std::filesystem::path& file, Access ac
         if (raw == nullptr) throw PrefsError("out of memory", SQLITE_NOMEM);
         if (result != SQLITE_OK) Fail(raw);
         sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-        CheckAndRead(raw, file, opened.entries);
+        CheckAndRead(raw, file, opened.entries, onlyKeys);
         auto database = std::unique_ptr<PrefsDatabase>(new PrefsDatabase(file, std::move(connection), false));
         if (access == Access::ReadWrite) {
             try {
@@ -315,7 +360,7 @@ OpenedPrefs PrefsDatabase::OpenOnce(const std::filesystem::path& file, Access ac
         if (opened.trouble != PrefsTrouble::Damaged) {
             opened.entries.clear();
         } else if (opened.entries.empty() && connection != nullptr) {
-            ReadRows(connection.get(), file, opened.entries);
+            ReadRows(connection.get(), file, opened.entries, onlyKeys);
         }
     }
     return opened;
@@ -352,23 +397,26 @@ std::string PrefsDatabase::Save(const KeyValueStore::Entries& entries, const std
 
 std::optional<KeyValueStore::FileEntries> PrefsDatabase::ReadFile() const {
     try {
-        Statement rows = Prepare(connection_.get(), "SELECT key, value, quote(value) FROM prefs");
+        // A blob as its SQL literal, X'00FF'; a long text or blob cut, so a report stays readable.
+        Statement rows = Prepare(
+            connection_.get(),
+            "SELECT key, typeof(value), CASE "
+            "WHEN typeof(value) = 'text' AND length(CAST(value AS BLOB)) > ?1 THEN substr(value, 1, ?1) || "
+            "'…' "
+            "WHEN typeof(value) = 'blob' AND length(value) > ?1 THEN quote(substr(value, 1, ?1)) || '…' "
+            "WHEN typeof(value) = 'blob' THEN quote(value) ELSE value END FROM prefs");
+        sqlite3_bind_int(rows.get(), 1, kLongestText);
         KeyValueStore::FileEntries entries;
         while (NextRow(rows.get())) {
             sqlite3_stmt* row = rows.get();
+            const std::string type = ColumnText(row, 1);
             KeyValueStore::FileValue value;
-            switch (sqlite3_column_type(row, 1)) {
-            case SQLITE_INTEGER:
-                value = static_cast<std::int64_t>(sqlite3_column_int64(row, 1));
-                break;
-            case SQLITE_FLOAT:
-                value = sqlite3_column_double(row, 1);
-                break;
-            case SQLITE_TEXT:
-                value = ColumnText(row, 1);
-                break;
-            default:
-                value = ColumnText(row, 2); // a blob as its SQL literal, X'00FF'
+            if (type == "integer") {
+                value = static_cast<std::int64_t>(sqlite3_column_int64(row, 2));
+            } else if (type == "real") {
+                value = sqlite3_column_double(row, 2);
+            } else {
+                value = ColumnText(row, 2);
             }
             entries.insert_or_assign(ColumnText(row, 0), std::move(value));
         }

@@ -22,9 +22,11 @@ public:
 
     // Opens the file (ReadWrite creates it; ReadOnly falls back to reading it as an unchanging file when it
     // cannot have its -shm file), checks that it is a healthy prefs table (creating the table in an empty
-    // file) and reads every entry. An entry of another type (a real, a blob, an integer beyond 32
-    // bits) is left out, with a log line, and stays in the file until its key is written.
-    static OpenedPrefs Open(const std::filesystem::path& file, Access access);
+    // file) and reads every entry, or only those under onlyKeys when given. An entry of another type (a
+    // real, a blob, an integer beyond 32 bits, a text too long for a value) is left out, with a log line that
+    // quotes no more than a few bytes of it, and stays in the file until its key is written.
+    static OpenedPrefs Open(const std::filesystem::path& file, Access access,
+                            const KeyValueStore::KeyList* onlyKeys);
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
@@ -33,7 +35,8 @@ public:
     // the keys entries lacks). Returns why it failed, or an empty text; a failed save changes nothing.
     std::string Save(const KeyValueStore::Entries& entries, const std::set<std::string>& keys,
                      bool clearFirst);
-    // Every row the file holds now, as it holds it; nothing when it cannot be read.
+    // Every row the file holds now, as it holds it, a long text or blob cut to its first bytes; nothing when
+    // it cannot be read.
     std::optional<KeyValueStore::FileEntries> ReadFile() const;
 
     const std::filesystem::path& File() const { return file_; }
@@ -47,7 +50,8 @@ private:
 
     PrefsDatabase(std::filesystem::path file, Connection connection, bool hasTable);
     // One try at opening, checking and reading the file; the read-only form may read it as unchanging.
-    static OpenedPrefs OpenOnce(const std::filesystem::path& file, Access access, bool immutable);
+    static OpenedPrefs OpenOnce(const std::filesystem::path& file, Access access, bool immutable,
+                                const KeyValueStore::KeyList* onlyKeys);
     void PrepareForWriting();
 
     std::filesystem::path file_;
