@@ -87,9 +87,9 @@ private:
 };
 
 std::string Key(LineReader& reader) {
-    const std::string key = reader.Word("key (left, right or escape)");
-    if (key != "left" && key != "right" && key != "escape")
-        reader.Fail("key must be left, right or escape, not '" + key + "'");
+    const std::string key = reader.Word("key (left, right, escape or enter)");
+    if (key != "left" && key != "right" && key != "escape" && key != "enter")
+        reader.Fail("key must be left, right, escape or enter, not '" + key + "'");
     return key;
 }
 
@@ -125,10 +125,10 @@ void ReadKey(LineReader& reader, ScriptCommand& c) {
         reader.Fail("key action must be down or up, not '" + action + "'");
     c.kind = action == "down" ? Kind::KeyDown : Kind::KeyUp;
     c.text = Key(reader);
-    if (c.text != "escape") return;
-    // Escape is a press that the platform reports without its release.
-    if (c.kind == Kind::KeyUp) reader.Fail("escape has no up: 'key down escape' presses it");
-    c.kind = Kind::Escape;
+    if (c.text != "escape" && c.text != "enter") return;
+    // Escape and Enter are presses that the platform reports without their release.
+    if (c.kind == Kind::KeyUp) reader.Fail(c.text + " has no up: 'key down " + c.text + "' presses it");
+    c.kind = c.text == "escape" ? Kind::Escape : Kind::Enter;
 }
 
 void ReadFocus(LineReader& reader, ScriptCommand& c) {

@@ -24,6 +24,7 @@ struct ScriptCommand {
         KeyDown,
         KeyUp,
         Escape,
+        Enter,
         FocusLost,
         Tilt,
         Text,

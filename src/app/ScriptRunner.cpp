@@ -237,6 +237,9 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
     case Kind::Escape:
         input.Escape();
         break;
+    case Kind::Enter:
+        input.Submit();
+        break;
     case Kind::FocusLost:
         input.LoseFocus();
         break;

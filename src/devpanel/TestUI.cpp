@@ -30,6 +30,10 @@ void TestUI::OnEnable() {
     SwitchControlModeImage(GUIManager::Required(*this).OperationMode);
 }
 
+void TestUI::Update() {
+    if (input().escapePressed) Btn_CloseSelf();
+}
+
 void TestUI::Btn_OpenDevoloperInterface() {
     gameObject().SetActive(true);
 }
@@ -49,12 +53,13 @@ void TestUI::Btn_CloseTestUI() {
 }
 
 void TestUI::Btn_AddCoin() {
+    if (!Unlocked()) return;
     GUIManager::Required(*this).SaveCoinNumber(false, kAddedCoins);
 }
 
 void TestUI::Btn_RewardCoin() {
     engine::KeyValueStore& store = scene().Store();
-    if (GiftTaken(store)) return;
+    if (!Unlocked() || GiftTaken(store)) return;
     GUIManager& ui = GUIManager::Required(*this);
     ui.TipsWindow->PlayTips(kGiftTips);
     ui.TipsWindow->PlayTipsDebug(kGiftLog);
@@ -65,6 +70,7 @@ void TestUI::Btn_RewardCoin() {
 }
 
 void TestUI::Btn_DeleteAllKey() {
+    if (!Unlocked()) return;
     scene().Store().DeleteAll();
 }
 
@@ -84,6 +90,10 @@ void TestUI::SwitchControlModeImage(int /*index*/) {
     }
     PopIn(first, aniTime);
     PopIn(second, aniTime);
+}
+
+bool TestUI::Unlocked() const {
+    return TestUIObj->ActiveInHierarchy();
 }
 
 void TestUI::Lock() {

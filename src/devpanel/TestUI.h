@@ -11,15 +11,16 @@ class InputField;
 
 namespace skyhop {
 
-// The developer gate and, behind the access code, the panel that grants coins and deletes every stored key.
-// The gate also gives a one-time gift and shows whether the click-and-keys mode is the current one.
+// The developer gate and, behind the access code, the panel that grants coins, gives a one-time gift and
+// deletes every stored key. The gate itself chooses the click-and-keys mode and shows whether it is current.
 class TestUI : public engine::Component {
 public:
     static constexpr int kAddedCoins = 1688;
     static constexpr int kGiftCoins = 500;
 
-    engine::GameObject* TestUIObj = nullptr; // the panel, shown once the code is accepted
-    engine::InputField* pass = nullptr;      // where the code is typed; it shows dots only
+    engine::GameObject* TestUIObj =
+        nullptr;                        // the panel, shown once the code is accepted; its tools act only then
+    engine::InputField* pass = nullptr; // where the code is typed; it shows dots only
     engine::GameObject* rewardBtn = nullptr;
     engine::GameObject* txtReward = nullptr;
     engine::GameObject* ClickMode = nullptr; // its ring and tick mark the click-and-keys mode as current
@@ -27,6 +28,8 @@ public:
 
     // Each showing starts locked, with nothing typed.
     void OnEnable() override;
+    // Escape (the back key) closes the gate, as its close button does.
+    void Update() override;
 
     void Btn_OpenDevoloperInterface();
     void Btn_CloseSelf();
@@ -41,6 +44,7 @@ public:
     void SwitchControlModeImage(int index);
 
 private:
+    bool Unlocked() const;
     void Lock();
 
     int reward = 0;

@@ -31,6 +31,7 @@ struct InputState {
     int backspaces = 0;           // erase presses this frame
     bool textInputActive = false; // set by a focused text field, so the platform opens text input
     bool escapePressed = false;   // Escape on a desktop, the back key on a phone
+    bool submitPressed = false;   // Enter, or the on-screen keyboard's Done
     bool focusLost = false;       // the window lost the focus or the app went to the background
     bool touchScreen = false;     // a touch screen is there; else the pointer is a mouse
 
@@ -41,6 +42,7 @@ struct InputState {
         typedText.clear();
         backspaces = 0;
         escapePressed = false;
+        submitPressed = false;
         focusLost = false;
     }
 

@@ -55,6 +55,7 @@ void HandleKey(const SDL_KeyboardEvent& key, engine::InputCollector& input) {
     if (sym == SDLK_LEFT) input.KeyDown(engine::ArrowKey::Left);
     if (sym == SDLK_RIGHT) input.KeyDown(engine::ArrowKey::Right);
     if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) input.Escape();
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) input.Submit();
 }
 
 // SDL lists the mouse as a touch device too while it makes touch events; only the others are screens.

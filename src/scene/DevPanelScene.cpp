@@ -22,34 +22,42 @@ using namespace widgets;
 
 const Color kTaken{0.17f, 0.48f, 0.16f, 1};
 
-// The click-mode card beside the gift, the code below them, the panel at the bottom.
-constexpr Vec2 kClickModePosition{-205, 300};
-constexpr Vec2 kGiftPosition{205, 300};
-constexpr Vec2 kGiftSize{370, 140};
-constexpr float kCodeHeadingY = 100;
-constexpr Vec2 kFieldPosition{-120, -10};
+// The click-mode card, the code below it, the panel at the bottom.
+constexpr Vec2 kClickModePosition{0, 330};
+constexpr float kCodeHeadingY = 115;
+constexpr Vec2 kFieldPosition{-120, 10};
 constexpr Vec2 kFieldSize{560, 120};
-constexpr Vec2 kConfirmPosition{330, -10};
+constexpr Vec2 kFocusRingSize{600, 160};
+constexpr Vec2 kConfirmPosition{330, 10};
 constexpr Vec2 kConfirmSize{200, 120};
 constexpr int kCodeLimit = 16;
 constexpr float kToolsY = -355;
-constexpr Vec2 kToolsSize{820, 520};
-constexpr Vec2 kToolButtonSize{600, 110};
+constexpr Vec2 kToolsSize{820, 560};
+// Four rows below the panel's striped top.
+constexpr Vec2 kToolButtonSize{640, 96};
+constexpr float kToolRowStep = 115;
+constexpr float kFirstToolY = 142;
+constexpr Vec2 kGiftCoinPosition{-250, 0};
+constexpr Vec2 kGiftCoinSize{80, 80};
 
-GameObject& BuildGift(engine::Scene& scene, GameObject& panel, skyhop::TestUI& gate) {
+float ToolRowY(int row) {
+    return kFirstToolY - static_cast<float>(row) * kToolRowStep;
+}
+
+// The one-time gift, behind the code like the other tools, and the label that takes its place once taken.
+void BuildGift(engine::Scene& scene, GameObject& tools, skyhop::TestUI& gate) {
+    const Vec2 position{0, ToolRowY(0)};
     engine::Button& gift =
-        AddButton(scene, panel, "Btn_RewardCoin", "button_green", "500", kGiftPosition, kGiftSize);
+        AddButton(scene, tools, "Btn_RewardCoin", "button_green", "One-time 500", position, kToolButtonSize);
     gift.onClick.Subscribe([&gate] { gate.Btn_RewardCoin(); });
     GameObject& button = gift.gameObject();
-    AddDecoration(scene, button, "Coin", "icon_coin", kCentre, {-110, 0}, {90, 90});
-    AddLabel(scene, button, "Caption", "One-time gift", kCentre, {0, 110}, {370, 60}, 40);
+    AddDecoration(scene, button, "Coin", "icon_coin", kCentre, kGiftCoinPosition, kGiftCoinSize);
     gate.rewardBtn = &button;
 
     engine::Text& taken =
-        AddLabel(scene, panel, "txtReward", "Gift taken", kCentre, kGiftPosition, kGiftSize, 56);
+        AddLabel(scene, tools, "txtReward", "Gift taken", kCentre, position, kToolButtonSize, 56);
     taken.color = kTaken;
     gate.txtReward = &taken.gameObject();
-    return button;
 }
 
 engine::InputField& BuildCodeEntry(engine::Scene& scene, GameObject& panel, skyhop::TestUI& gate) {
@@ -58,12 +66,18 @@ engine::InputField& BuildCodeEntry(engine::Scene& scene, GameObject& panel, skyh
     GameObject& field =
         AddImage(scene, panel, "pass", "input_field", kCentre, kFieldPosition, kFieldSize).gameObject();
     AddLabel(scene, field, "Text", "", kCentre, {0, 0}, {520, 100}, 60);
+    engine::Image& ring =
+        AddDecoration(scene, field, "FocusRing", "input_ring", kCentre, {0, 0}, kFocusRingSize);
+    ring.gameObject().SetActive(false);
     auto& input = field.AddComponent<engine::InputField>();
     input.placeholder = "Tap to type";
     input.hideText = true;
     input.characterLimit = kCodeLimit;
-    AddButton(scene, panel, "Btn_DuiBiPassWord", "button_blue", "OK", kConfirmPosition, kConfirmSize)
-        .onClick.Subscribe([&gate] { gate.Btn_DuiBiPassWord(); });
+    input.focusRing = ring.gameObject().RefTo<engine::Image>();
+    engine::Button& confirm =
+        AddButton(scene, panel, "Btn_DuiBiPassWord", "button_blue", "OK", kConfirmPosition, kConfirmSize);
+    confirm.onClick.Subscribe([&gate] { gate.Btn_DuiBiPassWord(); });
+    input.submitButton = confirm.gameObject().RefTo<engine::Button>();
     return input;
 }
 
@@ -76,11 +90,13 @@ GameObject& BuildTools(engine::Scene& scene, GameObject& panel, skyhop::TestUI& 
 
     GameObject& tools =
         AddImage(scene, panel, kTestUIObjName, "panel_dev", kCentre, {0, kToolsY}, kToolsSize).gameObject();
-    AddButton(scene, tools, "Btn_AddCoin", "button_green", "+1688 coins", {0, 95}, kToolButtonSize)
+    BuildGift(scene, tools, gate);
+    AddButton(scene, tools, "Btn_AddCoin", "button_green", "+1688 coins", {0, ToolRowY(1)}, kToolButtonSize)
         .onClick.Subscribe([&gate] { gate.Btn_AddCoin(); });
-    AddButton(scene, tools, "Btn_DeleteAllKey", "button_red", "Delete all data", {0, -35}, kToolButtonSize)
+    AddButton(scene, tools, "Btn_DeleteAllKey", "button_red", "Delete all data", {0, ToolRowY(2)},
+              kToolButtonSize)
         .onClick.Subscribe([&gate] { gate.Btn_DeleteAllKey(); });
-    AddButton(scene, tools, "Btn_CloseTestUI", "button_orange", "Lock", {0, -165}, kToolButtonSize)
+    AddButton(scene, tools, "Btn_CloseTestUI", "button_orange", "Lock", {0, ToolRowY(3)}, kToolButtonSize)
         .onClick.Subscribe([&gate] { gate.Btn_CloseTestUI(); });
     tools.SetActive(false);
     return tools;
@@ -111,7 +127,6 @@ skyhop::TestUI& BuildDevoloperInterface(engine::Scene& scene, GameObject& canvas
     gate.ClickMode = &clickMode.gameObject();
     engine::ChildAt(clickMode.gameObject(), skyhop::SettingWindow::kModeRing);
     engine::ChildAt(clickMode.gameObject(), skyhop::SettingWindow::kModeTick);
-    BuildGift(scene, panel, gate);
     gate.pass = &BuildCodeEntry(scene, panel, gate);
     gate.TestUIObj = &BuildTools(scene, panel, gate);
     object.SetActive(false);

@@ -26,10 +26,11 @@ at 2.5 focus lost
 at 3 tilt -0.25
 at 3 text Hello world
 at 4 screenshot out/shot.png
+at 4.5 key down enter
 at 5 quit
 )";
     const auto c = ParseScript(text, "s.txt");
-    ASSERT_EQ(c.size(), 16u);
+    ASSERT_EQ(c.size(), 17u);
     EXPECT_EQ(c[0].kind, Kind::Tap);
     EXPECT_EQ(c[0].text, "Btn_StartGame");
     EXPECT_EQ(c[0].line, 2);
@@ -53,7 +54,8 @@ at 5 quit
     EXPECT_FLOAT_EQ(c[12].value, -0.25f);
     EXPECT_EQ(c[13].text, "Hello world");
     EXPECT_EQ(c[14].text, "out/shot.png");
-    EXPECT_EQ(c[15].kind, Kind::Quit);
+    EXPECT_EQ(c[15].kind, Kind::Enter);
+    EXPECT_EQ(c[16].kind, Kind::Quit);
 }
 
 struct BadLine {
@@ -85,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"PointerWithoutY", "at 1 pointer down 10", "bad.txt:1: missing y"},
         BadLine{"UnknownPointerAction", "at 1 pointer press 1 2", "bad.txt:1: pointer action must be"},
         BadLine{"BadFingerId", "at 1 touch down one 1 2", "bad.txt:1: bad finger id 'one'"},
-        BadLine{"UnknownKey", "at 1 key down up", "bad.txt:1: key must be left, right or escape"},
+        BadLine{"UnknownKey", "at 1 key down up", "bad.txt:1: key must be left, right, escape or enter"},
         BadLine{"EscapeUp", "at 1 key up escape", "bad.txt:1: escape has no up"},
+        BadLine{"EnterUp", "at 1 key up enter", "bad.txt:1: enter has no up"},
         BadLine{"ExtraWord", "at 1 key down escape twice", "bad.txt:1: unexpected 'twice'"},
         BadLine{"FocusWithoutChange", "at 1 focus", "bad.txt:1: missing focus change"},
         BadLine{"UnknownFocusChange", "at 1 focus gained", "bad.txt:1: focus change must be lost"},

@@ -81,6 +81,8 @@ TEST_F(SettingsRun, ThePanelOpensWithTheCodeGivesItsGiftOnceAndDeletesEverything
     EXPECT_EQ(result.output.find(Code()), std::string::npos);
 
     result = Run(kOpenGate + "at 1.2 tap Btn_RewardCoin\n");
+    EXPECT_EQ(result.exitCode, 3) << "the gift waits behind the code: " << result.output;
+    result = Run(kOpenGate + unlock + "at 1.8 tap Btn_RewardCoin\n");
     EXPECT_EQ(result.exitCode, 3) << "the gift's button is gone: " << result.output;
 
     result = Run(kOpenGate + unlock + "at 1.8 tap Btn_DeleteAllKey\nat 2 quit\n");
@@ -103,6 +105,18 @@ TEST_F(SettingsRun, TapsOneFrameApartBothCount) {
             "at 1.8 tap Btn_AddCoin\nat 1.81 tap Btn_AddCoin\nat 1.81 tap Btn_AddCoin\n" + "at 2.4 quit\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(Report()["store"]["CoinNumber"], 500 + 3 * 1688);
+}
+
+TEST_F(SettingsRun, EnterConfirmsTheCodeAndEscapeClosesTheGate) {
+    const std::string typed = "at 1.2 tap TestUI/pass\nat 1.4 text " + Code() + "\n";
+    auto result = Run(kOpenGate + typed + "at 1.6 key down enter\nat 1.8 quit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(Shows(Report(), "TestUIObj"));
+
+    result = Run(kOpenGate + typed + "at 1.6 key down escape\nat 1.8 quit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_FALSE(Shows(Report(), "TestUI"));
+    EXPECT_TRUE(Shows(Report(), "SettingWindow"));
 }
 
 TEST_F(SettingsRun, AWrongCodeLeavesThePanelShut) {

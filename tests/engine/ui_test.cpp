@@ -337,14 +337,14 @@ TEST_F(InputFieldTest, TakesTypingAndErasesWholeCharactersOnlyWhileFocused) {
     EXPECT_TRUE(scene.input.textInputActive);
     Type("caf");
     Type("\xC3\xA9"); // é, two bytes
-    EXPECT_EQ(label->text, "caf\xC3\xA9");
+    EXPECT_EQ(label->text, "caf\xC3\xA9|") << "the caret follows the text";
     Type("", 1);
     EXPECT_EQ(field->GetText(), "caf") << "é is one character";
     Type("\xE6\x97\xA5\xE6\x9C\xAC", 2); // erase "af", then type 日本
     EXPECT_EQ(field->GetText(), "c\xE6\x97\xA5\xE6\x9C\xAC");
     Type("", 10);
     EXPECT_EQ(field->GetText(), "");
-    EXPECT_EQ(label->text, "code") << "the placeholder is back";
+    EXPECT_EQ(label->text, "|") << "a focused field shows its caret, not the placeholder";
     EXPECT_EQ(values,
               (std::vector<std::string>{"caf", "caf\xC3\xA9", "caf", "c\xE6\x97\xA5\xE6\x9C\xAC", ""}));
     EXPECT_TRUE(ends.empty());
@@ -370,6 +370,38 @@ TEST_F(InputFieldTest, KeepsToTheCharacterLimitAndEndsTheEditOnAPressElsewhere) 
     Release();
     Type("x");
     EXPECT_EQ(field->GetText(), "270\xC3\xA9");
+}
+
+// Focus shows: the placeholder gives way to a caret and the ring shows, both go when the edit ends; Enter
+// ends the edit with what was typed in its frame and presses the submit button, once.
+TEST_F(InputFieldTest, ShowsCaretAndRingWhileFocusedAndEnterPressesTheSubmitButton) {
+    GameObject& ring = AddElement("Ring", {300, 50}, {640, 140}, &field->gameObject()).gameObject();
+    field->focusRing = ring.AddComponent<Image>().gameObject().RefTo<Image>();
+    ring.SetActive(false);
+    int submits = 0;
+    field->submitButton = AddButton("OK", {540, 400}, {200, 100}, &submits).gameObject().RefTo<Button>();
+    field->hideText = true;
+
+    Tap({540, 960});
+    EXPECT_TRUE(ring.ActiveSelf());
+    EXPECT_EQ(label->text, "|");
+    scene.input.submitPressed = true;
+    Type("42");
+    EXPECT_EQ(submits, 1);
+    EXPECT_EQ(ends, (std::vector<std::string>{"42"}));
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(ring.ActiveSelf());
+    EXPECT_EQ(label->text, "\u2022\u2022") << "dots, no caret";
+
+    scene.input.submitPressed = true;
+    Frame();
+    EXPECT_EQ(submits, 1) << "Enter does nothing to a field that is not focused";
+    Tap({540, 960});
+    field->submitButton->gameObject().SetActive(false);
+    scene.input.submitPressed = true;
+    Frame();
+    EXPECT_EQ(submits, 1) << "a hidden button is not pressed";
+    EXPECT_FALSE(field->IsFocused());
 }
 
 // ---- scroll view ----

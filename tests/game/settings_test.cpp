@@ -358,9 +358,32 @@ TEST_F(SettingsTest, TheTypedCodeShowsAsDots) {
     EXPECT_EQ(Named("TestUI/pass/Text").GetComponent<engine::Text>()->text, "•••••••");
 }
 
-TEST_F(SettingsTest, TheGiftIsGivenOnceInOneGroupedWrite) {
+// The gate only chooses the click-and-keys mode; everything that pays or deletes waits behind the code, and
+// its handlers do nothing while the panel is locked, however they are reached.
+TEST_F(SettingsTest, TheGiftAndTheToolsWaitBehindTheCode) {
+    store.SetInt(keys::kBestScore, 42);
     Launch();
     OpenGate();
+    EXPECT_TRUE(Shows("Btn_SwitchOperationMode_111"));
+    for (const char* tool : {"Btn_RewardCoin", "txtReward", "Btn_AddCoin", "Btn_DeleteAllKey"})
+        EXPECT_FALSE(Shows(tool)) << tool;
+    Gate().Btn_RewardCoin();
+    Gate().Btn_AddCoin();
+    Gate().Btn_DeleteAllKey();
+    EXPECT_EQ(Ui().CoinAllNumber(), 500);
+    EXPECT_FALSE(store.HasKey(keys::kDevoloperInterfaceReward));
+    EXPECT_EQ(store.GetInt(keys::kBestScore), 42);
+
+    Tap("Btn_DuiBiPassWord"); // nothing typed
+    EXPECT_FALSE(Shows("Btn_RewardCoin"));
+    Gate().pass->SetText(kCode);
+    Tap("Btn_DuiBiPassWord");
+    EXPECT_TRUE(Shows("Btn_RewardCoin"));
+}
+
+TEST_F(SettingsTest, TheGiftIsGivenOnceInOneGroupedWrite) {
+    Launch();
+    Unlock();
     EXPECT_TRUE(Shows("Btn_RewardCoin"));
     EXPECT_FALSE(Shows("txtReward"));
     Tap("Btn_RewardCoin");
@@ -390,7 +413,7 @@ class GiftFlags : public SettingsTest, public ::testing::WithParamInterface<Stor
 TEST_P(GiftFlags, AnythingButZeroCountsAsTaken) {
     GetParam().store(store);
     Launch();
-    OpenGate();
+    Unlock();
     EXPECT_EQ(Shows("txtReward"), GetParam().taken);
     EXPECT_EQ(Shows("Btn_RewardCoin"), !GetParam().taken);
     Gate().Btn_RewardCoin();
@@ -436,7 +459,7 @@ TEST_F(SettingsTest, DeletingAllKeysLeavesTheScreenAndTheNextLaunchReadsDefaults
     Launch();
     EXPECT_EQ(Ui().CoinAllNumber(), 500);
     EXPECT_EQ(Ui().OperationMode, 110);
-    OpenGate();
+    Unlock();
     EXPECT_TRUE(Shows("Btn_RewardCoin")) << "the gift can be taken again";
 }
 
@@ -457,6 +480,68 @@ TEST_F(SettingsTest, HidingTheGateLocksThePanelAndClearsTheCode) {
     EXPECT_FALSE(Shows(scene::kTestUIObjName));
     EXPECT_EQ(Gate().pass->GetText(), "");
 }
+
+// Tapped, the code field shows its ring and a caret in place of "Tap to type"; Enter presses OK with what
+// was typed, and the edit ends.
+TEST_F(SettingsTest, TheFocusedCodeFieldShowsItsRingAndCaretAndEnterConfirms) {
+    Launch();
+    OpenGate();
+    const engine::Text& shown = *Named("TestUI/pass/Text").GetComponent<engine::Text>();
+    EXPECT_EQ(shown.text, "Tap to type");
+    EXPECT_FALSE(Shows("pass/FocusRing"));
+    Gate().pass->ActivateInputField(); // as a tap on it does
+    EXPECT_TRUE(Shows("pass/FocusRing"));
+    EXPECT_EQ(shown.text, "|");
+
+    scene.input.typedText = kCode;
+    scene.input.submitPressed = true;
+    Frames(1);
+    scene.input.typedText.clear();
+    scene.input.submitPressed = false;
+    EXPECT_TRUE(Shows(scene::kTestUIObjName));
+    EXPECT_FALSE(Gate().pass->IsFocused());
+    EXPECT_FALSE(Shows("pass/FocusRing"));
+    EXPECT_EQ(shown.text, "•••••••");
+}
+
+struct EscapeCase {
+    const char* name;
+    bool unlocked;
+    bool typing;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class EscapeOnTheGate : public SettingsTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+// Escape (the back key) closes the gate as its close button does, whether the field has the focus or not,
+// and leaves the settings window below.
+TEST_P(EscapeOnTheGate, ClosesItLockedAndCleared) {
+    Launch();
+    if (GetParam().unlocked) {
+        Unlock();
+    } else {
+        OpenGate("27");
+    }
+    if (GetParam().typing) Gate().pass->ActivateInputField();
+    scene.input.escapePressed = true;
+    Frames(1);
+    scene.input.escapePressed = false;
+    EXPECT_FALSE(Shows(scene::kDevoloperInterfaceName));
+    EXPECT_FALSE(Named(scene::kTestUIObjName).ActiveSelf());
+    EXPECT_EQ(Gate().pass->GetText(), "");
+    EXPECT_FALSE(scene.input.textInputActive);
+    EXPECT_TRUE(Shows(scene::kSettingWindowName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EscapeOnTheGate,
+                         ::testing::Values(EscapeCase{"Locked", false, false},
+                                           EscapeCase{"LockedWhileTyping", false, true},
+                                           EscapeCase{"Unlocked", true, false},
+                                           EscapeCase{"UnlockedWhileTyping", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, ThePanelClosesToTheGate) {
     Launch();

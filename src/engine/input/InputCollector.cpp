@@ -46,6 +46,7 @@ void InputCollector::BeginFrame() {
     typedText_.clear();
     backspaces_ = 0;
     escape_ = false;
+    submit_ = false;
     focusLost_ = false;
 }
 
@@ -139,6 +140,10 @@ void InputCollector::Escape() {
     escape_ = true;
 }
 
+void InputCollector::Submit() {
+    submit_ = true;
+}
+
 void InputCollector::LoseFocus() {
     focusLost_ = true;
 }
@@ -158,6 +163,7 @@ void InputCollector::Fill(InputState& state) const {
     state.typedText = typedText_;
     state.backspaces = backspaces_;
     state.escapePressed = escape_;
+    state.submitPressed = submit_;
     state.focusLost = focusLost_;
     state.touchScreen = touchScreen_;
 }

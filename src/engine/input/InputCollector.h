@@ -44,6 +44,8 @@ public:
     void SetTouchScreen(bool present);
     // Escape on a desktop or the back key on a phone; a press with no release, shown in this frame's Fill.
     void Escape();
+    // Enter, or the on-screen keyboard's Done; a press shown in this frame's Fill.
+    void Submit();
     // The window lost the focus or the app went to the background; shown in this frame's Fill.
     void LoseFocus();
 
@@ -95,6 +97,7 @@ private:
     std::string typedText_;
     int backspaces_ = 0;
     bool escape_ = false;
+    bool submit_ = false;
     bool focusLost_ = false;
     Vec2 screenSize_{1080, 1920};
     bool touchScreen_ = false;

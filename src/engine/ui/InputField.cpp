@@ -2,7 +2,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <cstddef>
@@ -12,6 +14,7 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kHiddenCharacter = "\u2022";
+constexpr std::string_view kCaret = "|";
 
 bool IsContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -61,6 +64,7 @@ void InputField::ActivateInputField() {
     focused_ = true;
     scene().input.textInputActive = true;
     if (EventSystem* events = EventSystem::Current()) events->SetSelected(this);
+    ShowFocus();
 }
 
 void InputField::DeactivateInputField() {
@@ -74,25 +78,39 @@ void InputField::DropFocus() {
     scene().input.textInputActive = false;
     if (EventSystem* events = EventSystem::Current(); events != nullptr && events->Selected() == this)
         events->SetSelected(nullptr);
+    ShowFocus();
+}
+
+// What was typed in the same frame counts: the edit ends with it.
+void InputField::Submit() {
+    DeactivateInputField();
+    if (submitButton && submitButton->IsActiveAndEnabled()) submitButton->OnPointerClick();
+}
+
+void InputField::ShowFocus() {
+    if (focusRing) focusRing->gameObject().SetActive(focused_);
+    ShowText();
 }
 
 void InputField::Start() {
-    ShowText();
+    ShowFocus();
 }
 
 void InputField::Update() {
     if (!focused_) return;
     const InputState& in = input();
     scene().input.textInputActive = true;
-    if (in.backspaces == 0 && in.typedText.empty()) return;
-    // The frame's erase presses first, then its typing: the order inside one frame is not kept.
-    std::string edited = text_;
-    for (int i = 0; i < in.backspaces && !edited.empty(); ++i)
-        EraseLastCharacter(edited);
-    for (char c : in.typedText) {
-        if (!IsControlCharacter(c)) edited.push_back(c);
+    if (in.backspaces > 0 || !in.typedText.empty()) {
+        // The frame's erase presses first, then its typing: the order inside one frame is not kept.
+        std::string edited = text_;
+        for (int i = 0; i < in.backspaces && !edited.empty(); ++i)
+            EraseLastCharacter(edited);
+        for (char c : in.typedText) {
+            if (!IsControlCharacter(c)) edited.push_back(c);
+        }
+        SetText(std::move(edited));
     }
-    SetText(std::move(edited));
+    if (in.submitPressed) Submit();
 }
 
 void InputField::OnDisable() {
@@ -116,15 +134,18 @@ Text* InputField::Label() const {
 void InputField::ShowText() {
     Text* label = Label();
     if (label == nullptr) return;
-    if (text_.empty()) {
+    if (text_.empty() && !focused_) {
         label->text = placeholder;
-    } else if (hideText) {
+        return;
+    }
+    if (hideText) {
         label->text.clear();
         for (int i = CountCharacters(text_); i > 0; --i)
             label->text += kHiddenCharacter;
     } else {
         label->text = text_;
     }
+    if (focused_) label->text += kCaret;
 }
 
 } // namespace engine
