@@ -50,5 +50,3 @@ void BM_EmptyFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame);
 
 } // namespace
-
-BENCHMARK_MAIN();

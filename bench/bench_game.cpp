@@ -61,5 +61,3 @@ BENCHMARK(BM_GameFrame)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -122,5 +122,3 @@ BENCHMARK(BM_TenMinuteRun)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -71,5 +71,3 @@ void BM_DrawClimbFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawClimbFrame)->Iterations(kMeasuredFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

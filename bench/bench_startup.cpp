@@ -115,5 +115,3 @@ void BM_ResidentWhileDrawing(benchmark::State& state) {
 BENCHMARK(BM_ResidentWhileDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

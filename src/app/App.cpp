@@ -10,6 +10,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/Log.h"
 #include "platform/AssetPaths.h"
+#include "platform/DataDir.h"
 #include "platform/SdlPlatform.h"
 #include "scene/GameConfig.h"
 
@@ -21,10 +22,25 @@
 namespace app {
 namespace {
 
+constexpr const char* kLogName = "skyhop.log";
+
 void SayWhatIsNotThereYet(const Options& o, bool demoScene) {
-    if (demoScene && o.now) engine::Log("--now: the demo scene reads no clock; ignored");
-    if (demoScene && o.autoplay) engine::Log("--autoplay: the demo scene has no game to play; ignored");
-    if (demoScene && o.configDir) engine::Log("--config: the demo scene reads no set-up data; ignored");
+    if (demoScene && o.now) engine::Warn("--now: the demo scene reads no clock; ignored");
+    if (demoScene && o.autoplay) engine::Warn("--autoplay: the demo scene has no game to play; ignored");
+    if (demoScene && o.configDir) engine::Warn("--config: the demo scene reads no set-up data; ignored");
+}
+
+// The log goes to --log FILE (added to), or else to skyhop.log in the data folder, where the run before
+// stays as skyhop.previous.log. False when --log names a file that cannot be written.
+bool StartLog(const Options& o) {
+    engine::SetVerboseLog(o.verbose);
+    if (o.logFile) return engine::SetLogFile(*o.logFile, engine::LogFileStart::Append);
+    const std::filesystem::path folder = o.dataDir ? *o.dataDir : platform::DefaultDataDir();
+    if (folder.empty()) return true; // nowhere to keep it: --verbose still shows it
+    std::error_code error;
+    std::filesystem::create_directories(folder, error); // the store says why when this fails
+    if (!error) engine::SetLogFile(folder / kLogName, engine::LogFileStart::KeepPreviousRun);
+    return true;
 }
 
 bool DemoSceneWanted() {
@@ -68,16 +84,31 @@ int ExitCodeOf(const Ending& ending, const Game& game) {
     return ending.outputsWritten ? kExitOk : kExitScriptFailed;
 }
 
+// What a launch without a display does instead, and how to get a window.
+std::string HeadlessNotice(const Options& o) {
+    std::string length = "for " + engine::FormatFloat(static_cast<float>(kHeadlessDemoSeconds)) + " s";
+    if (o.until)
+        length = "for " + engine::FormatFloat(static_cast<float>(*o.until)) + " s";
+    else if (o.script)
+        length = "through its script";
+    return "skyhop: no display available: running headless " + length +
+           ", with no window and no sound (for a window, start it in a desktop session, where DISPLAY or "
+           "WAYLAND_DISPLAY is set)";
+}
+
 int Play(const Options& options, const scene::GameConfig* config, std::vector<ScriptCommand> script) {
     // The monkey's script replays its run only at the fixed frame step of a headless run.
     bool headless = options.headless || options.monkey.has_value();
-    if (!headless && !platform::SdlPlatform::DisplayAvailable()) {
-        std::cout << "skyhop: no display available: running headless" << std::endl;
+    const bool noDisplay = !headless && !platform::SdlPlatform::DisplayAvailable();
+    if (noDisplay) {
+        engine::Warn(HeadlessNotice(options));
         headless = true;
     }
     try {
         Game game(options, config, std::move(script), headless);
-        return ExitCodeOf(game.Run(), game);
+        const int code = ExitCodeOf(game.Run(), game);
+        if (noDisplay) engine::Warn("skyhop: the headless run is over; nothing was shown");
+        return code;
     } catch (const platform::AssetError& e) {
         std::cerr << "skyhop: " << e.what() << '\n';
         return kExitBadInput;
@@ -96,7 +127,7 @@ int RunApp(const std::vector<std::string>& args) {
         return *parsed.exitCode;
     }
     const Options& options = parsed.options;
-    if (options.logFile && !engine::SetLogFile(options.logFile->string())) return kExitBadInput;
+    if (!StartLog(options)) return kExitBadInput;
     const bool demoScene = DemoSceneWanted();
     std::vector<ScriptCommand> script;
     std::optional<scene::GameConfig> config;

@@ -23,6 +23,7 @@
 #include "world/RandomBG.h"
 #include "world/TileGrid.h"
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 
@@ -30,8 +31,6 @@ namespace app {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
-// A headless run with neither --until nor a script plays this long.
-constexpr double kHeadlessDemoSeconds = 10;
 // The monkey's draws without --seed, which seeds the game the same way.
 constexpr std::uint32_t kMonkeySeed = 1;
 
@@ -91,6 +90,27 @@ const char* StateName(skyhop::GameState state) {
     return "Game";
 }
 
+// Whether anything of the object shows: a graphic that is drawn and not fully clear, in it or below it.
+bool DrawsSomething(const engine::GameObject& object) {
+    if (!object.ActiveSelf()) return false;
+    for (const engine::Graphic* graphic : object.Components<engine::Graphic>()) {
+        if (graphic->Enabled() && graphic->color.a > 0) return true;
+    }
+    const auto& children = object.Children();
+    return std::any_of(children.begin(), children.end(),
+                       [](const engine::GameObject* child) { return DrawsSomething(*child); });
+}
+
+// A window counts as visible while it is shown and draws something: an emptied one (a hint whose clip has
+// ended) is not listed.
+bool WindowShows(const engine::Scene& scene, const char* name) {
+    bool shows = false;
+    scene.ForEachObject([&](engine::GameObject& o) {
+        shows = shows || (o.Name() == name && o.ActiveInHierarchy() && DrawsSomething(o));
+    });
+    return shows;
+}
+
 // The run as the game sees it; the demo scene has no game and leaves the report's defaults.
 void ReportGame(const engine::Scene& scene, Report& report) {
     const skyhop::GameManager* game = skyhop::GameManager::Instance();
@@ -110,7 +130,7 @@ void ReportGame(const engine::Scene& scene, Report& report) {
         report.heroAlive = hero->ActiveInHierarchy() && player != nullptr && !player->playerIsDead;
     }
     for (const char* window : scene::kWindowNames) {
-        if (IsShown(scene, window)) report.visibleWindows.emplace_back(window);
+        if (WindowShows(scene, window)) report.visibleWindows.emplace_back(window);
     }
 }
 

@@ -29,6 +29,9 @@ class Scene;
 
 namespace app {
 
+// A headless run with neither --until nor a script plays this long, seconds.
+inline constexpr double kHeadlessDemoSeconds = 10;
+
 // Why the frame loop ended; the report's "exit".
 enum class ExitReason { Until, Quit, ScriptError, WindowClosed, Invariant };
 const char* ExitName(ExitReason reason);

@@ -97,7 +97,8 @@ std::vector<const engine::GameObject*> VisibleControls(const engine::Scene& scen
 } // namespace
 
 Monkey::Monkey(long events, std::uint32_t seed, float windowToOutputScale)
-    : events_(events), windowToOutput_(windowToOutputScale), random_(seed) {}
+    : events_(events), windowToOutput_(windowToOutputScale), random_(seed),
+      runner_({}, "monkey", windowToOutputScale) {}
 
 void Monkey::Play(double now, const engine::Scene& scene, engine::InputCollector& input,
                   platform::SdlPlatform& mouse) {
@@ -112,8 +113,8 @@ void Monkey::Play(double now, const engine::Scene& scene, engine::InputCollector
     if (lines.empty()) return;
     script_ += lines;
     // Through the script runner, so that a replay of the script gives the game this very input.
-    ScriptRunner runner(ParseScript(lines, "monkey"), "monkey", windowToOutput_);
-    runner.Apply(now, input, scene, mouse);
+    runner_.Add(ParseScript(lines, "monkey"));
+    runner_.Apply(now, input, scene, mouse);
 }
 
 void Monkey::StartEvent(const engine::Scene& scene) {

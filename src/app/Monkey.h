@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ScriptRunner.h"
 #include "engine/Random.h"
 
 #include <cstdint>
@@ -18,8 +19,8 @@ class SdlPlatform;
 namespace app {
 
 // --monkey N: N seeded random events (presses and drags of the pointer and of fingers, on the screen and on
-// the visible controls, arrow keys, escape, focus losses, tilts, text typed into a focused field). Each event is
-// written as script lines and run through the script runner, so the script it has written replays the same
+// the visible controls, arrow keys, escape, focus losses, tilts, text typed into a focused field). Each event
+// is written as script lines and run through the script runner, so the script it has written replays the same
 // input under --script.
 class Monkey {
 public:
@@ -61,6 +62,7 @@ private:
     long nextEvent_ = 0; // the frame the next event starts at
     std::deque<Step> steps_;
     std::string script_;
+    ScriptRunner runner_; // one for the whole run, as a replay has: it keeps the fingers it put down
 };
 
 } // namespace app

@@ -76,35 +76,71 @@ struct Given {
     CLI::Option* monkeyOption = nullptr;
 };
 
-// Flags go straight into the options; the rest into `given`, to be checked once parsed.
+// What the help ends with, and so the man page made from it: the exit codes, the keys and the files.
+std::string HelpFooter() {
+    return "Exit codes:\n"
+           "  0  done\n"
+           "  1  the platform could not start (no window or renderer)\n"
+           "  2  a bad option, set-up file, asset or script line (the message names the file and line)\n"
+           "  3  a script command could not be carried out (the message names the line), or a --report or\n"
+           "     --screenshot file could not be written\n"
+           "  4  a --monkey invariant broke (the script that replays it goes to standard output)\n"
+           "\n"
+           "Keys:\n"
+           "  Left, Right  steer the hero, in every control mode\n"
+           "  Escape       pause the run; on the pause panel, continue it\n"
+           "  mouse        press the buttons; a drag steers as a finger's slide does (the sliding mode)\n"
+           "\n"
+           "Files:\n" +
+           DataDirHelp() +
+           "\nThe log of this run is skyhop.log in the same folder (the run before: skyhop.previous.log);"
+           "\n--verbose also shows it on standard error.";
+}
+
+// Flags go straight into the options; the rest into `given`, to be checked once parsed. Each value's
+// placeholder is written out, so the help shows no parser's own words.
 void Declare(CLI::App& cli, Options& o, Given& g) {
     cli.add_flag("--headless", o.headless,
                  "no window and no audio device; fixed 1/60 s frames, as fast as possible");
     g.sizeOption =
-        cli.add_option("--size", g.size, "screen size in pixels, WxH (default 540x960, headless 1080x1920)");
-    g.seedOption = cli.add_option("--seed", g.seed, "seeds every random draw");
-    g.dataOption = cli.add_option("--data-dir", g.dataDir, "folder of the store prefs.sqlite3");
-    g.nowOption = cli.add_option("--now", g.now, "the local clock at launch, \"YYYY-MM-DD HH:MM:SS\"");
-    g.configOption = cli.add_option("--config", g.configDir, "read the scene set-up data from this folder");
-    g.scriptOption = cli.add_option("--script", g.script, "scripted input file")->check(CLI::ExistingFile);
+        cli.add_option("--size", g.size, "screen size in pixels (default 540x960, headless 1080x1920)")
+            ->option_text("WxH");
+    g.seedOption = cli.add_option("--seed", g.seed, "seeds every random draw")->option_text("N");
+    g.dataOption = cli.add_option("--data-dir", g.dataDir, "folder of the store prefs.sqlite3 and the log")
+                       ->option_text("DIR");
+    g.nowOption =
+        cli.add_option("--now", g.now, "the local clock at launch")->option_text("\"YYYY-MM-DD HH:MM:SS\"");
+    g.configOption = cli.add_option("--config", g.configDir, "read the scene set-up data from this folder")
+                         ->option_text("DIR");
+    g.scriptOption = cli.add_option("--script", g.script, "scripted input file")
+                         ->check(CLI::ExistingFile)
+                         ->option_text("FILE");
     cli.add_flag("--autoplay", o.autoplay,
                  "plays session after session: presses start, declines the first-game prompt, steers the "
                  "hero with the built-in demo player and restarts after each game over");
-    g.untilOption = cli.add_option("--until", g.until, "stop after this many seconds of frame time");
-    g.logOption = cli.add_option("--log", g.logFile, "also write the log to this file");
-    g.reportOption = cli.add_option("--report", g.reportFile, "write a JSON report at exit");
-    g.shotOption = cli.add_option("--screenshot", g.screenshotFile, "save the screen as PNG at exit");
+    g.untilOption = cli.add_option("--until", g.until, "stop after this many seconds of frame time")
+                        ->option_text("SECONDS");
+    g.logOption =
+        cli.add_option("--log", g.logFile,
+                       "write the log to this file (added to) instead of skyhop.log in the data folder")
+            ->option_text("FILE");
+    cli.add_flag("--verbose", o.verbose, "also show the game's diagnostic lines on standard error");
+    g.reportOption =
+        cli.add_option("--report", g.reportFile, "write a JSON report at exit")->option_text("FILE");
+    g.shotOption = cli.add_option("--screenshot", g.screenshotFile, "save the screen as PNG at exit")
+                       ->option_text("FILE");
     g.monkeyOption =
-        cli.add_option(
-               "--monkey", g.monkey,
-               "N seeded random presses, drags, keys and focus changes, headless, checking after every "
-               "frame that nothing breaks; a broken check exits 4 and prints the script that replays it")
+        cli.add_option("--monkey", g.monkey,
+                       "N seeded random presses, drags, keys and focus changes (1 to 10000000, not with "
+                       "--script), headless, checking after every frame that nothing breaks; a broken check "
+                       "exits 4 and prints the script that replays it")
             ->check(CLI::Range(1L, kMaxMonkeyEvents))
-            ->excludes(g.scriptOption);
+            ->excludes(g.scriptOption)
+            ->option_text("N");
     cli.set_version_flag("--version", std::string("skyhop ") + SKYHOP_VERSION, "print the version and exit");
     cli.add_flag("--list-controls", o.listControls,
                  "at exit print the names and path suffixes of the visible controls, for scripts");
-    cli.footer(DataDirHelp);
+    cli.footer(HelpFooter);
 }
 
 // The size, the clock and the time limit given, checked; what is wrong with one otherwise.
@@ -163,7 +199,7 @@ bool FolderExistsFor(const std::filesystem::path& file) {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions result;
-    CLI::App cli{"SkyHop: a portrait endless jumping game.", "skyhop"};
+    CLI::App cli{"", "skyhop"}; // the man page gives the summary
     Given given;
     Declare(cli, result.options, given);
     std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -23,6 +23,7 @@ struct Options {
     bool autoplay = false;
     std::optional<double> until; // seconds of frame time
     std::optional<std::filesystem::path> logFile;
+    bool verbose = false; // the diagnostic lines on standard error too
     std::optional<std::filesystem::path> reportFile;
     std::optional<std::filesystem::path> screenshotFile;
     std::optional<long> monkey; // random events to give, with the invariants checked every frame

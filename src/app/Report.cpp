@@ -31,7 +31,7 @@ bool WriteReport(const Report& report, const std::filesystem::path& file) {
     out << report.ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.close();
     if (!out) {
-        engine::Log("report: cannot write " + file.string());
+        engine::Warn("report: cannot write " + file.string());
         return false;
     }
     return true;

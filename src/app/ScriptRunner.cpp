@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/SdlPlatform.h"
@@ -131,7 +132,39 @@ std::size_t MarkShown(const std::vector<engine::GameObject*>& objects,
     return left;
 }
 
+const engine::PointerHandler* HandlerAtOrAbove(const engine::GameObject& object) {
+    for (const engine::GameObject* o = &object; o != nullptr; o = o->Parent()) {
+        if (const auto* handler = o->GetComponent<engine::PointerHandler>()) return handler;
+    }
+    return nullptr;
+}
+
+bool IsWithin(const engine::GameObject& object, const engine::GameObject& ancestor) {
+    for (const engine::GameObject* o = &object; o != nullptr; o = o->Parent()) {
+        if (o == &ancestor) return true;
+    }
+    return false;
+}
+
 } // namespace
+
+std::optional<std::string> WhatCovers(const engine::GameObject& object, const engine::Scene& scene) {
+    const engine::EventSystem* events = engine::EventSystem::Current();
+    if (events == nullptr) return std::nullopt;
+    const engine::Vec2 centre = ScreenCentreOf(object, scene);
+    const engine::Vec2 point{centre.x, scene.input.screenSize.y - centre.y}; // from the bottom left
+    const engine::Graphic* hit = events->RaycastAt(point);
+    const engine::PointerHandler* wanted = HandlerAtOrAbove(object);
+    if (wanted == nullptr) { // not a control: reached unless the interface lies over it
+        if (hit == nullptr || IsWithin(hit->gameObject(), object)) return std::nullopt;
+        return hit->gameObject().Path();
+    }
+    const engine::PointerHandler* reached = events->PressHandlerAt(point);
+    if (reached == wanted) return std::nullopt;
+    if (reached != nullptr) return reached->gameObject().Path();
+    if (hit != nullptr) return hit->gameObject().Path();
+    return "nothing: no part of the interface takes a press at its centre";
+}
 
 const engine::GameObject& FindVisibleObject(const engine::Scene& scene, const std::string& name) {
     std::vector<const engine::GameObject*> visible;
@@ -151,15 +184,24 @@ const engine::GameObject& FindVisibleObject(const engine::Scene& scene, const st
 }
 
 std::string ListVisibleControls(const engine::Scene& scene) {
-    std::vector<std::pair<std::string, std::string>> rows;
+    struct Row {
+        std::string tap, path;
+        std::optional<std::string> cover;
+    };
+    std::vector<Row> rows;
     std::size_t width = 0;
     for (const engine::GameObject* control : VisibleControls(scene)) {
-        rows.emplace_back(TapName(scene, *control), control->Path());
-        width = std::max(width, rows.back().first.size());
+        rows.push_back({TapName(scene, *control), control->Path(), WhatCovers(*control, scene)});
+        width = std::max(width, rows.back().tap.size());
     }
+    // The ones a tap reaches first; then those it cannot, each with what a press at its centre lands on.
+    std::stable_partition(rows.begin(), rows.end(), [](const Row& row) { return !row.cover; });
     std::string text;
-    for (const auto& [tap, path] : rows)
-        text += tap + std::string(width - tap.size() + 2, ' ') + path + "\n";
+    for (const Row& row : rows) {
+        text += row.tap + std::string(width - row.tap.size() + 2, ' ') + row.path;
+        if (row.cover) text += "  (covered: a tap lands on " + *row.cover + ")";
+        text += "\n";
+    }
     return text;
 }
 
@@ -191,6 +233,13 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string file
                            float windowToOutputScale)
     : commands_(std::move(commands)), fileName_(std::move(fileName)), windowToOutput_(windowToOutputScale) {}
 
+void ScriptRunner::Add(std::vector<ScriptCommand> more) {
+    commands_.erase(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(next_)); // done with
+    next_ = 0;
+    commands_.insert(commands_.end(), std::make_move_iterator(more.begin()),
+                     std::make_move_iterator(more.end()));
+}
+
 ScriptRunner::Actions ScriptRunner::Apply(double now, engine::InputCollector& input,
                                           const engine::Scene& scene, platform::SdlPlatform& mouse) {
     Actions actions;
@@ -221,7 +270,7 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
         MoveMouse(c, input, mouse);
         break;
     case Kind::TouchDown:
-        input.FingerDown(c.fingerId, point);
+        PressFinger(c, input, point);
         break;
     case Kind::TouchMove:
     case Kind::TouchUp:
@@ -266,7 +315,11 @@ void ScriptRunner::Tap(const ScriptCommand& c, engine::InputCollector& input, co
         for (engine::GameObject* root : scene.Roots()) {
             if (auto* canvas = root->GetComponent<engine::Canvas>()) canvas->UpdateLayout();
         }
-        input.PointerDown(ScreenCentreOf(FindVisibleObject(scene, c.text), scene));
+        const engine::GameObject& target = FindVisibleObject(scene, c.text);
+        // A finger at its centre would press what lies on top: a tap that cannot reach the control says so.
+        if (const std::optional<std::string> cover = WhatCovers(target, scene))
+            throw std::runtime_error(c.text + " cannot be reached: a press at its centre lands on " + *cover);
+        input.PointerDown(ScreenCentreOf(target, scene));
     } catch (const std::runtime_error& e) {
         Fail(c.line, std::string("tap: ") + e.what());
     }
@@ -281,12 +334,25 @@ void ScriptRunner::MoveMouse(const ScriptCommand& c, engine::InputCollector& inp
     if (c.kind == Kind::PointerUp) mouse.MouseUp(input);
 }
 
-void ScriptRunner::MoveFinger(const ScriptCommand& c, engine::InputCollector& input,
-                              engine::Vec2 point) const {
-    if (!input.HasFinger(c.fingerId)) Fail(c.line, "finger " + std::to_string(c.fingerId) + " is not down");
-    if (c.kind == Kind::TouchMove) input.FingerMove(c.fingerId, point);
-    if (c.kind == Kind::TouchUp) input.FingerUp(c.fingerId);
-    if (c.kind == Kind::TouchCancel) input.FingerCancel(c.fingerId);
+// The script names its fingers; the input hands out the ids they get, so no other source shares them.
+void ScriptRunner::PressFinger(const ScriptCommand& c, engine::InputCollector& input, engine::Vec2 point) {
+    if (const auto held = fingers_.find(c.fingerId);
+        held != fingers_.end() && input.HasFinger(held->second)) {
+        input.FingerMove(held->second, point); // down again while down: a move
+        return;
+    }
+    fingers_[c.fingerId] = input.NewFinger(point);
+}
+
+void ScriptRunner::MoveFinger(const ScriptCommand& c, engine::InputCollector& input, engine::Vec2 point) {
+    const auto held = fingers_.find(c.fingerId);
+    if (held == fingers_.end() || !input.HasFinger(held->second))
+        Fail(c.line, "finger " + std::to_string(c.fingerId) + " is not down");
+    const int id = held->second;
+    if (c.kind == Kind::TouchMove) input.FingerMove(id, point);
+    if (c.kind == Kind::TouchUp) input.FingerUp(id);
+    if (c.kind == Kind::TouchCancel) input.FingerCancel(id);
+    if (c.kind != Kind::TouchMove) fingers_.erase(held);
 }
 
 void ScriptRunner::QueueScreenshot(const ScriptCommand& c, Actions& actions) const {

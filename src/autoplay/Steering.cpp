@@ -54,7 +54,7 @@ void Steering::Slide(const Situation& s, engine::InputCollector& input, float dx
     if (!fingerDown_) {
         // The frame of the press only takes the finger on; moves follow from the next frame.
         fingerPoint_ = {s.screen.x / 2, s.screen.y * kFingerRestHeight};
-        input.FingerDown(++fingerId_, fingerPoint_);
+        fingerId_ = input.NewFinger(fingerPoint_);
         fingerDown_ = true;
         return;
     }

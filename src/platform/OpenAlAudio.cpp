@@ -177,7 +177,7 @@ unsigned OpenAlAudio::TakeSource() {
     alGenSources(1, &source);
     if (alGetError() == AL_NO_ERROR) return source;
     if (!loggedNoSource_) {
-        engine::Log("audio: no OpenAL source left, new sounds stay silent");
+        engine::Warn("audio: no OpenAL source left, new sounds stay silent");
         loggedNoSource_ = true;
     }
     return 0;
@@ -259,7 +259,7 @@ std::unique_ptr<engine::AudioBackend> OpenAudio(bool headless, const std::string
         try {
             return std::make_unique<OpenAlAudio>(deviceName);
         } catch (const std::runtime_error&) {
-            engine::Log("audio: no audio device, running silent");
+            engine::Warn("audio: no audio device, running silent");
         }
     }
     return std::make_unique<engine::NullAudioBackend>();

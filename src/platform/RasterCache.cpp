@@ -73,7 +73,7 @@ RasterCache::RasterCache(std::filesystem::path folder) : folder_(std::move(folde
     const std::filesystem::file_type type = std::filesystem::symlink_status(folder_, error).type();
     if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::directory)
         return;
-    engine::Log("sprite cache: " + folder_.string() +
+    engine::Warn("sprite cache: " + folder_.string() +
                 (type == std::filesystem::file_type::symlink ? " is a symbolic link" : " is not a folder") +
                 ", so nothing is kept there; sprites are rasterised at every launch");
     folder_.clear();
@@ -202,7 +202,7 @@ void RasterCache::MarkUsed(const std::filesystem::path& entry) const {
 
 void RasterCache::ReportFailure(const std::string& problem) {
     if (reportedFailure_.exchange(true)) return;
-    engine::Log("sprite cache: " + problem + "; sprites are rasterised at every launch");
+    engine::Warn("sprite cache: " + problem + "; sprites are rasterised at every launch");
 }
 
 } // namespace platform

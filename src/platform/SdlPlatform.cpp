@@ -5,7 +5,6 @@
 #include "platform/QuietStandardError.h"
 
 #include <SDL.h>
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -110,7 +109,7 @@ void SdlPlatform::CreateWindowAndRenderer(int width, int height) {
         renderer_.reset(
             SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!renderer_)
-            engine::Log(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+            engine::Warn(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
     }
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) Fail("cannot create a renderer");
@@ -221,7 +220,7 @@ void SdlPlatform::HandleSensor(const SDL_SensorEvent& sensor, engine::InputColle
 void SdlPlatform::MouseDown(engine::Vec2 windowPoint, engine::InputCollector& input) {
     const engine::Vec2 point = WindowToOutput(windowPoint);
     input.PointerDown(point);
-    input.FingerDown(FingerIdFor(kMouseFinger), point);
+    PressFinger(kMouseFinger, point, input);
 }
 
 void SdlPlatform::MouseMove(engine::Vec2 windowPoint, engine::InputCollector& input) {
@@ -245,7 +244,7 @@ void SdlPlatform::HandleFinger(const SDL_Event& event, engine::InputCollector& i
     const engine::Vec2 point{event.tfinger.x * output.x, event.tfinger.y * output.y};
 
     if (event.type == SDL_FINGERDOWN) {
-        input.FingerDown(FingerIdFor(key), point);
+        PressFinger(key, point, input);
         return;
     }
     const auto found = fingerIds_.find(key);
@@ -257,13 +256,13 @@ void SdlPlatform::HandleFinger(const SDL_Event& event, engine::InputCollector& i
     }
 }
 
-int SdlPlatform::FingerIdFor(const SdlFinger& finger) {
-    if (const auto found = fingerIds_.find(finger); found != fingerIds_.end()) return found->second;
-    int id = 0;
-    while (std::any_of(fingerIds_.begin(), fingerIds_.end(), [id](const auto& f) { return f.second == id; }))
-        ++id;
-    fingerIds_.emplace(finger, id);
-    return id;
+void SdlPlatform::PressFinger(const SdlFinger& finger, engine::Vec2 point, engine::InputCollector& input) {
+    if (const auto found = fingerIds_.find(finger);
+        found != fingerIds_.end() && input.HasFinger(found->second)) {
+        input.FingerMove(found->second, point); // a second press with no release between: still one finger
+        return;
+    }
+    fingerIds_[finger] = input.NewFinger(point);
 }
 
 void SdlPlatform::CancelAllFingers(engine::InputCollector& input) {

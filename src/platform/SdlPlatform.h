@@ -93,7 +93,8 @@ private:
     void HandleMouse(const SDL_Event& event, engine::InputCollector& input);
     void HandleFinger(const SDL_Event& event, engine::InputCollector& input);
     void HandleSensor(const SDL_SensorEvent& sensor, engine::InputCollector& input) const;
-    int FingerIdFor(const SdlFinger& finger);
+    // The finger goes down under an id the collector hands out, or moves when it is already down.
+    void PressFinger(const SdlFinger& finger, engine::Vec2 point, engine::InputCollector& input);
     void CancelAllFingers(engine::InputCollector& input);
 
     SdlSession session_;
@@ -104,7 +105,7 @@ private:
     int accelerometerId_ = -1;
     bool textInputActive_ = false;
     bool screenNeverSleeps_ = false;
-    // SDL finger ids can be huge (pointers on some systems); the game gets small ones, reused once free.
+    // SDL finger ids can be huge (pointers on some systems); the game's come from the input collector.
     std::map<SdlFinger, int> fingerIds_;
 };
 

@@ -291,7 +291,7 @@ bool SdlRenderBackend::SaveScreenshot(const std::filesystem::path& path) {
         shot &&
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
         IMG_SavePNG(shot.get(), path.string().c_str()) == 0;
-    if (!saved) engine::Log("screenshot " + path.string() + ": cannot save: " + SDL_GetError());
+    if (!saved) engine::Warn("screenshot " + path.string() + ": cannot save: " + SDL_GetError());
     return saved;
 }
 
@@ -338,7 +338,7 @@ SdlRenderBackend::CachedTexture& SdlRenderBackend::TextTexture(const std::string
         if (surface)
             rendered = MakeTexture(*surface, fontFile_);
         else
-            engine::Log("text \"" + text +
+            engine::Warn("text \"" + text +
                         "\": cannot draw: " + TTF_GetError()); // once: the empty entry stays
         found = texts_.emplace(key, std::move(rendered)).first;
     }

@@ -63,7 +63,7 @@ void RewardWindow::Init() {
     signIndex = StoredSignIndex(store);
     const std::optional<engine::LocalDateTime> last = StoredLastClaim(store);
     if (!last && store.HasKey(keys::kSignDataPrefs)) {
-        engine::Log(
+        engine::Warn(
             "SignDataPrefs: not a date of the form YYYY-MM-DD HH:MM:SS; read as the earliest date, so the "
             "sign-in cycle starts again");
     }

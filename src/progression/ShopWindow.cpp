@@ -104,7 +104,7 @@ void ShopWindow::GetPlayerIsHaveState() {
         IsHaveThisPlayer[i] = text[i] == '1' ? 1 : 0;
     IsHaveThisPlayer[0] = 1;
     if (present && !(std::holds_alternative<std::string>(stored->second) && IsOwnershipText(text))) {
-        engine::Log("shop: \"PlayerHaveState\" holds " + Describe(stored->second) +
+        engine::Warn("shop: \"PlayerHaveState\" holds " + Describe(stored->second) +
                     ", not six digits 0 or 1; heroes marked 1 count as owned, hero 0 always, and the next "
                     "purchase writes six digits");
     }

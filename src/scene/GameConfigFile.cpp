@@ -60,14 +60,19 @@ public:
         where_.line = 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + end, '\n'));
         where_.column = end - (lineStart == std::string::npos ? 0 : lineStart + 1);
         where_.field = Path();
-        where_.problem = error.id == kNumberOverflow ? "the number " + token + " is out of range"
-                                                     : "not valid JSON: " + Reason(error.what());
+        // The developer gate's section holds the access code: what was read there is never quoted.
+        const bool secret = where_.field == kSecretSection || where_.field.starts_with(kSecretSection + ".");
+        if (error.id == kNumberOverflow)
+            where_.problem = "the number " + (secret ? std::string() : token + " ") + "is out of range";
+        else
+            where_.problem = "not valid JSON: " + Reason(error.what(), secret);
         return false;
     }
 
 private:
     // nlohmann's id of a number too large for a double.
     static constexpr int kNumberOverflow = 406;
+    inline static const std::string kSecretSection = "TestUI";
 
     struct Level {
         bool array = false;
@@ -77,8 +82,14 @@ private:
 
     explicit ParseErrorLocator(const std::string& text) : text_(text) {}
 
+    // A value read: the next item of an array, or in an object the end of its field (the next key is read
+    // under the object's own name, not the field before it).
     bool Value() {
-        if (!levels_.empty() && levels_.back().array) ++levels_.back().index;
+        if (levels_.empty()) return true;
+        if (levels_.back().array)
+            ++levels_.back().index;
+        else
+            levels_.back().key.clear();
         return true;
     }
     bool Open(bool array) {
@@ -100,10 +111,17 @@ private:
         }
         return path;
     }
-    // The library's message without its own prefix and position: "syntax error while parsing ...".
-    static std::string Reason(const std::string& message) {
+    // The library's message without its own prefix and position: "syntax error while parsing ...", and
+    // without the text it last read when that must not be shown.
+    static std::string Reason(const std::string& message, bool withoutTheTextRead) {
         const auto at = message.find(": ", message.find("column"));
-        return at == std::string::npos ? message : message.substr(at + 2);
+        std::string reason = at == std::string::npos ? message : message.substr(at + 2);
+        const auto read = reason.find("; last read: '");
+        if (!withoutTheTextRead || read == std::string::npos) return reason;
+        // The text read is quoted up to the reason's end or to what was expected instead.
+        const auto expected = reason.rfind("'; expected");
+        const auto quoteEnd = expected != std::string::npos && expected > read ? expected : reason.size() - 1;
+        return reason.erase(read, quoteEnd + 1 - read);
     }
 
     const std::string& text_;

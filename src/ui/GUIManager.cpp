@@ -104,7 +104,7 @@ void GUIManager::SaveBestScore(int scoreThis) {
 bool GUIManager::PaymentCoin(int payNumber) {
     // A negative price would pay the buyer.
     if (payNumber < 0) {
-        engine::Log("payment: refused a price of " + std::to_string(payNumber) + " coins");
+        engine::Warn("payment: refused a price of " + std::to_string(payNumber) + " coins");
         return false;
     }
     const int lastCoin = coinAllNumber;

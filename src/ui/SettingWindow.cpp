@@ -77,7 +77,7 @@ void SettingWindow::Btn_SwitchAudio() {
 void SettingWindow::Btn_SwitchOperationMode(int index) {
     GUIManager& ui = GUIManager::Required(*this);
     if (!IsKnownMode(index)) {
-        engine::Log("control mode " + std::to_string(index) + " refused: only 101, 110 and 111 exist; kept " +
+        engine::Warn("control mode " + std::to_string(index) + " refused: only 101, 110 and 111 exist; kept " +
                     std::to_string(ui.OperationMode));
         return;
     }

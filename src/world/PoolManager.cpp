@@ -126,7 +126,7 @@ void PoolManager::ObjEnqueue(const std::string& type, engine::GameObject& obj) {
     obj.SetActive(false);
     const auto entry = PoolDictionary.find(type);
     if (entry == PoolDictionary.end()) {
-        engine::Log("No pool for the key " + type + ": the object stays hidden");
+        engine::Warn("No pool for the key " + type + ": the object stays hidden");
         return;
     }
     entry->second.waiting.Push(obj.Handle());

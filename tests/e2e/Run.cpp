@@ -57,7 +57,9 @@ RunResult RunProgram(const std::filesystem::path& program, const std::vector<std
 }
 
 RunResult RunSkyhop(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
-    return RunProgram(SKYHOP_BINARY, args, environment);
+    std::vector<std::string> verbose{"--verbose"};
+    verbose.insert(verbose.end(), args.begin(), args.end());
+    return RunProgram(SKYHOP_BINARY, verbose, environment);
 }
 
 void MakeStore(const std::filesystem::path& file, const std::string& rows) {

@@ -32,7 +32,7 @@ RunResult RunProgram(const std::filesystem::path& program, const std::vector<std
                      const std::vector<std::string>& environment = {},
                      const std::filesystem::path& workingDir = {});
 
-// Runs the built skyhop binary, as RunProgram does.
+// Runs the built skyhop binary with --verbose, so the output holds its log lines too, as RunProgram does.
 RunResult RunSkyhop(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 
 void WriteFile(const std::filesystem::path& file, const std::string& text);

@@ -56,16 +56,52 @@ TEST(Help, NamesTheDefaultStoreFolderOnThisSystemAndEachPlatform) {
     EXPECT_NE(result.output.find("Windows %APPDATA%\\SkyHop\\SkyHop\\"), std::string::npos);
 }
 
+// A player's plain launch from a terminal with no display: what it does and how to get a window, and nothing
+// of the log.
 TEST(StartUp, WithoutADisplayPrintsOnlyTheGamesLines) {
     TempDir dir;
     // No display, no session: SDL's video probe would have Wayland complain about XDG_RUNTIME_DIR.
     const auto result =
-        RunSkyhop({"--until", "0.1", "--data-dir", (dir / "data").string()},
-                  {"env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR"});
+        e2e::RunProgram(SKYHOP_BINARY, {"--data-dir", (dir / "data").string()},
+                        {"env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_EQ(result.output.rfind("skyhop: no display available: running headless\n", 0), 0u)
-        << result.output;
-    EXPECT_EQ(result.output.find("XDG_RUNTIME_DIR"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output,
+              "skyhop: no display available: running headless for 10 s, with no window and no sound (for a "
+              "window, start it in a desktop session, where DISPLAY or WAYLAND_DISPLAY is set)\n"
+              "skyhop: the headless run is over; nothing was shown\n");
+}
+
+// The game's diagnostic lines (the first: the screen's width) go word for word to skyhop.log in the data
+// folder, the run before kept beside it, and to standard error only with --verbose; warnings show anyway.
+TEST(Log, GoesToTheDataFolderAndToStandardErrorOnlyWithVerbose) {
+    TempDir dir;
+    const std::filesystem::path data = dir / "data";
+    const std::string width = "本次屏幕宽度为 1080\n";
+    const auto launch = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args{"--headless", "--until", "0.2", "--data-dir", data.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return e2e::RunProgram(SKYHOP_BINARY, args);
+    };
+    e2e::MakeStore(data / "prefs.sqlite3", "('CoinNumber', 'lots')");
+    const auto plain = launch({});
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_EQ(plain.output.find(width), std::string::npos) << plain.output;
+    EXPECT_NE(plain.output.find("store: \"CoinNumber\" holds"), std::string::npos)
+        << "a warning: " << plain.output;
+    const std::string firstLog = e2e::ReadFile(data / "skyhop.log");
+    EXPECT_NE(firstLog.find(width), std::string::npos) << firstLog;
+    EXPECT_NE(firstLog.find("store: \"CoinNumber\" holds"), std::string::npos) << firstLog;
+
+    const auto verbose = launch({"--verbose"});
+    EXPECT_NE(verbose.output.find(width), std::string::npos) << verbose.output;
+    EXPECT_EQ(e2e::ReadFile(data / "skyhop.previous.log"), firstLog) << "the run before is kept";
+    const std::string secondLog = e2e::ReadFile(data / "skyhop.log");
+    EXPECT_NE(secondLog.find(width), std::string::npos) << secondLog;
+
+    const auto chosen = launch({"--log", (dir / "chosen.log").string()});
+    EXPECT_EQ(chosen.output.find(width), std::string::npos) << chosen.output;
+    EXPECT_NE(e2e::ReadFile(dir / "chosen.log").find(width), std::string::npos);
+    EXPECT_EQ(e2e::ReadFile(data / "skyhop.log"), secondLog) << "--log chooses the file instead";
 }
 
 // ./play with stand-ins for install-deps, cmake and the game, which record what they were asked.

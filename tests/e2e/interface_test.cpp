@@ -150,6 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {"PauseWindow"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The hint plays its 2.5 s clip once the prompt is declined, and then shows nothing: it leaves the list.
+TEST_F(InterfaceRun, TheHintLeavesTheVisibleWindowsOnceItsClipHasPlayed) {
+    const auto result = Run(kDecline + "at 5.5 quit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const json report = Report();
+    EXPECT_EQ(report["state"], "Game");
+    EXPECT_TRUE(Shows(report, "GameWindow")) << report["visible_windows"];
+    EXPECT_FALSE(Shows(report, "MoveTipsWindow")) << report["visible_windows"];
+}
+
 TEST_F(InterfaceRun, GuideOpensOnItsFirstOfFivePages) {
     // The left button hides on the first page, the right one on the fifth: four steps right, no fifth.
     auto result = Run(kAccept + "at 2 tap GuideWindow/Btn_Left\n");

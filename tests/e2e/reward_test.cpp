@@ -3,8 +3,10 @@
 
 #include "Run.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
 
 using e2e::RunSkyhop;
 using e2e::TempDir;
@@ -57,35 +59,50 @@ TEST_F(RewardRun, SevenClaimsOnSevenDaysInSevenLaunchesAddExactly1690) {
 }
 
 // However late in the claim the program dies, the balance, the count and the date are all old or all new.
+// The kills follow the game's own log lines, whatever the build's speed: at start-up, when the window shows
+// the day on offer and when the claim's line is written, each at once and a little later. The script never
+// ends by itself, so every launch is killed.
 TEST_F(RewardRun, AKilledClaimLeavesTheOldOrTheNewThreeValues) {
     int old = 0;
     int claimed = 0;
-    // Headless frames run as fast as the machine allows: the claim comes a fraction of a second after
-    // start-up, and the run would go on for seconds.
-    for (const char* delay : {"0.04", "0.08", "0.11", "0.14", "0.17", "0.2", "0.23", "0.26", "0.3", "0.4"}) {
-        std::filesystem::remove_all(dir / "data");
-        const auto killed = e2e::RunProgram("timeout", [&] {
-            std::vector<std::string> args{"-s", "KILL", delay, SKYHOP_BINARY};
-            const auto game = Args("2026-05-01 09:00:00", kClaim + "at 600 quit\n");
-            args.insert(args.end(), game.begin(), game.end());
-            return args;
-        }());
-        ASSERT_NE(killed.exitCode, 0) << "killed after " << delay << " s";
-        const auto read = RunSkyhop({"--headless", "--data-dir", (dir / "data").string(), "--until", "0.05",
-                                     "--report", (dir / "report.json").string()});
-        ASSERT_EQ(read.exitCode, 0) << read.output;
-        const json stored = Stored();
-        if (!stored.contains("lastSignIndex")) {
-            EXPECT_FALSE(stored.contains("CoinNumber")) << stored;
-            EXPECT_FALSE(stored.contains("SignDataPrefs")) << stored;
-            ++old;
-            continue;
+    for (const char* event : {"本次屏幕宽度为", "今天是第0", "签到成功"}) {
+        for (const char* delay : {"0", "0.01", "0.03"}) {
+            SCOPED_TRACE(std::string(event) + " + " + delay + " s");
+            std::filesystem::remove_all(dir / "data");
+            std::filesystem::remove(dir / "game.log");
+            std::string game = "'" SKYHOP_BINARY "'";
+            for (const std::string& arg : Args("2026-05-01 09:00:00", kClaim + "at 1000000 quit\n"))
+                game += " '" + arg + "'";
+            const std::string log = (dir / "game.log").string();
+            // Waits for the line (a minute at most), then kills; exit 3: the game ended first, 4: it was not
+            // killed, 5: the line never came.
+            e2e::WriteFile(dir / "kill.sh",
+                           game + " --log '" + log + "' >/dev/null 2>&1 &\npid=$!\ntries=0\n" +
+                               "until grep -q '" + event + "' '" + log + "' 2>/dev/null; do\n" +
+                               "  kill -0 $pid 2>/dev/null || exit 3\n" + "  tries=$((tries + 1))\n" +
+                               "  [ $tries -lt 30000 ] || { kill -KILL $pid; exit 5; }\n" +
+                               "  sleep 0.002\ndone\nsleep " + delay +
+                               "\nkill -KILL $pid\nwait $pid\n[ $? -eq 137 ] || exit 4\n");
+            const int status = std::system(("sh " + (dir / "kill.sh").string()).c_str());
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "the kill script's exit: " << status;
+            const auto read = RunSkyhop({"--headless", "--data-dir", (dir / "data").string(), "--until",
+                                         "0.05", "--report", (dir / "report.json").string()});
+            ASSERT_EQ(read.exitCode, 0) << read.output;
+            const json stored = Stored();
+            if (!stored.contains("lastSignIndex")) {
+                EXPECT_FALSE(stored.contains("CoinNumber")) << stored;
+                EXPECT_FALSE(stored.contains("SignDataPrefs")) << stored;
+                ++old;
+                continue;
+            }
+            EXPECT_EQ(stored["lastSignIndex"], 1) << stored;
+            EXPECT_EQ(stored["CoinNumber"], 600) << stored;
+            EXPECT_EQ(stored["SignDataPrefs"], "2026-05-01 09:00:00") << stored;
+            ++claimed;
         }
-        EXPECT_EQ(stored["lastSignIndex"], 1) << stored;
-        EXPECT_EQ(stored["CoinNumber"], 600) << stored;
-        EXPECT_EQ(stored["SignDataPrefs"], "2026-05-01 09:00:00") << stored;
-        ++claimed;
     }
+    EXPECT_GT(claimed, 0) << "the kills after the claim's line find it made";
     RecordProperty("killed before the claim", old);
     RecordProperty("killed after it", claimed);
 }

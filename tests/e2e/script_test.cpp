@@ -69,6 +69,26 @@ TEST_F(ScriptRun, ListControlsPrintsTheVisibleControlsWithTheirPaths) {
         << "the HUD is hidden on the start screen";
 }
 
+TEST_F(ScriptRun, ListControlsMarksTheControlsAWindowCovers) {
+    const auto result = Run("at 0.2 tap Btn_OpenSettingWindow\nat 1.5 quit\n", {"--list-controls"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(
+        std::regex_search(result.output, std::regex("\nBtn_SwitchMusic +[A-Za-z/]*Btn_SwitchMusic\n")))
+        << "the settings window's own controls are reached: " << result.output;
+    EXPECT_TRUE(std::regex_search(
+        result.output, std::regex("\nBtn_OpenRewardWindow +[A-Za-z/]*Btn_OpenRewardWindow  \\(covered: "
+                                  "a tap lands on [A-Za-z/]*SettingWindow/[A-Za-z]+\\)\n")))
+        << "the start screen's buttons lie under it: " << result.output;
+}
+
+// The mouse acts as a finger too; its finger must not take the id of a script's finger still down.
+TEST_F(ScriptRun, AClickLeavesTheScriptsFingerDown) {
+    const auto result = Run("at 0.1 touch down 0 100 100\nat 0.2 pointer down 500 500\nat 0.3 pointer up\n"
+                            "at 0.4 touch up 0\nat 0.5 quit\n");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(Report()["exit"], "quit");
+}
+
 TEST_F(ScriptRun, TapOnAnUnknownNameListsTheNearestVisibleControls) {
     const auto result = Run("at 0.5 tap Btn_StratGame\n");
     EXPECT_EQ(result.exitCode, 3) << result.output;
@@ -120,16 +140,20 @@ TEST_P(Failures, ExitThreeNamingTheLineAndStillWriteTheReportAndScreenshot) {
     EXPECT_TRUE(std::filesystem::exists(dir / "exit.png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, Failures,
-                         ::testing::Values(Failure{"TapOnAHiddenControl", "at 0.5 tap Btn_PauseGame\n",
-                                                   "script.txt:1: tap: no visible object"},
-                                           Failure{
-                                               "ScreenshotToAMissingFolder",
-                                               "at 0.5 screenshot /nonexistent/folder/shot.png\n",
-                                               "script.txt:1: screenshot: no folder '/nonexistent/folder'"},
-                                           Failure{"TextWithNoFocusedField", kDecline + "at 2 text Hello\n",
-                                                   "script.txt:3: text: no text field has the focus"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Commands, Failures,
+    ::testing::Values(
+        Failure{"TapOnAHiddenControl", "at 0.5 tap Btn_PauseGame\n", "script.txt:1: tap: no visible object"},
+        Failure{"TapOnAControlAWindowCovers",
+                "at 0.2 tap Btn_OpenSettingWindow\n"
+                "at 1.0 tap Btn_OpenRewardWindow\n",
+                "script.txt:2: tap: Btn_OpenRewardWindow cannot be reached: a "
+                "press at its centre lands on Canvas/StartWindow/SettingWindow/"},
+        Failure{"ScreenshotToAMissingFolder", "at 0.5 screenshot /nonexistent/folder/shot.png\n",
+                "script.txt:1: screenshot: no folder '/nonexistent/folder'"},
+        Failure{"TextWithNoFocusedField", kDecline + "at 2 text Hello\n",
+                "script.txt:3: text: no text field has the focus"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Exit {
     const char* name;

@@ -32,32 +32,34 @@ std::vector<TouchPhase> Phases(const InputState& state) {
 
 TEST_F(InputCollectorTest, FingerGoesThroughItsPhasesAndIsDroppedAfterItsEnd) {
     using P = TouchPhase;
-    EXPECT_EQ(Phases(Frame([](auto& in) { in.FingerDown(1, {100, 100}); })), std::vector{P::Began});
+    int id = -1;
+    EXPECT_EQ(Phases(Frame([&](auto& in) { id = in.NewFinger({100, 100}); })), std::vector{P::Began});
     EXPECT_EQ(Phases(Frame()), std::vector{P::Stationary});
-    EXPECT_EQ(Phases(Frame([](auto& in) { in.FingerMove(1, {110, 100}); })), std::vector{P::Moved});
-    EXPECT_EQ(Phases(Frame([](auto& in) {
-                  in.FingerMove(1, {110, 100});
+    EXPECT_EQ(Phases(Frame([&](auto& in) { in.FingerMove(id, {110, 100}); })), std::vector{P::Moved});
+    EXPECT_EQ(Phases(Frame([&](auto& in) {
+                  in.FingerMove(id, {110, 100});
               })),
               std::vector{P::Stationary})
         << "a move to the same place is no move";
-    EXPECT_EQ(Phases(Frame([](auto& in) { in.FingerUp(1); })), std::vector{P::Ended});
+    EXPECT_EQ(Phases(Frame([&](auto& in) { in.FingerUp(id); })), std::vector{P::Ended});
     EXPECT_TRUE(Frame().touches.empty());
 
-    Frame([](auto& in) { in.FingerDown(2, {0, 0}); });
-    EXPECT_EQ(Phases(Frame([](auto& in) { in.FingerCancel(2); })), std::vector{P::Canceled});
+    Frame([&](auto& in) { id = in.NewFinger({0, 0}); });
+    EXPECT_EQ(Phases(Frame([&](auto& in) { in.FingerCancel(id); })), std::vector{P::Canceled});
     EXPECT_TRUE(Frame().touches.empty());
-    EXPECT_FALSE(input.HasFinger(2));
+    EXPECT_FALSE(input.HasFinger(id));
 }
 
 TEST_F(InputCollectorTest, PositionsFlipToABottomLeftOriginAndDeltasSumOverTheFrame) {
-    Frame([](auto& in) { in.FingerDown(7, {100, 200}); });
-    const InputState state = Frame([](auto& in) {
-        in.FingerMove(7, {110, 230}); // 30 pixels down the window
-        in.FingerMove(7, {125, 260});
+    int id = -1;
+    Frame([&](auto& in) { id = in.NewFinger({100, 200}); });
+    const InputState state = Frame([&](auto& in) {
+        in.FingerMove(id, {110, 230}); // 30 pixels down the window
+        in.FingerMove(id, {125, 260});
     });
     ASSERT_EQ(state.touches.size(), 1u);
     const Touch& t = state.touches[0];
-    EXPECT_EQ(t.fingerId, 7);
+    EXPECT_EQ(t.fingerId, id);
     EXPECT_EQ(t.position, (Vec2{125, 1920 - 260}));
     EXPECT_EQ(t.deltaPosition, (Vec2{25, -60}));
     EXPECT_EQ(state.pointerPosition, t.position);
@@ -68,17 +70,19 @@ TEST_F(InputCollectorTest, PositionsFlipToABottomLeftOriginAndDeltasSumOverTheFr
 }
 
 TEST_F(InputCollectorTest, EarliestFingerIsThePrimaryPointerUnlessTheMouseButtonIsDown) {
-    InputState s = Frame([](auto& in) {
-        in.FingerDown(5, {10, 20});
-        in.FingerDown(2, {30, 40});
+    int first = -1;
+    int second = -1;
+    InputState s = Frame([&](auto& in) {
+        first = in.NewFinger({10, 20});
+        second = in.NewFinger({30, 40});
     });
     EXPECT_TRUE(s.pointerPressed);
     EXPECT_EQ(s.pointerPosition, (Vec2{10, 1900}));
 
-    s = Frame([](auto& in) { in.FingerMove(2, {35, 40}); });
+    s = Frame([&](auto& in) { in.FingerMove(second, {35, 40}); });
     EXPECT_EQ(s.pointerPosition, (Vec2{10, 1900})) << "the later finger does not steer the pointer";
 
-    s = Frame([](auto& in) { in.FingerUp(5); });
+    s = Frame([&](auto& in) { in.FingerUp(first); });
     EXPECT_TRUE(s.pointerHeld);
     EXPECT_FALSE(s.pointerReleased) << "another finger is still down";
     EXPECT_EQ(s.pointerPosition, (Vec2{35, 1880}));
@@ -88,9 +92,9 @@ TEST_F(InputCollectorTest, EarliestFingerIsThePrimaryPointerUnlessTheMouseButton
     EXPECT_TRUE(s.pointerHeld);
     EXPECT_EQ(s.pointerPosition, (Vec2{500, 1920}));
 
-    s = Frame([](auto& in) {
+    s = Frame([&](auto& in) {
         in.PointerUp();
-        in.FingerUp(2);
+        in.FingerUp(second);
     });
     EXPECT_FALSE(s.pointerHeld);
     EXPECT_TRUE(s.pointerReleased);
@@ -109,8 +113,7 @@ TEST_F(InputCollectorTest, PressAndReleaseInsideOneFrameAreBothSeen) {
          }},
         {"finger",
          [](InputCollector& in) {
-             in.FingerDown(3, {50, 60});
-             in.FingerUp(3);
+             in.FingerUp(in.NewFinger({50, 60}));
          }},
     };
     for (const Case& c : cases) {
@@ -134,24 +137,36 @@ TEST_F(InputCollectorTest, PressAndReleaseInsideOneFrameAreBothSeen) {
 
 TEST_F(InputCollectorTest, QuickFingerTapShowsBeganThenEnded) {
     using P = TouchPhase;
-    EXPECT_EQ(Phases(Frame([](auto& in) {
-                  in.FingerDown(1, {5, 5});
-                  in.FingerUp(1);
+    int tap = -1;
+    EXPECT_EQ(Phases(Frame([&](auto& in) {
+                  in.FingerUp(tap = in.NewFinger({5, 5}));
               })),
               std::vector{P::Began});
-    EXPECT_FALSE(input.HasFinger(1));
-    // The same finger id lands again while its end is still to be shown: two touches in that frame.
-    EXPECT_EQ(Phases(Frame([](auto& in) { in.FingerDown(1, {9, 9}); })), (std::vector{P::Ended, P::Began}));
+    EXPECT_FALSE(input.HasFinger(tap));
+    int next = -1;
+    EXPECT_EQ(Phases(Frame([&](auto& in) {
+                  next = in.NewFinger({9, 9});
+              })),
+              (std::vector{P::Ended, P::Began}));
+    EXPECT_NE(next, tap) << "an id whose end is still to be shown is not handed out again";
     EXPECT_EQ(Phases(Frame()), std::vector{P::Stationary});
-    // Down, up and down again inside one frame is one touch that stays down.
-    const auto doubleTap = [](auto& in) {
-        in.FingerUp(1);
-        in.FingerDown(1, {5, 5});
-        in.FingerUp(1);
-        in.FingerDown(1, {6, 6});
-    };
-    EXPECT_EQ(Phases(Frame(doubleTap)), (std::vector{P::Ended, P::Began}));
-    EXPECT_EQ(Phases(Frame()), std::vector{P::Stationary});
+}
+
+// Whatever source asks (a real touch, the mouse, a script, the demo player), a new finger never takes the id
+// of one still down, so no source can move or lift another's finger; a free id is used again.
+TEST_F(InputCollectorTest, NewFingersNeverShareAnIdWithAFingerStillDown) {
+    int script = -1;
+    int mouse = -1;
+    Frame([&](auto& in) { script = in.NewFinger({100, 100}); });
+    Frame([&](auto& in) { mouse = in.NewFinger({500, 500}); });
+    EXPECT_NE(mouse, script);
+    Frame([&](auto& in) { in.FingerUp(mouse); });
+    EXPECT_TRUE(input.HasFinger(script)) << "lifting the mouse's finger leaves the script's down";
+    Frame();
+    int demo = -1;
+    const InputState s = Frame([&](auto& in) { demo = in.NewFinger({300, 300}); });
+    EXPECT_EQ(demo, mouse) << "the lifted finger's id is free again";
+    EXPECT_EQ(Phases(s), (std::vector{TouchPhase::Stationary, TouchPhase::Began}));
 }
 
 TEST_F(InputCollectorTest, KeysTextAndTilt) {

@@ -1,9 +1,10 @@
-// Any bytes in place of one set-up file (the first byte picks which; the other two are the shipped ones):
-// either a ConfigError naming the file, or a set-up whose numbers and derived heights are all finite and
-// whose prices and gifts are coins the balance can take.
+// Any bytes in place of one set-up file (the first byte picks which; the others are the shipped ones):
+// either a ConfigError naming the file, or a set-up whose numbers and derived heights are all finite, whose
+// prices and gifts are coins the balance can take, and whose hints each have a clip no longer than a hint shows.
 
 #include "scene/GameConfig.h"
 #include "scene/GameConfigFields.h"
+#include "scene/HintClips.h"
 
 #include <array>
 #include <cmath>
@@ -17,7 +18,9 @@
 
 namespace {
 
-constexpr std::array<const char*, 3> kFiles{"tile_data.json", "heroes.json", "game.json"};
+constexpr std::array<const char*, 4> kFiles{"tile_data.json", "heroes.json", "game.json",
+                                            scene::kHintClipsFile};
+constexpr float kLongestHint = 10; // seconds
 
 struct Folder {
     std::filesystem::path path;
@@ -72,6 +75,13 @@ void CheckAccepted(const scene::GameConfig& config) {
     checkCoins(config.coinNumber, scene::config::kGift);
 }
 
+void CheckAccepted(const scene::HintClips& hints) {
+    for (const char* hint : scene::kHintNames) {
+        const engine::AnimationClip& clip = hints.clips[hints.IndexOf(hint)];
+        if (!(clip.length > 0 && clip.length <= kLongestHint)) std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -88,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Write(file, reinterpret_cast<const char*>(data + 1), size - 1);
     try {
         CheckAccepted(scene::LoadGameValues(folder.path));
+        CheckAccepted(scene::LoadHintClips(folder.path));
     } catch (const scene::ConfigError&) {
     }
     Write(file, folder.shipped[which].data(), folder.shipped[which].size());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <regex>
 
 using nlohmann::json;
 
@@ -359,6 +360,77 @@ TEST_F(ConfigFolder, TheAccessCodeIsReadAsTextAndNeverQuotedInAnError) {
     } catch (const scene::ConfigError& e) {
         EXPECT_EQ(std::string(e.what()).find("QX"), std::string::npos) << e.what();
     }
+}
+
+// The message of a set-up folder that does not load, or "" when it loads.
+std::string LoadMessage(const std::filesystem::path& folder) {
+    try {
+        scene::LoadGameConfig(folder);
+    } catch (const scene::ConfigError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+class CutShortGame : public ConfigFolder {
+protected:
+    CutShortGame() {
+        std::ifstream in(kShipped / "game.json");
+        shipped.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The message for the shipped file cut right after `upTo` (its first occurrence).
+    std::string CutAfter(const std::string& upTo) {
+        const auto at = shipped.find(upTo);
+        EXPECT_NE(at, std::string::npos) << upTo;
+        WriteText("game.json", shipped.substr(0, at + upTo.size()));
+        return LoadMessage(Folder());
+    }
+    std::string shipped;
+};
+
+// A file cut inside a key names the object it was reading (or no field at top level), not the field before.
+TEST_F(CutShortGame, NamesTheFieldBeingReadOrNone) {
+    struct Cut {
+        const char* upTo;
+        const char* field; // "" for none: the message goes straight from the position to the problem
+        const char* notField;
+    };
+    const Cut cuts[] = {
+        {"\"hatSpawnProbability\": 2,\n  \"rocket", "", "hatSpawnProbability"},
+        {"\"rocketSpawnProbability\": ", "rocketSpawnProbability: ", "hatSpawnProbability"},
+        {"{\"aniTime\": 0.5, \"po", "OverWindow: ", "OverWindow.aniTime"},
+        {"\"bg_special_1\", \"bg_spe", "BgSprites_special[1]: ", "BgSprites_normal"},
+        {"[\"bg_special_1\", \"bg_special_2\"],\n  \"Test", "", "BgSprites_special"},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.upTo);
+        const std::string message = CutAfter(cut.upTo);
+        if (*cut.field == '\0')
+            EXPECT_TRUE(std::regex_search(message, std::regex(":[0-9]+:[0-9]+: not valid JSON"))) << message;
+        else
+            EXPECT_NE(message.find(": " + std::string(cut.field) + "not valid JSON"), std::string::npos)
+                << message;
+        EXPECT_EQ(message.find(cut.notField), std::string::npos) << message;
+    }
+}
+
+// Cut anywhere, or broken inside the code, the message never shows the code's text.
+TEST_F(CutShortGame, NeverQuotesTheAccessCode) {
+    const std::string code = "270 418";
+    const std::size_t codeStart = shipped.find("\"" + code + "\"");
+    ASSERT_NE(codeStart, std::string::npos);
+    for (std::size_t length = codeStart + 2; length <= shipped.rfind('}'); ++length) {
+        WriteText("game.json", shipped.substr(0, length));
+        const std::string message = LoadMessage(Folder());
+        ASSERT_FALSE(message.empty()) << length;
+        EXPECT_EQ(message.find("\"2"), std::string::npos) << message;
+    }
+    const std::string message = CutAfter("\"TestUI\": {\"accessCode\": \"270");
+    EXPECT_NE(message.find("TestUI.accessCode: not valid JSON"), std::string::npos) << message;
+    WriteText("game.json", std::regex_replace(shipped, std::regex("270 418"), "270\t418"));
+    const std::string broken = LoadMessage(Folder());
+    EXPECT_NE(broken.find("TestUI.accessCode: not valid JSON"), std::string::npos) << broken;
+    EXPECT_EQ(broken.find("270"), std::string::npos) << broken;
 }
 
 TEST(CheckGameConfig, NamesTheFileAValueBelongsIn) {

@@ -17,7 +17,7 @@ int Animation::Find(std::string_view name) const {
     for (std::size_t i = 0; i < clips.size(); ++i) {
         if (name.empty() || clips[i].name == name) return static_cast<int>(i);
     }
-    Log("animation: " + gameObject().Path() + " has no clip \"" + std::string(name) + "\"");
+    Warn("animation: " + gameObject().Path() + " has no clip \"" + std::string(name) + "\"");
     return -1;
 }
 

@@ -68,22 +68,14 @@ void InputCollector::PointerUp() {
     UpdatePrimary();
 }
 
-void InputCollector::FingerDown(int id, Vec2 point) {
-    if (LiveFinger(id) != nullptr) {
-        FingerMove(id, point);
-        return;
-    }
-    const auto tappedThisFrame = std::find_if(fingers_.begin(), fingers_.end(),
-                                              [id](const Finger& f) { return f.id == id && f.began; });
-    if (tappedThisFrame != fingers_.end()) {
-        // Down, up and down again inside one frame: one touch that is still down.
-        tappedThisFrame->end.reset();
-        tappedThisFrame->endDue = false;
-        FingerMove(id, point);
-        return;
-    }
+int InputCollector::NewFinger(Vec2 point) {
+    // An id whose end is still to be reported is not free either: the new finger would take that end over.
+    int id = 0;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; }))
+        ++id;
     fingers_.push_back({.id = id, .point = point, .began = true});
     UpdatePrimary();
+    return id;
 }
 
 void InputCollector::FingerMove(int id, Vec2 point) {

@@ -28,7 +28,10 @@ public:
     void PointerUp();
     bool MouseButtonHeld() const { return mouseDown_; }
 
-    void FingerDown(int id, Vec2 point);
+    // A finger goes down at an id no other finger holds, which it returns. Every source (real touches, the
+    // mouse acting as a finger, scripts, the demo player) gets its ids here, so none can move or lift
+    // another's finger.
+    int NewFinger(Vec2 point);
     void FingerMove(int id, Vec2 point);
     void FingerUp(int id);
     void FingerCancel(int id);

@@ -42,15 +42,15 @@ std::optional<std::string> WhyNotWritable(const std::filesystem::path& file) {
 }
 
 void LogMemoryOnly(const std::string& why) {
-    Log("store: " + why + "; keeping progress in memory only");
+    Warn("store: " + why + "; keeping progress in memory only");
 }
 
 void LogNotSaving(const std::filesystem::path& file, const std::string& why) {
-    Log("store: " + file.string() + " " + why + "; using its values, but progress will not be saved");
+    Warn("store: " + file.string() + " " + why + "; using its values, but progress will not be saved");
 }
 
 void LogWriteFailure(const std::filesystem::path& file, const std::string& why) {
-    Log("store: cannot write to " + file.string() + " (" + why +
+    Warn("store: cannot write to " + file.string() + " (" + why +
         "); keeping the values in memory until a write succeeds");
 }
 
@@ -94,7 +94,7 @@ KeyValueStore::KeyValueStore(const std::filesystem::path& file, std::optional<Ke
     OpenReadWrite(file);
     // Only a store that writes has anything to fear from another copy.
     if (lock_->outcome() == FolderLock::Outcome::Unavailable && SavesToFile())
-        Log("store: cannot lock " + lock_->why() +
+        Warn("store: cannot lock " + lock_->why() +
             "; another copy of the game could write over what this one saves");
 }
 
@@ -183,7 +183,7 @@ void KeyValueStore::ReplaceDamaged(const std::filesystem::path& file, Entries su
                       error.code().message() + ")" + SurvivorsText(state_.entries));
         return;
     }
-    Log("store: " + file.string() + " is damaged (" + why + "); moved it to " + aside.string() +
+    Warn("store: " + file.string() + " is damaged (" + why + "); moved it to " + aside.string() +
         " and started a fresh one" + SurvivorsText(state_.entries));
     OpenedPrefs fresh = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadWrite, OnlyKeys());
     if (fresh.database == nullptr) {
@@ -250,7 +250,7 @@ int KeyValueStore::GetCheckedInt(const std::string& key, int defaultValue, bool 
 
 void KeyValueStore::LogOddValueOnce(const std::string& key, const std::string& value, int readAs) const {
     if (!oddValuesLogged_.insert(key).second) return;
-    Log("store: \"" + EscapeInvalidUtf8(key) + "\" holds " + EscapeInvalidUtf8(value) +
+    Warn("store: \"" + EscapeInvalidUtf8(key) + "\" holds " + EscapeInvalidUtf8(value) +
         ", which is not one of its values; reading " + std::to_string(readAs) +
         " and leaving the file as it is");
 }

@@ -236,7 +236,7 @@ std::optional<PrefsError> ReadRows(sqlite3* connection, const std::filesystem::p
             if (std::optional<KeyValueStore::Value> value = ReadValue(rows.get(), 1)) {
                 entries.insert_or_assign(std::move(key), std::move(*value));
             } else {
-                Log("store: ignoring \"" + LoggedKey(key) + "\" in " + file.string() + ": its value " +
+                Warn("store: ignoring \"" + LoggedKey(key) + "\" in " + file.string() + ": its value " +
                     ColumnText(rows.get(), 2) + " is neither a 32-bit integer nor a text of up to " +
                     std::to_string(kLongestText) + " bytes");
             }
@@ -422,7 +422,7 @@ std::optional<KeyValueStore::FileEntries> PrefsDatabase::ReadFile() const {
         }
         return entries;
     } catch (const PrefsError& error) {
-        Log("store: cannot read " + file_.string() + " (" + error.what() + ")");
+        Warn("store: cannot read " + file_.string() + " (" + error.what() + ")");
         return {};
     }
 }

@@ -84,6 +84,10 @@ Graphic* EventSystem::RaycastAt(Vec2 screenPixels) const {
     return TopmostHit(raycastCanvases_, screenPixels);
 }
 
+PointerHandler* EventSystem::PressHandlerAt(Vec2 screenPixels) const {
+    return PressHandlerOf(RaycastAt(screenPixels));
+}
+
 bool EventSystem::IsPointerOverUI() const {
     if (press_.active && press_.onUI && input().pointerHeld) return true;
     return RaycastAt(input().pointerPosition) != nullptr;

@@ -31,6 +31,8 @@ public:
     bool IsPointerOverUI() const;
     // The topmost raycast-target graphic under a point in screen pixels (origin at the bottom left).
     Graphic* RaycastAt(Vec2 screenPixels) const;
+    // The handler a press at that point would go to, or null.
+    PointerHandler* PressHandlerAt(Vec2 screenPixels) const;
 
     // The handler holding the focus (a text field). Giving it to another takes it from the old one.
     PointerHandler* Selected() const { return selected_.Get(); }

@@ -53,7 +53,7 @@ int GridLayoutGroup::Columns(int cellCount) const {
 void GridLayoutGroup::ReportBadCount() {
     if (constraint == Constraint::None || constraintCount >= 1 || reportedBadCount_) return;
     reportedBadCount_ = true;
-    Log("GridLayoutGroup on " + gameObject().Path() + ": constraintCount must be at least 1, got " +
+    Warn("GridLayoutGroup on " + gameObject().Path() + ": constraintCount must be at least 1, got " +
         std::to_string(constraintCount) + "; laying out one column");
 }
 

@@ -52,7 +52,7 @@ bool ScrollRect::Ready() const {
 
 void ScrollRect::Start() {
     if (!Ready())
-        Log("ScrollRect " + gameObject().Path() +
+        Warn("ScrollRect " + gameObject().Path() +
             ": needs a content and a viewport (or its own RectTransform); it will not scroll");
 }
 

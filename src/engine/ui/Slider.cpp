@@ -20,7 +20,7 @@ void Slider::SetValueWithoutNotify(float value) {
 
 bool Slider::Store(float value) {
     if (!std::isfinite(value)) {
-        Log("Slider " + gameObject().Path() + ": ignored a value that is not a finite number; kept " +
+        Warn("Slider " + gameObject().Path() + ": ignored a value that is not a finite number; kept " +
             FormatFloat(value_));
         return false;
     }
