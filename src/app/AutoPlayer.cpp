@@ -38,7 +38,7 @@ void AutoPlayer::Play(const engine::Scene& scene, engine::InputCollector& input)
         watched_.clear();
         return;
     }
-    FindShown(scene, kButtons, shown_);
+    SeeButtons(scene);
     std::erase_if(pressed_, [this](const std::string& button) { return !Shown(button); });
     if (const char* button = WantedButton()) {
         if (!handsFree_) {
@@ -74,6 +74,34 @@ const char* AutoPlayer::WantedButton() const {
         if (!PressedWhileShown(button) && Shown(button)) return button.data(); // ends in '\0'
     }
     return nullptr;
+}
+
+void AutoPlayer::SeeButtons(const engine::Scene& scene) {
+    if (ButtonsGone(scene)) FindButtons(scene);
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        shown_[i] = std::ranges::any_of(buttonObjects_[i], [](engine::ObjectHandle handle) {
+            const engine::GameObject* object = handle.Get();
+            return object != nullptr && object->ActiveInHierarchy();
+        });
+    }
+}
+
+bool AutoPlayer::ButtonsGone(const engine::Scene& scene) const {
+    if (buttonScene_ != &scene) return true;
+    return std::ranges::any_of(buttonObjects_, [](const std::vector<engine::ObjectHandle>& objects) {
+        return objects.empty() ||
+               std::ranges::any_of(objects, [](engine::ObjectHandle handle) { return !handle; });
+    });
+}
+
+void AutoPlayer::FindButtons(const engine::Scene& scene) {
+    buttonScene_ = &scene;
+    for (std::vector<engine::ObjectHandle>& objects : buttonObjects_)
+        objects.clear();
+    scene.ForEachObject([this](engine::GameObject& object) {
+        const auto named = std::ranges::find(kButtons, object.Name());
+        if (named != kButtons.end()) buttonObjects_[named - kButtons.begin()].push_back(object.Handle());
+    });
 }
 
 bool AutoPlayer::Shown(std::string_view button) const {

@@ -2,6 +2,7 @@
 
 #include "app/DemoPlayer.h"
 #include "engine/Math.h"
+#include "engine/scene/Handle.h"
 #include "scene/GameScene.h"
 
 #include <array>
@@ -35,6 +36,12 @@ private:
 
     // The button to press now, or null when there is none.
     const char* WantedButton() const;
+    // Marks which buttons show this frame, from the objects kept for each.
+    void SeeButtons(const engine::Scene& scene);
+    // Finds the objects of each button again: on the first frame, after a reload destroyed the kept ones, or
+    // while one has none.
+    void FindButtons(const engine::Scene& scene);
+    bool ButtonsGone(const engine::Scene& scene) const;
     // Whether one of the buttons showed this frame.
     bool Shown(std::string_view button) const;
     bool PressedWhileShown(std::string_view button) const;
@@ -47,8 +54,11 @@ private:
     bool handsFree_ = false;                    // the demo player has let go for a press
     bool standingAside_ = false;                // someone else held the mouse in the last frame
     std::array<bool, kButtons.size()> shown_{}; // this frame, for each of the buttons
-    std::vector<std::string> pressed_;          // buttons pressed that have shown ever since
-    std::string watched_;                       // the button whose place is being watched
+    // The objects named as each button, kept so that a frame need not walk the whole tree for them.
+    const engine::Scene* buttonScene_ = nullptr;
+    std::array<std::vector<engine::ObjectHandle>, kButtons.size()> buttonObjects_;
+    std::vector<std::string> pressed_; // buttons pressed that have shown ever since
+    std::string watched_;              // the button whose place is being watched
     std::optional<engine::Vec2> lastCentre_;
     int framesWatched_ = 0;
 };

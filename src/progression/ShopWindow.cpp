@@ -89,6 +89,7 @@ void ShopWindow::Start() {
     SwitchTab(0);
     const int chosen = DataManger::Required(*this).playerIndex;
     currentPlayerUsedIndex = IsHeroIndex(chosen) ? chosen : 0;
+    PlaceUsedTick();
     SwitchBtnState(0);
 }
 
@@ -105,8 +106,8 @@ void ShopWindow::GetPlayerIsHaveState() {
     IsHaveThisPlayer[0] = 1;
     if (present && !(std::holds_alternative<std::string>(stored->second) && IsOwnershipText(text))) {
         engine::Warn("shop: \"PlayerHaveState\" holds " + Describe(stored->second) +
-                    ", not six digits 0 or 1; heroes marked 1 count as owned, hero 0 always, and the next "
-                    "purchase writes six digits");
+                     ", not six digits 0 or 1; heroes marked 1 count as owned, hero 0 always, and the next "
+                     "purchase writes six digits");
     }
 }
 
@@ -123,6 +124,22 @@ void ShopWindow::SwitchTab(int number) {
     if (engine::GameObject* shown = tabObj->Child(number)) SetChildShown(*shown, kTabMark, false);
 }
 
+// Every page wears its own look, so a drag slides each hero by as it is.
+void ShopWindow::ShowOwnedLooks() {
+    for (int hero = 0; hero < kHeroCount; ++hero) {
+        const bool owned = IsHaveThisPlayer[static_cast<std::size_t>(hero)] == 1;
+        engine::GameObject& page = engine::WiredChild(*playersParent, hero);
+        SetChildShown(page, kLockedLook, !owned);
+        SetChildShown(page, kOwnedPicture, owned);
+    }
+}
+
+// The tick rides on the page of the hero in use, so it shows there wherever the carousel stands.
+void ShopWindow::PlaceUsedTick() {
+    usedSign_1->SetParent(&engine::WiredChild(*playersParent, currentPlayerUsedIndex), false);
+    usedSign_1->SetActive(true);
+}
+
 void ShopWindow::SwitchBtnState(int number) {
     if (!IsHeroIndex(number)) return;
     currentPage = number;
@@ -130,21 +147,16 @@ void ShopWindow::SwitchBtnState(int number) {
     rightPage->gameObject().SetActive(currentPage < kHeroCount - 1);
     btnBuy->gameObject().SetActive(false);
     btnChoose->gameObject().SetActive(false);
-    engine::GameObject& page = *playersParent->Child(number);
-    SetChildShown(page, kLockedLook, false);
-    SetChildShown(page, kOwnedPicture, false);
-    usedSign_1->SetActive(false);
     usedSign_2->SetActive(false);
+    ShowOwnedLooks();
 
     if (IsHaveThisPlayer[static_cast<std::size_t>(number)] != 1) {
         engine::Log("这个英雄没有");
         if (btnBuyPrice != nullptr) btnBuyPrice->text = std::to_string(PriceOf(number));
         PopIn(btnBuy->gameObject(), kPopInTime);
-        SetChildShown(page, kLockedLook, true);
         return;
     }
     engine::Log("有这个英雄");
-    SetChildShown(page, kOwnedPicture, true);
     if (number != currentPlayerUsedIndex) {
         PopIn(btnChoose->gameObject(), kPopInTime);
         return;
@@ -229,6 +241,7 @@ void ShopWindow::Btn_SwitchPlayer() {
     AudioManager::Required(*this).PlayAudio(clips::kUiSelect, true);
     scene().Store().SetInt(keys::kPlayerIndex, currentPage);
     currentPlayerUsedIndex = currentPage;
+    PlaceUsedTick();
     SwitchBtnState(currentPage);
     DataManger::Required(*this).GetPlayerIndex();
     GameManager::Required(*this).playerAniScript->SwitchPlayerAni();

@@ -19,7 +19,8 @@ namespace skyhop {
 class PageView;
 
 // The hero shop: one carousel page per hero, in hero order. Buys the hero on show with coins and chooses an
-// owned one to play.
+// owned one to play. The in-use tick (usedSign_1) lies on the page of the hero in use, the ribbon
+// (usedSign_2) where the buy and choose buttons are.
 class ShopWindow : public engine::Component {
 public:
     // Under playersParent each page's locked look and its picture of an owned hero; under tabObj each tab's
@@ -72,6 +73,8 @@ public:
 private:
     void GetPlayerIsHaveState();
     void SetPlayerIsHave();
+    void ShowOwnedLooks();
+    void PlaceUsedTick();
     void ShowBuyEffect();
     void RemoveBuyEffect();
     engine::Routine DestroyEffect(engine::ObjectHandle effect);

@@ -108,6 +108,7 @@ skyhop::TestUI& BuildDevoloperInterface(engine::Scene& scene, GameObject& canvas
                                         skyhop::SettingWindow& settings, engine::Button& opener) {
     // The dimmed layer takes every press meant for what lies below.
     GameObject& object = AddDimmedLayer(scene, canvas, kDevoloperInterfaceName);
+    RaiseCentre(object, kPopUpY); // where the settings window lies
     auto& gate = object.AddComponent<skyhop::TestUI>();
     gate.accessCode = config.accessCode;
     opener.onClick.Subscribe([&gate] { gate.Btn_OpenDevoloperInterface(); });

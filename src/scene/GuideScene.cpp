@@ -38,7 +38,6 @@ constexpr float kPagerY = -725;
 constexpr float kPagerX = 370;
 constexpr float kPagerDiameter = 140;
 constexpr float kPageLabelFont = 60;
-constexpr Vec2 kBlockerSize{4000, 4000}; // beyond any screen's canvas
 
 constexpr float kHeadingY = 600; // a page's first heading, as far below the title on every page
 constexpr float kHeadingFont = 60;
@@ -352,15 +351,15 @@ engine::Animation& BuildClickHint(engine::Scene& scene, GameObject& window, cons
 } // namespace
 
 skyhop::GuideWindow& BuildGuideWindow(engine::Scene& scene, engine::GameObject& canvas) {
-    // Anchored at the centre with its pivot there, so the pop-up animation scales and spins it in place.
+    // The dimmed layer below takes the presses around the panel: the buttons behind stay out of reach while
+    // it is read. The panel is anchored at the centre with its pivot there, so the pop-up animation scales
+    // and spins it in place.
+    GameObject& backdrop = AddDimmedLayer(scene, canvas, "GuideWindowBackdrop");
     engine::Image& panel =
         AddImage(scene, canvas, kGuideWindowName, "panel", kCentre, kGuidePosition, kGuideSize);
     GameObject& object = panel.gameObject();
+    DimWhileShown(object, backdrop);
     auto& window = object.AddComponent<skyhop::GuideWindow>();
-    // Unseen, it takes the presses around the panel: the buttons behind stay out of reach while it is read.
-    AddPanel(scene, object, "PressBlocker", kCentre, {0, 0}, kBlockerSize)
-        .AddComponent<engine::Image>()
-        .color = kClear;
     AddLabel(scene, object, "Title", "Guide", kCentre, {0, kTitleY}, {600, 120}, kTitleFont).color = kAccent;
 
     const std::array builders{BuildPlayPage, BuildPlatformPage, BuildPickupPage, BuildEnemyPage,

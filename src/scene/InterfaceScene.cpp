@@ -352,14 +352,17 @@ GameObject& BuildPaymentEffect(engine::Scene& scene) {
     return object;
 }
 
-// The toast: its animation on its own object pops it in, holds and fades it.
+// The toast: its animation on its own object pops it in, holds and fades it, its picture rising as it
+// fades. The toast picks its height as it shows, and lets presses through.
 skyhop::TipsWindow& BuildTipsWindow(engine::Scene& scene, GameObject& canvas) {
     GameObject& object = AddPanel(scene, canvas, kTipsWindowName, kCentre, {0, kToastY}, {800, 140});
     auto& window = object.AddComponent<skyhop::TipsWindow>();
+    window.preferredY = kToastY;
     GameObject& background =
         AddDecoration(scene, object, "toast_bg", "toast_bg", kCentre, {0, 0}, {800, 140}).gameObject();
     window.tipsTxt = &AddLabel(scene, background, "TipsText", "", kCentre, {0, 0}, {740, 120}, 50);
     window.tipsTxt->color = kWhite;
+    window.tipsTxt->raycastTarget = false;
 
     window.tipsAni = &object.AddComponent<engine::Animation>();
     window.tipsAni->clips.push_back(
@@ -367,9 +370,8 @@ skyhop::TipsWindow& BuildTipsWindow(engine::Scene& scene, GameObject& canvas) {
              {AnimationTrack::LocalScale("", {{0, Squash(0.3f, 0.3f)},
                                               {kToastPopIn, Squash(1.08f, 1.08f)},
                                               {kToastSettle, Squash(1, 1)}}),
-              AnimationTrack::LocalPosition("", {{0, {0, kToastY, 0}},
-                                                 {kToastFadeStart, {0, kToastY, 0}},
-                                                 {kToastTime, {0, kToastY + kToastRise, 0}}}),
+              AnimationTrack::LocalPosition(
+                  "0", {{0, {0, 0, 0}}, {kToastFadeStart, {0, 0, 0}}, {kToastTime, {0, kToastRise, 0}}}),
               FadeOut("0", kWhite, kToastFadeStart, kToastTime),
               FadeOut("0/0", kWhite, kToastFadeStart, kToastTime)}));
     object.SetActive(false);

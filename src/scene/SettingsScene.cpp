@@ -20,8 +20,6 @@ using engine::GameObject;
 using engine::Vec2;
 using namespace widgets;
 
-constexpr Vec2 kBlockerSize{4000, 4000}; // beyond any screen's canvas
-
 constexpr float kTitleY = 570;
 constexpr float kTitleFont = 84;
 constexpr Vec2 kClosePosition{400, 575};
@@ -46,18 +44,21 @@ constexpr Vec2 kSliderSize{600, 110};
 constexpr float kSliderX = -60;
 constexpr float kSliderMin = 2;
 constexpr float kSliderMax = 5;
+// The veil spans the knob at its left end, the track and the number beside it, within the panel.
+constexpr float kSliderOffX = 72;
+constexpr Vec2 kSliderOffSize{845, 120};
+const Color kVeil{0.97f, 0.98f, 1, 0.8f};
 
 // The discreet opener of the developer gate.
 constexpr float kFootY = -590;
 constexpr Vec2 kFootSize{360, 100}; // a thumb's height, though the label is small
 const std::string kVersionText = std::string("SkyHop v") + SKYHOP_VERSION;
 
-// Mode cards.
+// Mode cards. The round box keeps clear of the card's rounded corner; the ticked box covers it exactly.
 constexpr Vec2 kCardSize{370, 320};
 constexpr Vec2 kRingSize{390, 340};
-constexpr Vec2 kBoxPosition{135, 110};
+constexpr Vec2 kBoxPosition{122, 97};
 constexpr float kBoxSize = 70;
-constexpr float kTickSize = 84;
 
 GameObject& AddSwitchRow(engine::Scene& scene, GameObject& panel, const char* name, const char* icon,
                          const char* label, float y) {
@@ -73,8 +74,18 @@ engine::Button& AddSwitch(engine::Scene& scene, GameObject& row, const char* nam
     return picture->gameObject().AddComponent<engine::Button>();
 }
 
-// Children: track, fill, knob, caption and the number; hidden with the slider when sliding is not the mode.
-engine::Slider& AddSensitivitySlider(engine::Scene& scene, GameObject& panel, engine::Text*& number) {
+// Outside the sliding mode the slider shows faded under this note.
+GameObject& AddSliderOff(engine::Scene& scene, GameObject& slider) {
+    GameObject& veil =
+        AddDecoration(scene, slider, "SliderOff", "", kCentre, {kSliderOffX, 0}, kSliderOffSize).gameObject();
+    veil.GetComponent<engine::Image>()->color = kVeil;
+    AddLabel(scene, veil, "Note", "Only for Slide", kCentre, {0, 0}, kSliderOffSize, 50).color = kHeadingInk;
+    return veil;
+}
+
+// Children: track, fill, knob, caption, the number and, last so it lies on top, the veil with its note.
+engine::Slider& AddSensitivitySlider(engine::Scene& scene, GameObject& panel, engine::Text*& number,
+                                     GameObject*& off) {
     engine::Image& area =
         AddImage(scene, panel, "SlidingForce", "", kCentre, {kSliderX, kSliderY}, kSliderSize);
     area.color = kClear;
@@ -91,6 +102,7 @@ engine::Slider& AddSensitivitySlider(engine::Scene& scene, GameObject& panel, en
             .gameObject();
     number = &AddLabel(scene, badge, "slidingNumber", "2", kCentre, {0, 0}, {120, 90}, 64);
     number->color = kWhite;
+    off = &AddSliderOff(scene, object);
 
     auto& slider = object.AddComponent<engine::Slider>();
     slider.minValue = kSliderMin;
@@ -115,11 +127,10 @@ engine::Button& AddFootLabel(engine::Scene& scene, GameObject& panel) {
 } // namespace
 
 PopUp AddPopUp(engine::Scene& scene, GameObject& startWindow, const char* name, const char* title) {
+    GameObject& backdrop = AddDimmedLayer(scene, startWindow, (std::string(name) + "Backdrop").c_str());
     GameObject& window =
-        AddImage(scene, startWindow, name, "panel", kCentre, {0, 0}, kPopUpSize).gameObject();
-    AddPanel(scene, window, "PressBlocker", kCentre, {0, 0}, kBlockerSize)
-        .AddComponent<engine::Image>()
-        .color = kClear;
+        AddImage(scene, startWindow, name, "panel", kCentre, {0, kPopUpY}, kPopUpSize).gameObject();
+    DimWhileShown(window, backdrop);
     return {window, AddTitleAndClose(scene, window, title)};
 }
 
@@ -138,7 +149,7 @@ engine::Button& AddModeChoice(engine::Scene& scene, GameObject& parent, const ch
     AddLabel(scene, card, "Hint", hint, kCentre, {0, -108}, {340, 50}, 34).color = kFaintInk;
     AddDecoration(scene, card, "Box", "radio_empty", kCentre, kBoxPosition, {kBoxSize, kBoxSize});
     AddDecoration(scene, card, "Ring", "mode_ring", kCentre, {0, 0}, kRingSize);
-    AddDecoration(scene, card, "Tick", "icon_check", kCentre, kBoxPosition, {kTickSize, kTickSize});
+    AddDecoration(scene, card, "Tick", "radio_checked", kCentre, kBoxPosition, {kBoxSize, kBoxSize});
     return card.AddComponent<engine::Button>();
 }
 
@@ -171,7 +182,7 @@ SettingsParts BuildSettingWindow(engine::Scene& scene, GameObject& startWindow) 
         [&window] { window.Btn_SwitchOperationMode(skyhop::SettingWindow::kSlidingMode); });
     window.SlidingMode = &slide.gameObject();
 
-    window.SlidingForce = &AddSensitivitySlider(scene, object, window.slidingNumber);
+    window.SlidingForce = &AddSensitivitySlider(scene, object, window.slidingNumber, window.sliderOff);
     window.SlidingForce->onValueChanged.Subscribe([&window](float) { window.Btn_SliderValueMemory(); });
 
     engine::Button& opener = AddFootLabel(scene, object);

@@ -18,6 +18,7 @@
 #include "scene/Widgets.h"
 
 #include <array>
+#include <string>
 
 namespace scene {
 namespace {
@@ -51,18 +52,20 @@ constexpr float kPictureY = -20;
 constexpr Vec2 kLockPosition{0, -250};
 constexpr float kLockSize = 170;
 
+// Between the carousel and the tabs a lane stays free of controls, wide enough for a toast (over the page
+// number).
 constexpr float kPageNumberY = -330;
-constexpr float kTabsY = -470;
+constexpr float kTabsY = -510;
 constexpr float kTabStep = 148;
 constexpr float kTabSize = 130;
 constexpr float kTabIconSize = 100;
 
 // The buy and choose buttons and the in-use ribbon share one place; the ribbon unfolds upward from its
-// bottom edge. The tick sits on the page's top right corner.
-constexpr float kButtonsY = -650;
+// bottom edge. The tick sits in the top right corner of the in-use hero's page.
+constexpr float kButtonsY = -690;
 constexpr Vec2 kBigButton{560, 150};
 constexpr float kButtonFont = 76;
-constexpr Vec2 kTickPosition{290, 560};
+constexpr Vec2 kTickPosition{280, 370}; // on the page, within its edges
 constexpr float kTickSize = 150;
 
 constexpr std::array<const char*, skyhop::kHeroCount> kHeroTitles{"Fox",    "Lucky Cat", "Dinosaur",
@@ -124,14 +127,19 @@ skyhop::PageView& BuildCarousel(engine::Scene& scene, GameObject& panel, skyhop:
     return carousel;
 }
 
-// The hero's face, then the veil over a tab whose page is not on show (ShopWindow::kTabMark).
-GameObject& BuildTabs(engine::Scene& scene, GameObject& panel) {
+// The hero's face, then the veil over a tab whose page is not on show (ShopWindow::kTabMark). A tab pressed
+// steps the carousel to its hero.
+GameObject& BuildTabs(engine::Scene& scene, GameObject& panel, skyhop::PageView& carousel) {
     GameObject& tabs = AddPanel(scene, panel, "Tabs", kCentre, {0, kTabsY}, {kTabStep * 6, kTabSize});
     for (std::size_t hero = 0; hero < skyhop::kHeroCount; ++hero) {
         const float x = kTabStep * (static_cast<float>(hero) - 2.5f);
+        const std::string name = "AutoSlippage_" + std::to_string(hero);
         GameObject& tab =
-            AddDecoration(scene, tabs, kHeroTitles[hero], "shop_tab", kCentre, {x, 0}, {kTabSize, kTabSize})
+            AddImage(scene, tabs, name.c_str(), "shop_tab", kCentre, {x, 0}, {kTabSize, kTabSize})
                 .gameObject();
+        const int page = static_cast<int>(hero);
+        tab.AddComponent<engine::Button>().onClick.Subscribe(
+            [&carousel, page] { carousel.AutoSlippage(page); });
         AddDecoration(scene, tab, "Face", sprites::kHeroSprites[hero].c_str(), kCentre, {0, 0},
                       {kTabIconSize, kTabIconSize});
         AddDecoration(scene, tab, "Mark", "shop_tab_mark", kCentre, {0, 0}, {kTabSize, kTabSize});
@@ -160,8 +168,9 @@ void BuildButtonsAndMarks(engine::Scene& scene, GameObject& panel, skyhop::ShopW
     AddLabel(scene, ribbon.gameObject(), "Label", "In use", kCentre, {0, 8}, {460, 110}, kButtonFont).color =
         kWhite;
     shop.usedSign_2 = &ribbon.gameObject();
-    shop.usedSign_1 = &AddDecoration(scene, panel, "UsedSign_1", "shop_used_tick", kCentre, kTickPosition,
-                                     {kTickSize, kTickSize})
+    // Fox's page until the shop places it on the page of the hero in use.
+    shop.usedSign_1 = &AddDecoration(scene, *shop.playersParent->Child(0), "UsedSign_1", "shop_used_tick",
+                                     kCentre, kTickPosition, {kTickSize, kTickSize})
                            .gameObject();
 }
 
@@ -206,8 +215,8 @@ skyhop::ShopWindow& BuildShopWindow(engine::Scene& scene, engine::GameObject& ca
     AddIconButton(scene, panel, "Btn_CloseShopWindow", "icon_close", kCentre, kClosePosition, kCloseDiameter)
         .onClick.Subscribe([&shop] { shop.Btn_CloseShopWindow(); });
 
-    BuildCarousel(scene, panel, shop);
-    shop.tabObj = &BuildTabs(scene, panel);
+    skyhop::PageView& carousel = BuildCarousel(scene, panel, shop);
+    shop.tabObj = &BuildTabs(scene, panel, carousel);
     BuildButtonsAndMarks(scene, panel, shop);
     shop.buyPlayerEffect = &BuildBuyEffect(scene);
     shop.CheckLayout();

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/PopUpBackdrop.h"
 
 namespace scene::widgets {
 namespace {
@@ -32,6 +33,17 @@ engine::GameObject& AddDimmedLayer(engine::Scene& scene, engine::GameObject& par
     engine::GameObject& object = AddFullPanel(scene, parent, name);
     object.AddComponent<engine::Image>().color = kDim;
     return object;
+}
+
+void DimWhileShown(engine::GameObject& window, engine::GameObject& layer) {
+    window.AddComponent<skyhop::PopUpBackdrop>().layer = &layer;
+    layer.SetActive(false); // until the window's enabling shows it
+}
+
+void RaiseCentre(engine::GameObject& layer, float y) {
+    auto& rect = *layer.GetComponent<engine::RectTransform>();
+    rect.anchoredPosition.y = y;
+    rect.sizeDelta.y = 2 * y; // the bottom edge stays where it was
 }
 
 engine::Image& AddImage(engine::Scene& scene, engine::GameObject& parent, const char* name,

@@ -30,6 +30,11 @@ engine::GameObject& AddPanel(engine::Scene& scene, engine::GameObject& parent, c
 engine::GameObject& AddFullPanel(engine::Scene& scene, engine::GameObject& parent, const char* name);
 // A full-screen layer that dims what lies below and takes the presses meant for it.
 engine::GameObject& AddDimmedLayer(engine::Scene& scene, engine::GameObject& parent, const char* name);
+// Shows the dimmed layer (built just before the window, so it lies below) exactly while the window shows.
+void DimWhileShown(engine::GameObject& window, engine::GameObject& layer);
+// Raises a full-screen layer's centre by y while it still covers the whole screen, so what is laid out from
+// its centre moves up with it.
+void RaiseCentre(engine::GameObject& layer, float y);
 engine::Image& AddImage(engine::Scene& scene, engine::GameObject& parent, const char* name,
                         const char* sprite, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 // A picture that lets presses through to what lies behind it.

@@ -37,8 +37,15 @@ bool GameStartWindow::IsClosing() const {
     return startAniClose->IsPlaying();
 }
 
+// The title keeps the main block's horizontal place, so the whole menu slides as one.
+void GameStartWindow::LateUpdate() {
+    startAniClose->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.x =
+        MainUI->GetComponent<engine::RectTransform>()->anchoredPosition.x;
+}
+
 void GameStartWindow::OpenGameStartMainInfo() {
     MainUI->SetActive(true);
+    startAniClose->gameObject().SetActive(true);
     // From wholly beyond the left edge, whatever the screen's size.
     engine::SlideIn(*MainUI->GetComponent<engine::RectTransform>(), {0, 0}, engine::ScreenEdge::Left,
                     GUIManager::Required(*this).windowAniTime);
@@ -72,6 +79,7 @@ void GameStartWindow::Btn_OpenShopWindow() {
     PlayClick();
     if (ShopWindow == nullptr) return;
     MainUI->SetActive(false);
+    startAniClose->gameObject().SetActive(false);
     // Shown again while it still slides out, it opens anew instead of being hidden by the close.
     ShopWindow->SetActive(false);
     ShopWindow->SetActive(true);

@@ -116,13 +116,19 @@ void SettingWindow::SwitchMusicBtnImg() {
 void SettingWindow::SwitchControlModeImage(int index) {
     HideMarks(*GravityMode);
     HideMarks(*SlidingMode);
-    SlidingForce->gameObject().SetActive(false);
+    ShowSlider(index == kSlidingMode);
     if (index == kSlidingMode) {
         PopInMarks(*SlidingMode, aniTime);
         PopIn(SlidingForce->gameObject(), aniTime);
     } else if (index == kTiltMode) {
         PopInMarks(*GravityMode, aniTime);
     }
+}
+
+void SettingWindow::ShowSlider(bool takesPresses) {
+    SlidingForce->gameObject().SetActive(true);
+    SlidingForce->interactable = takesPresses;
+    sliderOff->SetActive(!takesPresses);
 }
 
 void SettingWindow::SliderUIShow() {

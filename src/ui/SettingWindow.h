@@ -15,7 +15,8 @@ class Text;
 namespace skyhop {
 
 // The settings pop-up: music and sound switches, the tilt and sliding control modes, and the sliding
-// sensitivity, shown only for the sliding mode. Every change is stored at once.
+// sensitivity, which takes presses only in the sliding mode: in the others it shows faded under a note that
+// says so, so the window keeps its shape. Every change is stored at once.
 class SettingWindow : public engine::Component {
 public:
     static constexpr int kTiltMode = 101;
@@ -33,6 +34,7 @@ public:
     engine::GameObject* SlidingMode = nullptr; // its ring and tick mark sliding as chosen
     engine::Slider* SlidingForce = nullptr;
     engine::Text* slidingNumber = nullptr;
+    engine::GameObject* sliderOff = nullptr; // the veil and note over the slider outside the sliding mode
 
     void OnEnable() override;
 
@@ -52,6 +54,8 @@ public:
     void SliderUIShow();
 
 private:
+    void ShowSlider(bool takesPresses);
+
     float aniTime = 0.3f;
 };
 

@@ -77,7 +77,7 @@ TEST_F(ScriptRun, ListControlsMarksTheControlsAWindowCovers) {
         << "the settings window's own controls are reached: " << result.output;
     EXPECT_TRUE(std::regex_search(
         result.output, std::regex("\nBtn_OpenRewardWindow +[A-Za-z/]*Btn_OpenRewardWindow  \\(covered: "
-                                  "a tap lands on [A-Za-z/]*SettingWindow/[A-Za-z]+\\)\n")))
+                                  "a tap lands on [A-Za-z/]*SettingWindowBackdrop\\)\n")))
         << "the start screen's buttons lie under it: " << result.output;
 }
 
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "at 0.2 tap Btn_OpenSettingWindow\n"
                 "at 1.0 tap Btn_OpenRewardWindow\n",
                 "script.txt:2: tap: Btn_OpenRewardWindow cannot be reached: a "
-                "press at its centre lands on Canvas/StartWindow/SettingWindow/"},
+                "press at its centre lands on Canvas/StartWindow/SettingWindowBackdrop"},
         Failure{"ScreenshotToAMissingFolder", "at 0.5 screenshot /nonexistent/folder/shot.png\n",
                 "script.txt:1: screenshot: no folder '/nonexistent/folder'"},
         Failure{"TextWithNoFocusedField", kDecline + "at 2 text Hello\n",

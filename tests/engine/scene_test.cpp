@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::GameObject;
@@ -485,6 +486,99 @@ TEST(TransformTest, WorldValuesFollowTheHierarchy) {
     child.SetParent(nullptr);
     EXPECT_NEAR(child.transform().Position().y, -4, 1e-5) << "re-parenting keeps the world position";
 }
+
+// A change somewhere in a tree whose world values were all read (and so kept), against the same change in a
+// twin tree never read before: every object reads the same world values in both.
+struct KeptChange {
+    const char* name;
+    void (*change)(GameObject& top, GameObject& middle, GameObject& leaf, GameObject& other);
+};
+
+class KeptWorldValuesTest : public ::testing::TestWithParam<KeptChange> {
+protected:
+    struct Tree {
+        GameObject* top;
+        GameObject* middle;
+        GameObject* leaf;
+        GameObject* other;
+    };
+    Tree MakeTree() {
+        GameObject& top = scene.CreateObject("top");
+        top.transform().SetLocalPosition({10, 1, 0});
+        top.transform().SetLocalRotation(30);
+        top.transform().SetLocalScale({2, 3, 1});
+        GameObject& middle = scene.CreateObject("middle", &top);
+        middle.transform().SetLocalPosition({1, 2, 0});
+        middle.transform().SetLocalRotation(-45);
+        GameObject& leaf = scene.CreateObject("leaf", &middle);
+        leaf.transform().SetLocalPosition({0.5f, -1, 0});
+        leaf.transform().SetLocalScale({-1, 2, 1});
+        GameObject& other = scene.CreateObject("other");
+        other.transform().SetLocalPosition({-3, 4, 0});
+        other.transform().SetLocalRotation(90);
+        return {&top, &middle, &leaf, &other};
+    }
+    static void ReadAll(const Tree& tree) {
+        for (const GameObject* o : {tree.top, tree.middle, tree.leaf, tree.other}) {
+            o->transform().Position();
+            o->transform().Rotation();
+            o->transform().LossyScale();
+        }
+    }
+    Scene scene;
+};
+
+TEST_P(KeptWorldValuesTest, AChangeAnywhereShowsInEveryWorldValueBelowIt) {
+    const Tree kept = MakeTree();
+    const Tree fresh = MakeTree();
+    ReadAll(kept);
+    GetParam().change(*kept.top, *kept.middle, *kept.leaf, *kept.other);
+    GetParam().change(*fresh.top, *fresh.middle, *fresh.leaf, *fresh.other);
+    const std::array<std::pair<GameObject*, GameObject*>, 4> pairs{{{kept.top, fresh.top},
+                                                                    {kept.middle, fresh.middle},
+                                                                    {kept.leaf, fresh.leaf},
+                                                                    {kept.other, fresh.other}}};
+    for (const auto& [a, b] : pairs) {
+        EXPECT_EQ(a->transform().Position(), b->transform().Position()) << a->Name();
+        EXPECT_EQ(a->transform().Rotation(), b->transform().Rotation()) << a->Name();
+        EXPECT_EQ(a->transform().LossyScale(), b->transform().LossyScale()) << a->Name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptWorldValuesTest,
+    ::testing::Values(
+        KeptChange{"TopMoves",
+                   [](GameObject& t, GameObject&, GameObject&, GameObject&) {
+                       t.transform().SetLocalPosition({-2, 5, 1});
+                   }},
+        KeptChange{"TopTurns", [](GameObject& t, GameObject&, GameObject&,
+                                  GameObject&) { t.transform().SetLocalRotation(120); }},
+        KeptChange{"TopScales",
+                   [](GameObject& t, GameObject&, GameObject&, GameObject&) {
+                       t.transform().SetLocalScale({0.5f, 4, 1});
+                   }},
+        KeptChange{"MiddleMovesInTheWorld",
+                   [](GameObject&, GameObject& m, GameObject&, GameObject&) {
+                       m.transform().SetPosition({7, 7, 0});
+                   }},
+        KeptChange{"MiddleTurnsInTheWorld", [](GameObject&, GameObject& m, GameObject&,
+                                               GameObject&) { m.transform().SetRotation(10); }},
+        KeptChange{"LeafMovesThenTopMoves",
+                   [](GameObject& t, GameObject&, GameObject& l, GameObject&) {
+                       l.transform().SetLocalPosition({3, 3, 0});
+                       l.transform().Position();
+                       t.transform().SetLocalPosition({0, -6, 0});
+                   }},
+        KeptChange{"MiddleGoesUnderAnother",
+                   [](GameObject&, GameObject& m, GameObject&, GameObject& o) { m.SetParent(&o, false); }},
+        KeptChange{"MiddleGoesUnderAnotherKeepingItsPlace",
+                   [](GameObject&, GameObject& m, GameObject&, GameObject& o) { m.SetParent(&o); }},
+        KeptChange{"LeafBecomesARoot",
+                   [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.SetParent(nullptr, false); }},
+        KeptChange{"MiddleCopiesAnother", [](GameObject&, GameObject& m, GameObject&,
+                                             GameObject& o) { m.transform().CopyLocal(o.transform()); }}),
+    [](const ::testing::TestParamInfo<KeptChange>& info) { return std::string(info.param.name); });
 
 TEST(FindTest, LookupsByTagTypeAndChildIndex) {
     Scene scene;

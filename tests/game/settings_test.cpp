@@ -24,6 +24,7 @@
 #include "ui/TipsWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -74,6 +75,11 @@ public:
         return !game_test::ChildNamed(mode, "Ring").ActiveSelf() &&
                !game_test::ChildNamed(mode, "Tick").ActiveSelf();
     }
+    // Shown in its place, faded under its note, taking no press.
+    static bool SliderShowsOff(const SettingWindow& window) {
+        return window.SlidingForce->gameObject().ActiveInHierarchy() && !window.SlidingForce->interactable &&
+               window.sliderOff->ActiveInHierarchy();
+    }
 };
 
 // --- The settings window ---------------------------------------------------------------------------------
@@ -110,6 +116,50 @@ TEST_F(SettingsTest, TheControlsHeadingStandsClearOfTheSoundRowAndTheModeCards) 
     EXPECT_LT(heading.top, CanvasSpan(Named("SoundRow")).bottom);
     EXPECT_GT(heading.bottom, CanvasSpan(*Settings().GravityMode).top);
     EXPECT_GT(heading.bottom, CanvasSpan(*Settings().SlidingMode).top);
+}
+
+engine::Rect CanvasBox(const engine::GameObject& object) {
+    const auto& rect = *object.GetComponent<engine::RectTransform>();
+    const engine::Vec2 low = rect.LocalToCanvas(rect.LocalRect().min);
+    const engine::Vec2 high = rect.LocalToCanvas(rect.LocalRect().Max());
+    return {low, high - low};
+}
+
+// Within the card picture's rounded border (mode_card.svg: 4 units in, corners of radius 40).
+bool WithinCardBorder(engine::Vec2 point, const engine::Rect& card) {
+    constexpr float kInset = 4;
+    constexpr float kRadius = 40;
+    const engine::Vec2 half = card.size * 0.5f - engine::Vec2{kInset, kInset};
+    const engine::Vec2 centre = card.Center();
+    const float dx = std::abs(point.x - centre.x);
+    const float dy = std::abs(point.y - centre.y);
+    if (dx > half.x || dy > half.y) return false;
+    const float cx = dx - (half.x - kRadius);
+    const float cy = dy - (half.y - kRadius);
+    return cx <= 0 || cy <= 0 || cx * cx + cy * cy <= kRadius * kRadius;
+}
+
+TEST_F(SettingsTest, EachModeCardsTickFillsItsOwnRoundBoxWithinTheCardsBorder) {
+    Launch();
+    OpenGate();
+    for (const char* card :
+         {"Btn_SwitchOperationMode_101", "Btn_SwitchOperationMode_110", "Btn_SwitchOperationMode_111"}) {
+        SCOPED_TRACE(card);
+        Tap(card);
+        RunFor(kPopUp);
+        const engine::GameObject& object = Named(card);
+        ASSERT_TRUE(object.Child(5)->ActiveInHierarchy());
+        const engine::Rect box = CanvasBox(*object.Child(3));
+        const engine::Rect tick = CanvasBox(*object.Child(5));
+        EXPECT_NEAR(tick.min.x, box.min.x, 0.01f) << "the tick lies on its box, not beside it";
+        EXPECT_NEAR(tick.min.y, box.min.y, 0.01f);
+        EXPECT_NEAR(tick.size.x, box.size.x, 0.01f) << "and covers the empty ring exactly";
+        EXPECT_NEAR(tick.size.y, box.size.y, 0.01f);
+        const engine::Rect border = CanvasBox(object);
+        for (const engine::Vec2 corner : {tick.min, tick.Max(), engine::Vec2{tick.min.x, tick.Max().y},
+                                          engine::Vec2{tick.Max().x, tick.min.y}})
+            EXPECT_TRUE(WithinCardBorder(corner, border)) << corner.x << ", " << corner.y;
+    }
 }
 
 struct ButtonCase {
@@ -180,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](SettingsTest& t) {
                                      EXPECT_TRUE(SettingsTest::MarksShown(*t.Settings().GravityMode));
                                      EXPECT_TRUE(SettingsTest::MarksHidden(*t.Settings().SlidingMode));
-                                     EXPECT_FALSE(t.Settings().SlidingForce->gameObject().ActiveSelf())
-                                         << "no slider for tilt";
+                                     EXPECT_TRUE(SettingsTest::SliderShowsOff(t.Settings()))
+                                         << "the slider is off for tilt";
                                      EXPECT_EQ(GUIManager::Instance()->OperationMode, 101);
                                      EXPECT_TRUE(t.Logged("切换后的模式为 101"));
                                  }},
@@ -194,6 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      EXPECT_TRUE(SettingsTest::MarksShown(*t.Settings().SlidingMode));
                                      EXPECT_TRUE(SettingsTest::MarksHidden(*t.Settings().GravityMode));
                                      EXPECT_TRUE(t.Settings().SlidingForce->gameObject().ActiveSelf());
+                                     EXPECT_TRUE(t.Settings().SlidingForce->interactable);
+                                     EXPECT_FALSE(t.Settings().sliderOff->ActiveSelf());
                                      EXPECT_EQ(
                                          t.Settings().SlidingForce->gameObject().transform().LocalScale().x,
                                          1);
@@ -238,13 +290,32 @@ TEST_F(SettingsTest, AnUnknownModeIsLoggedAndChangesNothing) {
     EXPECT_TRUE(Logged("control mode 42 refused: only 101, 110 and 111 exist; kept 110"));
 }
 
-TEST_F(SettingsTest, WithClickModeCurrentNeitherChoiceIsMarkedAndNoSliderShows) {
+TEST_F(SettingsTest, WithClickModeCurrentNeitherChoiceIsMarkedAndTheSliderIsOff) {
     store.SetInt(keys::kOperationMode, 111);
     Launch();
     OpenSettings();
     EXPECT_TRUE(MarksHidden(*Settings().SlidingMode));
     EXPECT_TRUE(MarksHidden(*Settings().GravityMode));
-    EXPECT_FALSE(Settings().SlidingForce->gameObject().ActiveSelf());
+    EXPECT_TRUE(SliderShowsOff(Settings()));
+}
+
+// No empty band where the slider would be: it stays in place, faded under a note, and a press moves nothing.
+TEST_F(SettingsTest, OutsideTheSlidingModeTheSliderShowsOffWithItsReasonAndTakesNoPress) {
+    for (const int mode : {101, 111}) {
+        SCOPED_TRACE(mode);
+        store.SetInt(keys::kOperationMode, mode);
+        Launch();
+        OpenSettings();
+        engine::Slider& slider = *Settings().SlidingForce;
+        ASSERT_TRUE(SliderShowsOff(Settings()));
+        EXPECT_EQ(Named("SliderOff/Note").GetComponent<engine::Text>()->text, "Only for Slide");
+        const auto& area = *slider.gameObject().GetComponent<engine::RectTransform>();
+        slider.OnPointerDown(area.LocalToCanvas(area.LocalRect().Max()));
+        slider.OnDrag(area.LocalToCanvas(area.LocalRect().Max()));
+        EXPECT_EQ(slider.Value(), 2);
+        EXPECT_FALSE(store.HasKey(keys::kSliderForceValue));
+        store.DeleteAll();
+    }
 }
 
 TEST_F(SettingsTest, MarksPopInOverTheirTime) {
@@ -561,7 +632,7 @@ TEST_F(SettingsTest, ChoosingClickModeStoresItAndMarksItAtOnce) {
     EXPECT_EQ(store.GetInt(keys::kOperationMode), 111);
     EXPECT_EQ(Ui().OperationMode, 111);
     EXPECT_TRUE(MarksHidden(*Settings().SlidingMode)) << "the settings window behind shows no choice";
-    EXPECT_FALSE(Settings().SlidingForce->gameObject().ActiveSelf());
+    EXPECT_TRUE(SliderShowsOff(Settings()));
     Tap("TestUI/Btn_CloseSelf");
     Tap("Btn_OpenDevoloperInterface");
     EXPECT_TRUE(MarksShown(clickMode)) << "each showing marks the current mode";

@@ -26,6 +26,7 @@
 #include "ui/UIstartGameAni.h"
 
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -227,7 +228,8 @@ TEST_F(ShopTest, AFreshStoreOwnsOnlyFoxAndEachPageShowsItsButtonArrowsAndTab) {
         for (int tab = 0; tab < kHeroCount; ++tab)
             EXPECT_EQ(TabMarked(tab), tab != page) << "tab " << tab;
         const bool owned = page == 0;
-        EXPECT_EQ(shop.usedSign_1->ActiveSelf(), owned);
+        EXPECT_TRUE(shop.usedSign_1->ActiveSelf()) << "the tick stays on Fox's page";
+        EXPECT_EQ(shop.usedSign_1->Parent(), shop.playersParent->Child(0));
         EXPECT_EQ(shop.usedSign_2->ActiveSelf(), owned);
         EXPECT_EQ(shown(shop.btnBuy), !owned);
         EXPECT_FALSE(shown(shop.btnChoose));
@@ -261,6 +263,67 @@ TEST_F(ShopTest, ADragReleasedAtRestSnapsToTheNearestPageAndTellsTheShop) {
     RunFor(0.2f);
     EXPECT_EQ(Carousel().CurrentObjIndex, 1) << "less than half a page springs back";
     EXPECT_FLOAT_EQ(ContentX(), -kPage);
+}
+
+// The element's box in canvas space, as laid out.
+engine::Rect CanvasBox(const engine::GameObject& object) {
+    const auto& rect = *object.GetComponent<engine::RectTransform>();
+    const engine::Vec2 low = rect.LocalToCanvas(rect.LocalRect().min);
+    const engine::Vec2 high = rect.LocalToCanvas(rect.LocalRect().Max());
+    return {low, high - low};
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return outer.Contains(inner.min) && outer.Contains(inner.Max());
+}
+
+TEST_F(ShopTest, WhileADragHoldsEveryPageShowsItsOwnLookAndTheTickRidesOnTheHeroInUse) {
+    memoryStore.SetString(keys::kPlayerHaveState, "100100");
+    memoryStore.SetInt(keys::kPlayerIndex, kRabbit);
+    Launch();
+    OpenShop();
+    ASSERT_EQ(Shop().currentPage, kRabbit);
+    engine::GameObject& tick = *Shop().usedSign_1;
+    const auto tickOnRabbit = [&] {
+        const engine::Rect page = CanvasBox(*Shop().playersParent->Child(kRabbit));
+        return CanvasBox(tick).Center() - page.Center();
+    };
+    const engine::Vec2 atRest = tickOnRabbit();
+
+    for (const float pages : {-0.45f, 0.45f}) {
+        SCOPED_TRACE(pages < 0 ? "towards Penguin" : "towards Dinosaur");
+        PointerDown(kCarousel);
+        for (int step = 1; step <= 6; ++step)
+            PointerMove({kCarousel.x + pages * kPage * static_cast<float>(step) / 6, kCarousel.y});
+        ASSERT_GT(std::abs(ContentX() + kRabbit * kPage), 0.3f * kPage) << "held between two pages";
+        for (int page = 0; page < kHeroCount; ++page) {
+            const bool owned = page == 0 || page == kRabbit;
+            EXPECT_EQ(PageChild(page, "Locked").ActiveSelf(), !owned)
+                << "page " << page << ": the locked look";
+            EXPECT_EQ(PageChild(page, "Picture").ActiveSelf(), owned)
+                << "page " << page << ": the owned picture";
+        }
+        EXPECT_TRUE(tick.ActiveInHierarchy());
+        EXPECT_NEAR(tickOnRabbit().x, atRest.x, 0.01f) << "the tick moves with Rabbit's page";
+        EXPECT_NEAR(tickOnRabbit().y, atRest.y, 0.01f);
+        EXPECT_TRUE(Inside(CanvasBox(tick), CanvasBox(*Shop().playersParent->Child(kRabbit))));
+        Frames(3);
+        PointerUp();
+        RunFor(0.3f);
+        ASSERT_EQ(Shop().currentPage, kRabbit) << "less than half a page, held still, springs back";
+    }
+}
+
+TEST_F(ShopTest, ATabPressedStepsTheCarouselToItsHero) {
+    Launch();
+    OpenShop();
+    for (const int tab : {4, 1, 1}) {
+        Tap("AutoSlippage_" + std::to_string(tab));
+        RunFor(PageView::kStepTime + 0.05f);
+        EXPECT_EQ(Shop().currentPage, tab);
+        EXPECT_FLOAT_EQ(ContentX(), -tab * kPage);
+        EXPECT_FALSE(TabMarked(tab));
+    }
 }
 
 TEST_F(ShopTest, AFrameWithoutTimeMeasuresNoSpeed) {
@@ -416,6 +479,8 @@ TEST_F(ShopTest, ChoosingAHeroShowsItOnTheStartScreenAndPlaysTheNextRunWithIt) {
     const ShopWindow& shop = Shop();
     EXPECT_EQ(shop.currentPlayerUsedIndex, kRabbit);
     EXPECT_TRUE(shop.usedSign_1->ActiveSelf());
+    EXPECT_EQ(shop.usedSign_1->Parent(), shop.playersParent->Child(kRabbit))
+        << "the tick goes with the choice";
     EXPECT_FALSE(shop.btnChoose->gameObject().ActiveSelf());
     EXPECT_EQ(GameManager::Instance()->playerAniScript->_image->sprite, "hero_rabbit");
 
@@ -480,6 +545,27 @@ TEST_F(ShopTest, ClosingSlidesTheShopOutHidesItAfterAFixedDelayAndBringsTheMenuB
     RunFor(1);
     EXPECT_TRUE(window.ActiveSelf()) << "opened again, it stays open";
     EXPECT_FLOAT_EQ(window.GetComponent<engine::RectTransform>()->anchoredPosition.x, 0);
+}
+
+TEST_F(ShopTest, TheTitleGoesWithTheMenuAndSlidesBackBesideIt) {
+    Launch();
+    GameStartWindow& start = *GUIManager::Instance()->StartWindow;
+    engine::GameObject& title = *start.gameObject().Child(0);
+    const auto& titleRect = *title.GetComponent<engine::RectTransform>();
+    const auto& menuRect = *start.MainUI->GetComponent<engine::RectTransform>();
+    const engine::Vec2 rest = titleRect.anchoredPosition;
+    OpenShop();
+    EXPECT_FALSE(title.ActiveInHierarchy()) << "hidden with the rest of the menu";
+
+    Tap("Btn_CloseShopWindow");
+    Frame();
+    EXPECT_TRUE(title.ActiveInHierarchy());
+    EXPECT_LT(menuRect.anchoredPosition.x, 0) << "the menu slides in from the left";
+    for (float t = 0; t < 0.4f; t += kFrame) {
+        EXPECT_FLOAT_EQ(titleRect.anchoredPosition.x, menuRect.anchoredPosition.x) << "at " << t << " s";
+        Frame();
+    }
+    EXPECT_EQ(titleRect.anchoredPosition, rest);
 }
 
 TEST_F(ShopTest, ClosingDuringThePurchaseBurstRemovesIt) {

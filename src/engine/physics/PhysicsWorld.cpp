@@ -83,6 +83,7 @@ PhysicsWorld::Impl::Impl() : world(ToB2(kDefaultGravity)) {
     world.SetContactListener(&contacts);
     contacts.Reserve(kKeptPairs);
     bodies.reserve(kKeptBodies);
+    reach.reserve(kKeptBodies);
 }
 
 b2Body* PhysicsWorld::Impl::CreateBody(GameObject& object, b2BodyType type, bool enabled) {
@@ -105,16 +106,65 @@ void PhysicsWorld::Impl::DestroyBody(b2Body* body) {
     world.DestroyBody(body);
 }
 
-void PhysicsWorld::Impl::PushMovedTransforms() {
+namespace {
+
+// A body that moves in the simulation: only pairs with one of these in them are reported.
+bool AwakeAndMoving(const b2Body& body) {
+    return body.GetType() != b2_staticBody && body.IsAwake() && body.IsEnabled();
+}
+
+b2AABB Shifted(const b2AABB& box, b2Vec2 by) {
+    return {box.lowerBound + by, box.upperBound + by};
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::PushMovedTransforms(const b2AABB* extra) {
+    FindReach(extra);
     for (TrackedBody& tracked : bodies) {
         const Transform& transform = tracked.object->transform();
         const Vec2 position = transform.Position().xy();
         const float rotation = transform.Rotation();
         if (position == tracked.position && rotation == tracked.rotation) continue;
+        if (!WithinReach(tracked, position, rotation)) continue;
         tracked.body->SetTransform(ToB2(position), rotation * kDegToRad);
         tracked.position = position;
         tracked.rotation = rotation;
     }
+}
+
+void PhysicsWorld::Impl::FindReach(const b2AABB* extra) {
+    reach.clear();
+    if (extra != nullptr) reach.push_back(*extra);
+    for (const TrackedBody& tracked : bodies) {
+        const b2Body& body = *tracked.body;
+        if (!AwakeAndMoving(body)) continue;
+        // Where the object now is; a turned one may reach further, so it is always handed over.
+        const b2Vec2 moved = ToB2(tracked.object->transform().Position().xy() - tracked.position);
+        for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext())
+            reach.push_back(Shifted(f->GetAABB(0), moved));
+    }
+}
+
+bool PhysicsWorld::Impl::WithinReach(const TrackedBody& tracked, Vec2 position, float rotation) const {
+    const b2Body& body = *tracked.body;
+    if (AwakeAndMoving(body) || rotation != tracked.rotation) return true;
+    // A disabled body has no shapes in the world; enabling it puts them where Box2D has it, and they are
+    // looked at from then on.
+    if (!body.IsEnabled()) return false;
+    const b2Vec2 moved = ToB2(position - tracked.position);
+    for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        const b2AABB& held = f->GetAABB(0);
+        if (Touches(held) || Touches(Shifted(held, moved))) return true;
+    }
+    return false;
+}
+
+bool PhysicsWorld::Impl::Touches(const b2AABB& box) const {
+    for (const b2AABB& other : reach) {
+        if (b2TestOverlap(box, other)) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::Impl::WriteBackMovingBodies() {
@@ -160,27 +210,29 @@ void PhysicsWorld::Step(float dt) {
 
 namespace {
 
-void RunPointQuery(b2World& world, b2Vec2 point, PointQuery& query) {
+b2AABB QueryBox(b2Vec2 point) {
     const b2Vec2 margin(kPointQueryMargin, kPointQueryMargin);
     b2AABB box;
     box.lowerBound = point - margin;
     box.upperBound = point + margin;
-    world.QueryAABB(&query, box);
+    return box;
 }
 
 } // namespace
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 worldPoint) {
-    impl_->PushMovedTransforms();
+    const b2AABB box = QueryBox(ToB2(worldPoint));
+    impl_->PushMovedTransforms(&box);
     PointQuery query(ToB2(worldPoint), false);
-    RunPointQuery(impl_->world, ToB2(worldPoint), query);
+    impl_->world.QueryAABB(&query, box);
     return std::move(query.found);
 }
 
 Collider2D* PhysicsWorld::OverlapPointFirst(Vec2 worldPoint) {
-    impl_->PushMovedTransforms();
+    const b2AABB box = QueryBox(ToB2(worldPoint));
+    impl_->PushMovedTransforms(&box);
     PointQuery query(ToB2(worldPoint), true);
-    RunPointQuery(impl_->world, ToB2(worldPoint), query);
+    impl_->world.QueryAABB(&query, box);
     return query.first;
 }
 

@@ -70,13 +70,25 @@ struct PhysicsWorld::Impl {
     b2Body* CreateBody(GameObject& object, b2BodyType type, bool enabled);
     void DestroyBody(b2Body* body);
 
-    void PushMovedTransforms();
+    // Hands Box2D the poses of moved objects, but only of those that can meet something now: a body that
+    // is itself awake and moving, or one whose shapes, where Box2D has them or where the object now is,
+    // touch the shapes of such a body (or the extra box, for a query). The others stay where Box2D has
+    // them until they come within reach, which no meeting can tell apart: Box2D only reports a pair with
+    // an awake moving body in it, and only where their shapes overlap.
+    void PushMovedTransforms(const b2AABB* extra = nullptr);
     void WriteBackMovingBodies();
     void DeliverTriggers();
 
     b2World world;
     BegunContacts contacts;
     std::vector<TrackedBody> bodies;
+    // The boxes of this push's awake moving bodies, where their objects now are.
+    std::vector<b2AABB> reach;
+
+private:
+    void FindReach(const b2AABB* extra);
+    bool WithinReach(const TrackedBody& tracked, Vec2 position, float rotation) const;
+    bool Touches(const b2AABB& box) const;
 };
 
 } // namespace engine

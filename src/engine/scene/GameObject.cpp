@@ -50,6 +50,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
     parent_ = parent;
     (parent_ != nullptr ? parent_->children_ : scene_->roots_).push_back(this);
+    transform_.WorldChanged();
 
     if (worldPositionStays) {
         transform_.SetPosition(world);

@@ -370,6 +370,7 @@ void Scene::DestroyNow(GameObject& object) {
     auto& siblings = object.parent_ != nullptr ? object.parent_->children_ : roots_;
     std::erase(siblings, &object);
     object.parent_ = nullptr;
+    object.transform_.WorldChanged();
     ReleaseTree(object);
 }
 

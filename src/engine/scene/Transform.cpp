@@ -2,11 +2,46 @@
 
 #include "engine/scene/GameObject.h"
 
+#include <vector>
+
 namespace engine {
 
 const Transform* Transform::ParentTransform() const {
     const GameObject* parent = owner_->Parent();
     return parent != nullptr ? &parent->transform() : nullptr;
+}
+
+void Transform::WorldChanged(std::uint8_t here, std::uint8_t below) {
+    if (nothingKeptBelow_) return;
+    kept_ &= static_cast<std::uint8_t>(~here);
+    const std::vector<GameObject*>& children = owner_->Children();
+    for (GameObject* child : children)
+        child->transform().WorldChanged(below, below);
+    if (here == kAll && below == kAll) nothingKeptBelow_ = true;
+    if (kept_ == 0 && children.empty()) nothingKeptBelow_ = true;
+}
+
+void Transform::Keep(Kept value) const {
+    kept_ |= value;
+    for (const Transform* t = this; t != nullptr && t->nothingKeptBelow_; t = t->ParentTransform())
+        t->nothingKeptBelow_ = false;
+}
+
+// An object's own rotation and scale do not depend on its position, nor its position on its rotation and
+// scale; those below it depend on all three.
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    WorldChanged(kPosition, kPosition);
+}
+
+void Transform::SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    WorldChanged(kRotation, kPosition | kRotation);
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    WorldChanged(kScale, kPosition | kScale);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -27,37 +62,47 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
             divide(d.z, localScale_.z)};
 }
 
-Vec3 Transform::Position() const {
+Vec3 Transform::WorkOutPosition() const {
     const Transform* parent = ParentTransform();
-    return parent != nullptr ? parent->TransformPoint(localPosition_) : localPosition_;
+    position_ = parent != nullptr ? parent->TransformPoint(localPosition_) : localPosition_;
+    Keep(kPosition);
+    return position_;
 }
 
 void Transform::SetPosition(Vec3 world) {
     const Transform* parent = ParentTransform();
-    localPosition_ = parent != nullptr ? parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(world) : world);
 }
 
-float Transform::Rotation() const {
+float Transform::WorkOutRotation() const {
     const Transform* parent = ParentTransform();
-    return (parent != nullptr ? parent->Rotation() : 0.0f) + localRotation_;
+    rotation_ = (parent != nullptr ? parent->Rotation() : 0.0f) + localRotation_;
+    Keep(kRotation);
+    return rotation_;
 }
 
 void Transform::SetRotation(float worldDegrees) {
     const Transform* parent = ParentTransform();
-    localRotation_ = worldDegrees - (parent != nullptr ? parent->Rotation() : 0.0f);
+    SetLocalRotation(worldDegrees - (parent != nullptr ? parent->Rotation() : 0.0f));
 }
 
-Vec3 Transform::LossyScale() const {
+Vec3 Transform::WorkOutLossyScale() const {
     const Transform* parent = ParentTransform();
-    if (parent == nullptr) return localScale_;
-    const Vec3 p = parent->LossyScale();
-    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    if (parent == nullptr) {
+        lossyScale_ = localScale_;
+    } else {
+        const Vec3 p = parent->LossyScale();
+        lossyScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    }
+    Keep(kScale);
+    return lossyScale_;
 }
 
 void Transform::CopyLocal(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    WorldChanged();
 }
 
 } // namespace engine

@@ -2,11 +2,16 @@
 
 #include "engine/Math.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class GameObject;
+class Scene;
 
 // Position, rotation about the view axis (degrees) and scale of an object, relative to its parent.
+// The world values are worked out from the parents' at the first read after this object or one of its
+// parents changed, and kept until the next change, so reading them costs nothing in between.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -14,17 +19,18 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p);
     float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees);
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s);
 
-    Vec3 Position() const;
+    // Read every frame by many, so the kept value is read inline.
+    Vec3 Position() const { return (kept_ & kPosition) != 0 ? position_ : WorkOutPosition(); }
     void SetPosition(Vec3 world);
-    float Rotation() const;
+    float Rotation() const { return (kept_ & kRotation) != 0 ? rotation_ : WorkOutRotation(); }
     void SetRotation(float worldDegrees);
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return (kept_ & kScale) != 0 ? lossyScale_ : WorkOutLossyScale(); }
 
     // Maps a point from this object's local space to world space, and back.
     Vec3 TransformPoint(Vec3 local) const;
@@ -34,12 +40,32 @@ public:
     void CopyLocal(const Transform& other);
 
 private:
+    friend class GameObject;
+    friend class Scene;
+
+    enum Kept : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
+
     const Transform* ParentTransform() const;
+    Vec3 WorkOutPosition() const;
+    float WorkOutRotation() const;
+    Vec3 WorkOutLossyScale() const;
+    // Some kept world values are out of date: `here` of this object's and `below` of every object under it
+    // (a new parent makes all of them so).
+    void WorldChanged(std::uint8_t here = kAll, std::uint8_t below = kAll);
+    // Marks a world value worked out; the parents' no longer count as all out of date.
+    void Keep(Kept value) const;
 
     GameObject* owner_;
     Vec3 localPosition_;
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
+
+    mutable Vec3 position_;
+    mutable float rotation_ = 0;
+    mutable Vec3 lossyScale_;
+    mutable std::uint8_t kept_ = 0; // the Kept values that are up to date
+    // Nothing is kept here or anywhere below, so a change need not walk the children again.
+    mutable bool nothingKeptBelow_ = true;
 };
 
 } // namespace engine
