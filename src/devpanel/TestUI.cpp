@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kGiftTips = "Congratulations, got 500 gold rewards!";
 constexpr const char* kGiftLog = "获得了测试界面的 500 金币奖励";
+constexpr const char* kDeletedTips = "All data deleted";
 
 // A flag that is not the integer 0 counts as taken, whatever it holds, so the gift is never given twice.
 bool GiftTaken(const engine::KeyValueStore& store) {
@@ -72,6 +73,7 @@ void TestUI::Btn_RewardCoin() {
 void TestUI::Btn_DeleteAllKey() {
     if (!Unlocked()) return;
     scene().Store().DeleteAll();
+    GUIManager::Required(*this).TipsWindow->PlayTips(kDeletedTips);
 }
 
 void TestUI::SwitchUI() {

@@ -114,14 +114,18 @@ void GameManager::CameraMove(engine::Vec3 Target, float cameraMoveTimeMutiply) {
 }
 
 void GameManager::GameOver() {
-    GameState = skyhop::GameState::Over;
-    GUIManager& ui = GUIManager::Required(*this);
-    ui.SaveCoinNumber(true, 0);
-    ui.SaveBestScore(ui.thisScore);
+    EndRun();
     scene().Tweens().ShakePosition(Wired(_camera).gameObject(), gameOverAniTime, kShakeStrength,
                                    kShakeVibrato, kShakeRandomness, true, random());
     MusicManager::Required(*this).isOverMusic = true;
     Invoke(&GameManager::GameOverInvoke, gameOverAniTime);
+}
+
+void GameManager::EndRun() {
+    GameState = skyhop::GameState::Over;
+    GUIManager& ui = GUIManager::Required(*this);
+    ui.SaveCoinNumber(true, 0);
+    ui.SaveBestScore(ui.thisScore);
 }
 
 void GameManager::GameOverInvoke() {

@@ -46,6 +46,9 @@ public:
     void ManagerStartGame();
     void CameraMove(engine::Vec3 Target, float cameraMoveTimeMutiply);
     void GameOver();
+    // Ends the run as a loss does, without the shake and the windows: state Over, its coins added to the
+    // balance and the best score stored.
+    void EndRun();
     void GameOverInvoke();
     void OpenCoinWindow();
 

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace scene {
 namespace {
@@ -60,17 +61,20 @@ constexpr Vec2 kSpringTileSize{220, 82.5f};
 // The shop's prices by hero index; hero 0 comes free.
 constexpr std::array<int, 6> kHeroPrices{0, 16888, 7800, 6600, 8000, 5555};
 
-// Every hint: its parts laid out here, their motion and fading in hint_clips.json.
-constexpr Vec2 kHintSize{900, 460};
-constexpr float kHintBottom = 520;
-constexpr Vec2 kCaptionBackSize{760, 130};
-constexpr Vec2 kHintCaptionSize{740, 120};
+// Every hint: its parts laid out here, their motion and fading in hint_clips.json. Each lies in one row just
+// below the HUD's top bar, above anything the hero reaches: the camera keeps the hero below the view's upper
+// third even as it rises fastest, on the run's first launch.
+constexpr float kHintTop = 190; // below the top edge
+constexpr Vec2 kHintSize{900, 150};
+constexpr float kHintMiddle = -(kHintTop + kHintSize.y / 2); // the row's middle, from the top edge
 constexpr float kHintCaptionFont = 60;
-constexpr float kHintCaptionY = -165; // in the hint's box, centred 230 above its bottom
-constexpr Vec2 kHandSize{200, 200};
-// hand_pointer's fingertip seen from the picture's centre and from its bottom middle.
-constexpr Vec2 kFingertipFromCentre{-14, 86};
-constexpr Vec2 kFingertipFromBottom{-14, 186};
+constexpr float kPictureSlotX = -270; // the motion on the row's left, the words on its right
+constexpr Vec2 kHintCaptionPosition{110, 0};
+constexpr Vec2 kHintCaptionSize{600, 120};
+constexpr Vec2 kHandSize{100, 100};
+// hand_pointer's fingertip seen from the picture's centre and from its top middle, at kHandSize.
+constexpr Vec2 kFingertipFromCentre{-7, 43};
+constexpr Vec2 kFingertipFromTop{-7, -7};
 
 engine::Image& Picture(engine::Scene& scene, GameObject& parent, const char* name, const std::string& sprite,
                        Vec2 position, Vec2 size) {
@@ -111,7 +115,7 @@ GameObject& AddPage(engine::Scene& scene, GameObject& panel, int number) {
 }
 
 void BuildPlayPage(engine::Scene& scene, GameObject& page) {
-    constexpr float kCardHeight = 180;
+    constexpr float kCardHeight = 170;
     Heading(scene, page, "Bounce as high as you can!", kHeadingY);
     Picture(scene, page, "Tile", sprites::kTileSprites[0], {0, 345}, {260, 65});
     Picture(scene, page, "Hero", sprites::kHeroSprites[0], {0, 455}, {170, 170});
@@ -121,22 +125,23 @@ void BuildPlayPage(engine::Scene& scene, GameObject& page) {
             {0, 220}, {kCardWidth - 40, 170});
     Heading(scene, page, "Three ways to steer", 90);
 
-    GameObject& tilt = Card(scene, page, "Tilt", -40, kCardHeight, "Tilt the phone\nleft or right");
+    GameObject& tilt = Card(scene, page, "Tilt", -35, kCardHeight, "Tilt the phone\nleft or right");
     Picture(scene, tilt, "Phone", "phone_tilt", {kPictureX, 0}, {110, 165});
-    GameObject& slide = Card(scene, page, "Slide", -235, kCardHeight, "Slide a finger\nleft or right");
+    GameObject& slide = Card(scene, page, "Slide", -215, kCardHeight, "Slide a finger\nleft or right");
     SayForPointer(*slide.GetComponentInChildren<engine::Text>(), "Slide a finger\nleft or right",
                   "Drag the mouse\nleft or right");
     Picture(scene, slide, "Track", "hint_slide_track", {kPictureX, 30}, {240, 32});
     Picture(scene, slide, "Hand", "hand_pointer", {kPictureX + 6, -6}, {140, 140});
-    GameObject& tap = Card(scene, page, "Tap", -430, kCardHeight, "Tap the left or\nright half");
+    GameObject& tap = Card(scene, page, "Tap", -395, kCardHeight, "Tap the left or\nright half");
     SayForPointer(*tap.GetComponentInChildren<engine::Text>(), "Tap the left or\nright half",
                   "Click the left or\nright half");
     Picture(scene, tap, "Phone", "guide_tap_halves", {kPictureX, 0}, {110, 165});
 
-    Picture(scene, page, "SettingsIcon", "icon_settings", {-380, -595}, {80, 80});
-    Caption(scene, page, "Settings", "Choose one in Settings\nArrow keys steer in every mode", {40, -595},
-            {740, 110}, kNameFont)
-        .alignment = engine::TextAlign::Left;
+    // Where each is chosen, down to the pager.
+    Caption(scene, page, "Settings",
+            "Tilt or Slide: choose it in Settings\nTap & keys: in the Developer window\nArrow keys steer in "
+            "every mode",
+            {0, -570}, {kCardWidth, 160}, kNameFont);
 }
 
 void BuildPlatformPage(engine::Scene& scene, GameObject& page) {
@@ -259,6 +264,14 @@ void BuildShopPage(engine::Scene& scene, GameObject& page) {
     Picture(scene, signIn, "Icon", "icon_signin", {kPictureX, 0}, {130, 130});
 }
 
+// The pictures named Hero on a page, at any depth.
+void CollectHeroPictures(const GameObject& page, std::vector<engine::Image*>& pictures) {
+    for (GameObject* child : page.Children()) {
+        if (child->Name() == "Hero") pictures.push_back(child->GetComponent<engine::Image>());
+        CollectHeroPictures(*child, pictures);
+    }
+}
+
 // The parts of a hint, as its clip's tracks name them.
 std::string PartNames(const GameObject& hint) {
     std::string names;
@@ -286,36 +299,41 @@ engine::Animation& AddHintAnimation(GameObject& hint, const HintClips& hints) {
 
 // The caption on a dark pill, opaque so the climb behind never shows through the words.
 engine::Text& AddHintCaption(engine::Scene& scene, GameObject& hint, const char* text, Vec2 anchor,
-                             Vec2 position) {
-    AddDecoration(scene, hint, "CaptionBack", "hint_caption_bg", anchor, position, kCaptionBackSize);
+                             Vec2 pillPosition, Vec2 pillSize, Vec2 captionPosition, Vec2 captionSize) {
+    AddDecoration(scene, hint, "CaptionBack", "hint_caption_bg", anchor, pillPosition, pillSize);
     engine::Text& caption =
-        AddLabel(scene, hint, "Caption", text, anchor, position, kHintCaptionSize, kHintCaptionFont);
+        AddLabel(scene, hint, "Caption", text, anchor, captionPosition, captionSize, kHintCaptionFont);
     caption.color = kWhite;
     caption.shrinkToFit = true;
     return caption;
 }
 
+// A pill over the whole row: the motion on its left, the words on its right.
+engine::Text& AddRowCaption(engine::Scene& scene, GameObject& hint, const char* text) {
+    return AddHintCaption(scene, hint, text, kCentre, {0, 0}, kHintSize, kHintCaptionPosition,
+                          kHintCaptionSize);
+}
+
 GameObject& AddHintBox(engine::Scene& scene, GameObject& window, const char* name) {
-    return AddPanel(scene, window, name, kBottom, {0, kHintBottom}, kHintSize);
+    return AddPanel(scene, window, name, kTop, {0, -kHintTop}, kHintSize);
 }
 
 engine::Animation& BuildSlidingHint(engine::Scene& scene, GameObject& window, const HintClips& hints) {
-    constexpr float kTrackY = 120;
     GameObject& hint = AddHintBox(scene, window, "Sliding");
-    SayForPointer(AddHintCaption(scene, hint, "Slide to move", kCentre, {0, kHintCaptionY}), "Slide to move",
-                  "Drag to move");
-    AddDecoration(scene, hint, "Track", "hint_slide_track", kCentre, {0, kTrackY}, {600, 80});
+    SayForPointer(AddRowCaption(scene, hint, "Slide to move"), "Slide to move", "Drag to move");
+    constexpr float kTrackY = 25; // high in the row, so the hand below it stays inside
+    AddDecoration(scene, hint, "Track", "hint_slide_track", kCentre, {kPictureSlotX, kTrackY}, {260, 35});
     // The fingertip on the middle of the track.
-    const Vec2 handAt{-kFingertipFromCentre.x, kTrackY - kFingertipFromCentre.y};
+    const Vec2 handAt{kPictureSlotX - kFingertipFromCentre.x, kTrackY - kFingertipFromCentre.y};
     AddDecoration(scene, hint, "Hand", "hand_pointer", kCentre, handAt, kHandSize);
     return AddHintAnimation(hint, hints);
 }
 
 engine::Animation& BuildShakeHint(engine::Scene& scene, GameObject& window, const HintClips& hints) {
     GameObject& hint = AddHintBox(scene, window, "Shake");
-    AddHintCaption(scene, hint, "Tilt your phone", kCentre, {0, kHintCaptionY});
-    AddDecoration(scene, hint, "Arrows", "hint_tilt_arrows", kCentre, {0, 140}, {500, 200});
-    AddDecoration(scene, hint, "Phone", "phone_tilt", kCentre, {0, 90}, {160, 240});
+    AddRowCaption(scene, hint, "Tilt your phone");
+    AddDecoration(scene, hint, "Arrows", "hint_tilt_arrows", kCentre, {kPictureSlotX, 10}, {250, 100});
+    AddDecoration(scene, hint, "Phone", "phone_tilt", kCentre, {kPictureSlotX, 0}, {80, 120});
     return AddHintAnimation(hint, hints);
 }
 
@@ -330,21 +348,26 @@ void AddHalfGlow(engine::Scene& scene, GameObject& hint, const char* name, float
     rect.sizeDelta = {-2 * kGlowInset, -2 * kGlowInset};
 }
 
-// Full screen, so each highlight covers half of it; the hand and caption sit where the other hints do.
+// Full screen, so each highlight covers half of it; the caption lies in the row the other hints use, a
+// narrower pill, and the hand taps beside it, on the left half and then on the right.
 engine::Animation& BuildClickHint(engine::Scene& scene, GameObject& window, const HintClips& hints) {
-    constexpr float kHalfCentreX = 270; // of the reference width
-    constexpr float kTapY = 860;        // the fingertip's height above the bottom when it presses
-    constexpr float kLift = 40;         // and before it does
+    constexpr Vec2 kPillSize{560, 150};
+    constexpr float kTapX = 400;      // from the middle, clear of the pill
+    constexpr float kPressAbove = 20; // the fingertip presses this far above the row's middle
+    constexpr float kLift = 20;       // and is lifted this far above where it presses
     GameObject& hint = AddFullPanel(scene, window, "Click");
     AddHalfGlow(scene, hint, "LeftGlow", 0);
     AddHalfGlow(scene, hint, "RightGlow", 0.5f);
-    const float captionCentre = kHintBottom + kHintSize.y / 2 + kHintCaptionY;
-    SayForPointer(AddHintCaption(scene, hint, "Tap left or right", kBottom,
-                                 {0, captionCentre - kCaptionBackSize.y / 2}),
+    constexpr Vec2 kCaptionSize{kPillSize.x - 40, 120};
+    const float captionTop = -kHintTop - (kPillSize.y - kCaptionSize.y) / 2;
+    SayForPointer(AddHintCaption(scene, hint, "Tap left or right", kTop, {0, -kHintTop}, kPillSize,
+                                 {0, captionTop}, kCaptionSize),
                   "Tap left or right", "Click left or right");
-    // Lifted above the left half, where its clip starts.
-    const Vec2 handAt{-kHalfCentreX - kFingertipFromBottom.x, kTapY + kLift - kFingertipFromBottom.y};
-    AddDecoration(scene, hint, "Hand", "hand_pointer", kBottom, handAt, kHandSize);
+    // The hand's top edge when it presses, the hand inside the row; lifted above the left half, where its
+    // clip starts.
+    const float pressedAt = kHintMiddle + kPressAbove - kFingertipFromTop.y;
+    const Vec2 handAt{-kTapX - kFingertipFromTop.x, pressedAt + kLift};
+    AddDecoration(scene, hint, "Hand", "hand_pointer", kTop, handAt, kHandSize);
     return AddHintAnimation(hint, hints);
 }
 
@@ -369,6 +392,10 @@ skyhop::GuideWindow& BuildGuideWindow(engine::Scene& scene, engine::GameObject& 
         builders[i](scene, page);
         window.allObj.push_back(&page);
     }
+    // Every page but the last, which shows the whole roster, pictures the player's own hero.
+    for (std::size_t i = 0; i + 1 < builders.size(); ++i)
+        CollectHeroPictures(*window.allObj[i], window.heroPictures);
+    window.players = sprites::kHeroSprites;
 
     window.pageString =
         &AddLabel(scene, object, "PageString", "Page:1/5", kCentre, {0, kPagerY}, {400, 110}, kPageLabelFont);

@@ -55,6 +55,11 @@ constexpr float kMainUIGone = -2600; // wholly below the bottom edge of any port
 constexpr float kMainUIHop = 50;
 constexpr float kWindUp = 0.15f; // share of the closing spent on the dip and the hop
 
+// The hero leaping in the emblem, from the emblem's middle.
+constexpr Vec2 kLeapingHeroPosition{-36, 72};
+constexpr Vec2 kLeapingHeroSize{228, 228};
+constexpr float kLeapingHeroTurn = 12; // degrees, leaning into the leap
+
 // The hero's idle bounce on the start screen.
 constexpr float kBounceTime = 1.0f;
 constexpr float kHeroFloor = 30; // the hero's feet above its spot's bottom edge
@@ -68,6 +73,10 @@ constexpr float kToastSettle = 0.25f;
 constexpr float kToastFadeStart = 1.6f;
 constexpr float kToastY = -520;
 constexpr float kToastRise = 30;
+
+// The pause panel: its title, two switch rows and two buttons.
+constexpr Vec2 kPausePanelSize{780, 1100};
+constexpr Vec2 kPauseRowSize{680, 125};
 
 // The coin counters fit between a screen's corner and the score at the top centre.
 constexpr Vec2 kCounterSize{340, 120};
@@ -110,10 +119,16 @@ engine::Button& AddCaptionedButton(engine::Scene& scene, GameObject& parent, con
     return button;
 }
 
-// Child 0 of the start screen: the emblem with the game's name below it.
-GameObject& BuildTitleBlock(engine::Scene& scene, GameObject& window) {
+// Child 0 of the start screen: the emblem, the chosen hero leaping over its platforms, with the game's name
+// below it.
+GameObject& BuildTitleBlock(engine::Scene& scene, GameObject& window, engine::Image*& leapingHero) {
     GameObject& block = AddPanel(scene, window, "TitleBlock", kTop, {0, kTitleRest}, {960, 600});
-    AddDecoration(scene, block, "Logo", "title_logo", kTop, {0, 0}, {900, 400});
+    GameObject& logo =
+        AddDecoration(scene, block, "Logo", "title_logo", kTop, {0, 0}, {900, 400}).gameObject();
+    leapingHero = &AddDecoration(scene, logo, "Hero", kHeroSprites.front().c_str(), kCentre,
+                                 kLeapingHeroPosition, kLeapingHeroSize);
+    leapingHero->transform().SetLocalScale({-1, 1, 1}); // facing right, up the trail of puffs
+    leapingHero->transform().SetLocalRotation(kLeapingHeroTurn);
     AddLabel(scene, block, "NameShadow", "SkyHop", kBottom, {8, 2}, {960, 200}, 170).color = kInk;
     AddLabel(scene, block, "Name", "SkyHop", kBottom, {0, 10}, {960, 200}, 170).color = kWhite;
 
@@ -123,8 +138,8 @@ GameObject& BuildTitleBlock(engine::Scene& scene, GameObject& window) {
         "TitleFlyAway", kStartCloseTime, false,
         {AnimationTrack::LocalPosition(
              "", {{0, {0, kTitleRest, 0}}, {dip, {0, kTitleDip, 0}}, {kStartCloseTime, {0, kTitleGone, 0}}}),
-         FadeOut("0", kWhite, dip, kStartCloseTime), FadeOut("1", kInk, dip, kStartCloseTime),
-         FadeOut("2", kWhite, dip, kStartCloseTime)}));
+         FadeOut("0", kWhite, dip, kStartCloseTime), FadeOut("0/0", kWhite, dip, kStartCloseTime),
+         FadeOut("1", kInk, dip, kStartCloseTime), FadeOut("2", kWhite, dip, kStartCloseTime)}));
     return block;
 }
 
@@ -205,8 +220,10 @@ skyhop::GameStartWindow& BuildStartWindow(engine::Scene& scene, GameObject& canv
                                           skyhop::UIstartGameAni*& picture) {
     GameObject& object = AddFullPanel(scene, canvas, kStartWindowName);
     auto& window = object.AddComponent<skyhop::GameStartWindow>();
-    window.startAniClose = BuildTitleBlock(scene, object).GetComponent<engine::Animation>();
+    engine::Image* leapingHero = nullptr;
+    window.startAniClose = BuildTitleBlock(scene, object, leapingHero).GetComponent<engine::Animation>();
     window.MainUI = &BuildMainUI(scene, window, picture);
+    picture->leapingHero = leapingHero;
     window.startUpAni = window.MainUI->GetComponent<engine::Animation>();
     return window;
 }
@@ -231,14 +248,35 @@ GameObject& AddCounterPill(engine::Scene& scene, GameObject& parent, const char*
     return AddDecoration(scene, parent, name, "counter_bg", anchor, position, size).gameObject();
 }
 
+// A row of the pause panel: icon, name and the switch, its picture kept for the HUD to show the value.
+engine::Button& AddPauseSwitch(engine::Scene& scene, GameObject& panel, const char* row, const char* name,
+                               const char* icon, const char* label, float y, engine::Image*& picture) {
+    GameObject& card =
+        AddDecoration(scene, panel, row, "guide_card", kCentre, {0, y}, kPauseRowSize).gameObject();
+    AddDecoration(scene, card, "Icon", icon, kCentre, {-250, 0}, {90, 90});
+    AddLabel(scene, card, "Label", label, kCentre, {-20, 0}, {300, 100}, 60).alignment =
+        engine::TextAlign::Left;
+    picture = &AddImage(scene, card, name, "switch_on", kCentre, {230, 0}, {180, 90});
+    return picture->gameObject().AddComponent<engine::Button>();
+}
+
 GameObject& BuildPauseWindow(engine::Scene& scene, skyhop::GameAndPauseWindow& hud) {
     GameObject& layer = AddDimmedLayer(scene, hud.gameObject(), kPauseWindowName);
     GameObject& panel =
-        AddDecoration(scene, layer, "Panel", "panel_small", kCentre, {0, 0}, {770, 550}).gameObject();
-    AddDecoration(scene, panel, "Icon", "icon_pause", kCentre, {0, 150}, {110, 110});
-    AddLabel(scene, panel, "Title", "Paused", kCentre, {0, 30}, {700, 130}, 110);
-    AddButton(scene, panel, "Btn_ContinueGame", "button_green", "Continue", {0, -150})
+        AddDecoration(scene, layer, "Panel", "panel_small", kCentre, {0, 0}, kPausePanelSize).gameObject();
+    AddDecoration(scene, panel, "Icon", "icon_pause", kCentre, {0, 420}, {110, 110});
+    AddLabel(scene, panel, "Title", "Paused", kCentre, {0, 300}, {700, 130}, 110);
+    hud.open = "switch_on";
+    hud.close = "switch_off";
+    AddPauseSwitch(scene, panel, "MusicRow", "Btn_SwitchMusic", "icon_music", "Music", 150, hud.Music)
+        .onClick.Subscribe([&hud] { hud.Btn_SwitchMusic(); });
+    AddPauseSwitch(scene, panel, "SoundRow", "Btn_SwitchAudio", "icon_sound", "Sound", 10, hud.Audio)
+        .onClick.Subscribe([&hud] { hud.Btn_SwitchAudio(); });
+    AddButton(scene, panel, "Btn_ContinueGame", "button_green", "Continue", {0, -165})
         .onClick.Subscribe([&hud] { hud.Btn_ContinueGame(); });
+    AddButton(scene, panel, "Btn_ReturnHome", "button_orange", "Home", {0, -330}).onClick.Subscribe([&hud] {
+        hud.Btn_ReturnHome();
+    });
     layer.SetActive(false);
     return layer;
 }

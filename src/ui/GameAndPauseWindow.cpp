@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/Saturating.h"
@@ -10,6 +11,7 @@
 #include "ui/Click.h"
 #include "ui/GUIManager.h"
 #include "ui/GuideWindow.h"
+#include "ui/SoundSwitches.h"
 
 #include <string>
 
@@ -81,6 +83,7 @@ void GameAndPauseWindow::Btn_PauseGame() {
     // The HUD stays up behind the game-over window; pausing there would turn a lost run back into play.
     if (GameManager::Required(*this).GameState != GameState::Game) return;
     GameManager::Required(*this).ManagerGamePause();
+    SwitchMusicBtnImg();
     PauseWindow->SetActive(true);
     PlayClick();
 }
@@ -89,6 +92,30 @@ void GameAndPauseWindow::Btn_ContinueGame() {
     GameManager::Required(*this).ManagerStartGame();
     PauseWindow->SetActive(false);
     PlayClick();
+}
+
+void GameAndPauseWindow::Btn_SwitchMusic() {
+    SwitchMusic(*this);
+    SwitchMusicBtnImg();
+}
+
+void GameAndPauseWindow::Btn_SwitchAudio() {
+    SwitchAudio(*this);
+    SwitchMusicBtnImg();
+}
+
+void GameAndPauseWindow::Btn_ReturnHome() {
+    // Only a paused run: the panel stays pressable for the frame the scene takes to reload.
+    GameManager& game = GameManager::Required(*this);
+    if (game.GameState != GameState::Pause || !PauseWindow->ActiveSelf()) return;
+    game.EndRun();
+    PlayClick();
+    scene().Reload();
+}
+
+void GameAndPauseWindow::SwitchMusicBtnImg() {
+    Music->sprite = MusicIsOn(*this) ? open : close;
+    Audio->sprite = AudioIsOn(*this) ? open : close;
 }
 
 } // namespace skyhop

@@ -3,8 +3,11 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/StoredSettings.h"
 #include "ui/Click.h"
 #include "ui/GUIManager.h"
 #include "ui/GameAndPauseWindow.h"
@@ -20,7 +23,14 @@ constexpr int kLastPage = GuideWindow::kPageCount - 1;
 
 void GuideWindow::OnEnable() {
     page = 0;
+    ShowChosenHero();
     SwitchUI();
+}
+
+void GuideWindow::ShowChosenHero() {
+    const std::string& sprite = players[static_cast<std::size_t>(stored::PlayerIndex(scene().Store()))];
+    for (engine::Image* picture : heroPictures)
+        picture->sprite = sprite;
 }
 
 void GuideWindow::Btn_Left() {

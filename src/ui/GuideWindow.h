@@ -2,11 +2,14 @@
 
 #include "engine/scene/Component.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 namespace engine {
 class Button;
 class GameObject;
+class Image;
 class Text;
 } // namespace engine
 
@@ -22,7 +25,10 @@ public:
     std::vector<engine::GameObject*> allObj; // the pages, by index
     engine::Button* leftPage = nullptr;
     engine::Button* rightPage = nullptr;
+    std::vector<engine::Image*> heroPictures; // the pages' pictures of the player's own hero
+    std::array<std::string, 6> players;       // hero sprites by hero index
 
+    // Opens on page 1, every picture of the player's hero showing the chosen one.
     void OnEnable() override;
 
     void Btn_Left();
@@ -34,6 +40,7 @@ public:
 
 private:
     void SwitchUI();
+    void ShowChosenHero();
 
     int page = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "audio/AudioManager.h"
 #include "audio/Clips.h"
-#include "audio/MusicManager.h"
 #include "engine/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +14,7 @@
 #include "ui/Click.h"
 #include "ui/GUIManager.h"
 #include "ui/PopIn.h"
+#include "ui/SoundSwitches.h"
 
 #include <cmath>
 #include <string>
@@ -25,10 +25,6 @@ namespace {
 bool IsKnownMode(int index) {
     return index == SettingWindow::kTiltMode || index == SettingWindow::kSlidingMode ||
            index == SettingWindow::kClickMode;
-}
-
-int Toggled(int isOpen) {
-    return isOpen == 0 ? 1 : 0;
 }
 
 void HideMarks(engine::GameObject& mode) {
@@ -57,21 +53,13 @@ void SettingWindow::OnEnable() {
 }
 
 void SettingWindow::Btn_SwitchMusic() {
-    AudioManager::Required(*this).PlayAudio(clips::kUiSwitch, true);
-    MusicManager& music = MusicManager::Required(*this);
-    music.MusicIsOpen = Toggled(music.MusicIsOpen);
-    scene().Store().SetInt(keys::kMusicIsOpen, music.MusicIsOpen);
+    SwitchMusic(*this);
     SwitchMusicBtnImg();
-    music.Init();
 }
 
 void SettingWindow::Btn_SwitchAudio() {
-    AudioManager& audio = AudioManager::Required(*this);
-    audio.PlayAudio(clips::kUiSwitch, true);
-    audio.AudioIsOpen = Toggled(audio.AudioIsOpen);
-    scene().Store().SetInt(keys::kAudioIsOpen, audio.AudioIsOpen);
+    SwitchAudio(*this);
     SwitchMusicBtnImg();
-    audio.Init();
 }
 
 void SettingWindow::Btn_SwitchOperationMode(int index) {
@@ -109,8 +97,8 @@ void SettingWindow::InvokeCloseWindow() {
 }
 
 void SettingWindow::SwitchMusicBtnImg() {
-    Music->sprite = MusicManager::Required(*this).MusicIsOpen != 0 ? open : close;
-    Audio->sprite = AudioManager::Required(*this).AudioIsOpen != 0 ? open : close;
+    Music->sprite = MusicIsOn(*this) ? open : close;
+    Audio->sprite = AudioIsOn(*this) ? open : close;
 }
 
 void SettingWindow::SwitchControlModeImage(int index) {

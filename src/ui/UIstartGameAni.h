@@ -11,10 +11,12 @@ class Image;
 
 namespace skyhop {
 
-// The start screen's picture of the chosen hero.
+// The start screen's pictures of the chosen hero: the one bouncing above PLAY and the one leaping in the
+// title.
 class UIstartGameAni : public engine::Component {
 public:
     engine::Image* _image = nullptr;
+    engine::Image* leapingHero = nullptr;
     std::array<std::string, 6> players; // hero sprites by hero index
 
     void SwitchPlayerAni();

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/CoinWindow.h"
@@ -75,6 +76,10 @@ inline skyhop::GameAndPauseWindow& BuildHud(engine::Scene& s, engine::GameObject
     hud.coinNumberTxt = &AddLabel(s, object, "Coins");
     hud.pauseButton = &AddElement(s, object, "Btn_PauseGame");
     hud.PauseWindow = &AddElement(s, object, "PauseWindow");
+    hud.Music = &AddElement(s, *hud.PauseWindow, "Btn_SwitchMusic").AddComponent<engine::Image>();
+    hud.Audio = &AddElement(s, *hud.PauseWindow, "Btn_SwitchAudio").AddComponent<engine::Image>();
+    hud.open = "switch_on";
+    hud.close = "switch_off";
     hud.PauseWindow->SetActive(false);
     hud.OpenGuideWindow = &AddElement(s, object, "OpenGuideWindow");
     hud.OpenGuideWindow->SetActive(false);

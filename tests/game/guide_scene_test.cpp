@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -56,6 +57,7 @@ engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name)
 class GuideSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        scene.SetStore(&store);
         scene.Load([this](engine::Scene& s) {
             s.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
             engine::GameObject& canvas = s.CreateObject("Canvas");
@@ -90,6 +92,7 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr engine::Vec2 kCorner{80, 1840};
     const scene::HintClips hints = scene::LoadHintClips(SKYHOP_SOURCE_CONFIG);
+    engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Scene scene;
     int behindClicks = 0;
     GuideWindow* guide = nullptr;

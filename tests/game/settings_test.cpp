@@ -525,6 +525,8 @@ TEST_F(SettingsTest, DeletingAllKeysLeavesTheScreenAndTheNextLaunchReadsDefaults
     Launch();
     Unlock();
     Tap("Btn_DeleteAllKey");
+    EXPECT_TRUE(Shows(scene::kTipsWindowName));
+    EXPECT_EQ(Ui().TipsWindow->tipsTxt->text, "All data deleted");
     EXPECT_TRUE(store.AllEntries().empty());
     EXPECT_EQ(Ui().CoinWindow->coinNumber->text, "4321") << "nothing on screen is refreshed";
     Launch();
