@@ -73,5 +73,3 @@ void BM_AutoplayHour(benchmark::State& state) {
 BENCHMARK(BM_AutoplayHour)->Arg(1)->Arg(7)->Arg(42)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

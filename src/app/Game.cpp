@@ -247,6 +247,9 @@ std::optional<ExitReason> Game::Frame() {
     CountRuns();
     platform_.SetTextInputActive(scene_->input.textInputActive);
     platform_.SetScreenNeverSleeps(scene_->screenNeverSleeps);
+    if (scene_->rumble.milliseconds > 0)
+        platform_.Gamepads().Rumble(scene_->rumble.strength, scene_->rumble.milliseconds);
+    scene_->rumble = {};
     ++frames_;
     seconds_ += scene_->time.unscaledDeltaTime;
     if (monkey_) brokenInvariant_ = invariants_.Check(*scene_, scene_->time.unscaledDeltaTime);

@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -86,11 +87,37 @@ private:
     std::string where_;
 };
 
-std::string Key(LineReader& reader) {
-    const std::string key = reader.Word("key (left, right, escape or enter)");
-    if (key != "left" && key != "right" && key != "escape" && key != "enter")
-        reader.Fail("key must be left, right, escape or enter, not '" + key + "'");
-    return key;
+constexpr std::array<std::string_view, 9> kKeys{"left", "right",   "escape", "up",   "down",
+                                                "tab",  "backtab", "enter",  "space"};
+constexpr std::array<std::string_view, 7> kPadButtons{"a", "b", "start", "up", "down", "left", "right"};
+
+template <std::size_t N> std::string OneOf(const std::array<std::string_view, N>& names) {
+    std::string list;
+    for (std::size_t i = 0; i < N; ++i)
+        list += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(names[i]);
+    return list;
+}
+
+template <std::size_t N>
+std::string Named(LineReader& reader, const char* what, const std::array<std::string_view, N>& names) {
+    const std::string word = reader.Word((std::string(what) + " (" + OneOf(names) + ")").c_str());
+    if (std::find(names.begin(), names.end(), word) == names.end())
+        reader.Fail(std::string(what) + " must be " + OneOf(names) + ", not '" + word + "'");
+    return word;
+}
+
+void ReadPad(LineReader& reader, ScriptCommand& c) {
+    const std::string action = reader.Word("pad action (down, up or axis)");
+    if (action == "down" || action == "up") {
+        c.kind = action == "down" ? Kind::PadDown : Kind::PadUp;
+        c.text = Named(reader, "pad button", kPadButtons);
+    } else if (action == "axis") {
+        c.kind = Kind::PadAxis;
+        c.text = Named(reader, "pad axis", std::array<std::string_view, 1>{"leftx"});
+        c.value = static_cast<float>(reader.Number("axis reading", -1, 1));
+    } else {
+        reader.Fail("pad action must be down, up or axis, not '" + action + "'");
+    }
 }
 
 void ReadPointer(LineReader& reader, ScriptCommand& c) {
@@ -124,11 +151,11 @@ void ReadKey(LineReader& reader, ScriptCommand& c) {
     if (action != "down" && action != "up")
         reader.Fail("key action must be down or up, not '" + action + "'");
     c.kind = action == "down" ? Kind::KeyDown : Kind::KeyUp;
-    c.text = Key(reader);
-    if (c.text != "escape" && c.text != "enter") return;
-    // Escape and Enter are presses that the platform reports without their release.
+    c.text = Named(reader, "key", kKeys);
+    if (c.text == "left" || c.text == "right") return;
+    // The menu keys and Escape are presses that the platform reports without their release.
     if (c.kind == Kind::KeyUp) reader.Fail(c.text + " has no up: 'key down " + c.text + "' presses it");
-    c.kind = c.text == "escape" ? Kind::Escape : Kind::Enter;
+    c.kind = c.text == "escape" ? Kind::Escape : Kind::MenuKey;
 }
 
 void ReadFocus(LineReader& reader, ScriptCommand& c) {
@@ -151,6 +178,8 @@ ScriptCommand ReadCommand(LineReader& reader, double at, int line) {
         ReadTouch(reader, c);
     } else if (command == "key") {
         ReadKey(reader, c);
+    } else if (command == "pad") {
+        ReadPad(reader, c);
     } else if (command == "focus") {
         ReadFocus(reader, c);
     } else if (command == "tilt") {

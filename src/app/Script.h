@@ -24,7 +24,10 @@ struct ScriptCommand {
         KeyDown,
         KeyUp,
         Escape,
-        Enter,
+        MenuKey,
+        PadDown,
+        PadUp,
+        PadAxis,
         FocusLost,
         Tilt,
         Text,
@@ -35,11 +38,12 @@ struct ScriptCommand {
     double at = 0;
     int line = 0;
     Kind kind = Kind::Quit;
-    // Tap: the object's name; Text: the typed text; Screenshot: the file; KeyDown and KeyUp: left or right.
+    // Tap: the object's name; Text: the typed text; Screenshot: the file; KeyDown and KeyUp: left or right;
+    // MenuKey: up, down, tab, backtab, enter or space; PadDown and PadUp: the button; PadAxis: the axis.
     std::string text;
     engine::Vec2 point; // window pixels from the top left
     int fingerId = 0;
-    float value = 0; // Tilt
+    float value = 0; // Tilt, PadAxis
 };
 
 // The latest time a script line may have: over eleven days of frame time, room for a million monkey events

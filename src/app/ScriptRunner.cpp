@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace app {
 namespace {
@@ -113,6 +114,27 @@ std::string NearestControls(const engine::Scene& scene, const std::string& name)
 
 engine::ArrowKey ToKey(const std::string& name) {
     return name == "left" ? engine::ArrowKey::Left : engine::ArrowKey::Right;
+}
+
+// What a menu key does: moves the focus, or presses the focused control.
+void PressMenuKey(const std::string& name, engine::InputCollector& input) {
+    static const std::map<std::string, engine::FocusMove, std::less<>> kMoves{
+        {"up", engine::FocusMove::Up},     {"down", engine::FocusMove::Down},
+        {"left", engine::FocusMove::Left}, {"right", engine::FocusMove::Right},
+        {"tab", engine::FocusMove::Next},  {"backtab", engine::FocusMove::Previous}};
+    if (const auto move = kMoves.find(name); move != kMoves.end())
+        input.MoveFocus(move->second);
+    else
+        input.Submit();
+}
+
+engine::PadButton ToPadButton(const std::string& name) {
+    static const std::map<std::string, engine::PadButton, std::less<>> kButtons{
+        {"a", engine::PadButton::A},         {"b", engine::PadButton::B},
+        {"start", engine::PadButton::Start}, {"up", engine::PadButton::Up},
+        {"down", engine::PadButton::Down},   {"left", engine::PadButton::Left},
+        {"right", engine::PadButton::Right}};
+    return kButtons.at(name);
 }
 
 // Below an inactive object nothing shows, so only active ones are looked into; done once every name is found.
@@ -278,16 +300,26 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
         MoveFinger(c, input, point);
         break;
     case Kind::KeyDown:
+        // The arrow keys steer and, in a menu, move the focus: as the platform reports them.
         input.KeyDown(ToKey(c.text));
+        PressMenuKey(c.text, input);
+        break;
+    case Kind::MenuKey:
+        PressMenuKey(c.text, input);
+        break;
+    case Kind::PadDown:
+    case Kind::PadUp:
+        // Through SDL's virtual pad, the path a real one takes; it shows in the next frame's events.
+        mouse.Gamepads().SetVirtualButton(ToPadButton(c.text), c.kind == Kind::PadDown);
+        break;
+    case Kind::PadAxis:
+        mouse.Gamepads().SetVirtualStick(c.value);
         break;
     case Kind::KeyUp:
         input.KeyUp(ToKey(c.text));
         break;
     case Kind::Escape:
         input.Escape();
-        break;
-    case Kind::Enter:
-        input.Submit();
         break;
     case Kind::FocusLost:
         input.LoseFocus();

@@ -1,6 +1,7 @@
 #include "audio/AudioManager.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 #include <initializer_list>
 #include <vector>
@@ -27,6 +28,10 @@ void AudioManager::PlayAudio(int index, bool IsUI) {
     if (index < 0 || index >= static_cast<int>(clips.size())) return;
     clickAudio->clip = clips[static_cast<std::size_t>(index)];
     clickAudio->Play();
+}
+
+void AudioManager::Rumble(float strength, int milliseconds) {
+    if (AudioIsOpen != 0) scene().rumble = {strength, milliseconds};
 }
 
 } // namespace skyhop

@@ -18,6 +18,8 @@ public:
     void Awake() override;
     void Init();
     void PlayAudio(int index, bool IsUI);
+    // A short rumble of the gamepads that have one; off with the sound effects.
+    void Rumble(float strength, int milliseconds);
 };
 
 } // namespace skyhop

@@ -27,6 +27,8 @@ constexpr float kRecycleFactor = 1.5f;
 constexpr float kShakeStrength = 0.5f;
 constexpr int kShakeVibrato = 10;
 constexpr float kShakeRandomness = 90;
+constexpr float kGameOverRumble = 0.8f;
+constexpr int kGameOverRumbleTime = 400; // milliseconds
 
 } // namespace
 
@@ -38,6 +40,7 @@ void GameManager::Awake() {
     RecycleSize = camera.ViewportToWorldPoint({0, 0, 0}).y * kRecycleFactor;
     MusicManager::Required(*this).MusicIsOpen = stored::MusicIsOpen(scene().Store());
     AudioManager::Required(*this).AudioIsOpen = stored::AudioIsOpen(scene().Store());
+    scene().Tweens().reduceMotion = stored::ReduceMotion(scene().Store()) != 0;
     DataManger::Required(*this).GetPlayerIndex();
     if (playerAniScript) playerAniScript->SwitchPlayerAni();
     cameraInitPos = camera.transform().Position();
@@ -57,7 +60,8 @@ void GameManager::Start() {
 
 void GameManager::Update() {
     const engine::InputState& in = input();
-    if (hudPending_ && GameState == skyhop::GameState::Game && (in.focusLost || in.escapePressed))
+    if (hudPending_ && GameState == skyhop::GameState::Game &&
+        (in.focusLost || in.escapePressed || in.pausePressed))
         pauseWhenHudShows_ = true;
 }
 
@@ -118,6 +122,7 @@ void GameManager::GameOver() {
     scene().Tweens().ShakePosition(Wired(_camera).gameObject(), gameOverAniTime, kShakeStrength,
                                    kShakeVibrato, kShakeRandomness, true, random());
     MusicManager::Required(*this).isOverMusic = true;
+    AudioManager::Required(*this).Rumble(kGameOverRumble, kGameOverRumbleTime);
     Invoke(&GameManager::GameOverInvoke, gameOverAniTime);
 }
 

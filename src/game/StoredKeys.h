@@ -20,6 +20,7 @@ inline constexpr const char* kPlayerHaveState = "PlayerHaveState";
 inline constexpr const char* kLastSignIndex = "lastSignIndex";
 inline constexpr const char* kSignDataPrefs = "SignDataPrefs";
 inline constexpr const char* kDevoloperInterfaceReward = "DevoloperInterfaceReward";
+inline constexpr const char* kReduceMotion = "ReduceMotion";
 
 // The per-hero ownership flag: "PlayerHaveState" followed by the hero index.
 inline std::string PlayerHaveStateOf(int heroIndex) {

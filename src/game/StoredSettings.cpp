@@ -65,6 +65,10 @@ int AudioIsOpen(const engine::KeyValueStore& store) {
     return store.GetCheckedInt(keys::kAudioIsOpen, 1, IsSwitch);
 }
 
+int ReduceMotion(const engine::KeyValueStore& store) {
+    return store.GetCheckedInt(keys::kReduceMotion, 0, IsSwitch);
+}
+
 int PlayerIndex(const engine::KeyValueStore& store) {
     return store.GetCheckedInt(keys::kPlayerIndex, 0, IsHeroIndex);
 }

@@ -17,5 +17,6 @@ int SliderForceValue(const engine::KeyValueStore& store); // 2 to 5, default 2
 int MusicIsOpen(const engine::KeyValueStore& store);      // 0 or 1, default 1
 int AudioIsOpen(const engine::KeyValueStore& store);      // 0 or 1, default 1
 int PlayerIndex(const engine::KeyValueStore& store);      // a hero index, 0 to 5, default 0
+int ReduceMotion(const engine::KeyValueStore& store);     // 0 or 1, default 0
 
 } // namespace skyhop::stored

@@ -42,6 +42,8 @@ constexpr float kWebHeight = 2.5f;
 constexpr int kStompScore = 20;
 constexpr int kStompCoins = 5;
 constexpr float kStompBounce = 0.7f;
+constexpr float kStompRumble = 0.4f;
+constexpr int kStompRumbleTime = 120; // milliseconds
 
 constexpr int kSpinAngleMin = -180;
 constexpr int kSpinAngleEnd = 180;
@@ -109,6 +111,7 @@ void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
         return;
     }
     AudioManager::Required(*this).PlayAudio(random().Range(clips::kStompFirst, clips::kStompEnd), false);
+    AudioManager::Required(*this).Rumble(kStompRumble, kStompRumbleTime);
     GUIManager& ui = GUIManager::Required(*this);
     ui.GameWindow->RefreshScoreUI(kStompScore);
     ui.thisTimeCoinNumber = SaturatingAdd(ui.thisTimeCoinNumber, kStompCoins);
@@ -121,7 +124,7 @@ void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
 void Enemy::EnemyDead() {
     const float angle = static_cast<float>(random().Range(kSpinAngleMin, kSpinAngleEnd));
     const float spinTime = random().Range(kSpinTimeMin, kSpinTimeMax);
-    scene().Tweens().Rotate(gameObject(), angle, spinTime);
+    scene().Tweens().Rotate(gameObject(), angle, spinTime).Decorative();
     collider_->SetEnabled(false);
     rigidbody_->SetVelocity({0, 0});
     rigidbody_->SetGravityScale(kDeadGravityScale);

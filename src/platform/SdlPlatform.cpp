@@ -5,6 +5,7 @@
 #include "platform/QuietStandardError.h"
 
 #include <SDL.h>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ void SetHints(bool headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         // Draw into plain memory: no GL driver behind the software renderer's window surface.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // A hidden window never has the focus; a pad (a script's) still counts.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     }
     // The mouse's finger is made in MouseDown, where a script's pointer gets one too; SDL's would be a
     // second.
@@ -42,6 +45,23 @@ bool IsRealVideoDriver(const char* driver) {
     return name != "offscreen" && name != "dummy";
 }
 
+std::optional<engine::FocusMove> FocusMoveOf(const SDL_KeyboardEvent& key) {
+    switch (key.keysym.sym) {
+    case SDLK_TAB:
+        return (key.keysym.mod & KMOD_SHIFT) != 0 ? engine::FocusMove::Previous : engine::FocusMove::Next;
+    case SDLK_UP:
+        return engine::FocusMove::Up;
+    case SDLK_DOWN:
+        return engine::FocusMove::Down;
+    case SDLK_LEFT:
+        return engine::FocusMove::Left;
+    case SDLK_RIGHT:
+        return engine::FocusMove::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
 void HandleKey(const SDL_KeyboardEvent& key, engine::InputCollector& input) {
     const SDL_Keycode sym = key.keysym.sym;
     if (key.type == SDL_KEYUP) {
@@ -49,12 +69,15 @@ void HandleKey(const SDL_KeyboardEvent& key, engine::InputCollector& input) {
         if (sym == SDLK_RIGHT) input.KeyUp(engine::ArrowKey::Right);
         return;
     }
-    if (sym == SDLK_BACKSPACE) input.Backspace(); // repeats erase on while held
+    if (sym == SDLK_BACKSPACE) input.Backspace();                   // repeats erase on while held
+    if (const auto move = FocusMoveOf(key)) input.MoveFocus(*move); // repeats, as menus do
     if (key.repeat != 0) return;
     if (sym == SDLK_LEFT) input.KeyDown(engine::ArrowKey::Left);
     if (sym == SDLK_RIGHT) input.KeyDown(engine::ArrowKey::Right);
     if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) input.Escape();
-    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) input.Submit();
+    // In a text field Space is a letter.
+    const bool space = sym == SDLK_SPACE && SDL_IsTextInputActive() == SDL_FALSE;
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || space) input.Submit();
 }
 
 // SDL lists the mouse as a touch device too while it makes touch events; only the others are screens.
@@ -190,6 +213,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, engine::InputCollector& in
         HandleSensor(event.sensor, input);
         break;
     default:
+        gamepads_.Handle(event, input);
         break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "platform/SdlGamepads.h"
 #include "platform/SdlHandles.h"
 
 #include <map>
@@ -74,6 +75,7 @@ public:
     void SetTextInputActive(bool active);
     // Keeps the screen from dimming and sleeping while a game wants it on.
     void SetScreenNeverSleeps(bool neverSleeps);
+    SdlGamepads& Gamepads() { return gamepads_; }
 
 private:
     // SDL_Init in its constructor, SDL_Quit in its destructor: declared first, so it outlives the rest.
@@ -98,6 +100,7 @@ private:
     void CancelAllFingers(engine::InputCollector& input);
 
     SdlSession session_;
+    SdlGamepads gamepads_;
     bool headless_ = false;
     SdlPtr<SDL_Window> window_;
     SdlPtr<SDL_Renderer> renderer_;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace skyhop {
 namespace {
@@ -200,8 +201,10 @@ float Player::GetSliderForce() const {
     return found != kSliderFactors.end() ? found->factor : kDefaultSliderFactor;
 }
 
-// With a keyboard the arrow keys steer in every mode, so a desktop player can always play.
+// With a keyboard the arrow keys steer in every mode, so a desktop player can always play; so does a
+// gamepad's stick.
 void Player::MoveOperationMode() {
+    MovePad();
     switch (OperationMode) {
     case kClickMode:
         MoveClickAndKeys();
@@ -238,6 +241,14 @@ void Player::MoveKeys() {
     if (input().leftKey || unsteppedLeft_) MoveSideways(kFacingLeft, speed);
     if (input().rightKey || unsteppedRight_) MoveSideways(kFacingRight, speed);
     unsteppedLeft_ = unsteppedRight_ = false;
+}
+
+// Full tilt of the stick moves the hero at its own move speed, as a held arrow key does.
+void Player::MovePad() {
+    const float steer = input().padSteer;
+    if (steer == 0) return;
+    const float speed = GameManager::Required(*this).DataManger->playerMoveSpeed;
+    MoveSideways(steer < 0 ? kFacingLeft : kFacingRight, speed * std::abs(steer));
 }
 
 void Player::KeepUnsteppedKeys() {

@@ -70,6 +70,7 @@ private:
     void MoveOperationMode();
     void MoveTilt();
     void MoveKeys();
+    void MovePad();
     void MoveClickAndKeys();
     void MoveSideways(float direction, float speed);
     void KeepUnsteppedKeys();

@@ -43,7 +43,7 @@ constexpr const char* kAlreadyOwnedLog = "您已经拥有这个英雄了，别�
 
 void PopIn(engine::GameObject& object, float duration) {
     object.SetActive(true);
-    object.scene().Tweens().Scale(object, kFullScale, duration).From(engine::Vec3{0, 0, 0});
+    object.scene().Tweens().Scale(object, kFullScale, duration).From(engine::Vec3{0, 0, 0}).Decorative();
 }
 
 void SetChildShown(engine::GameObject& parent, engine::ChildSlot child, bool shown) {
@@ -164,7 +164,11 @@ void ShopWindow::SwitchBtnState(int number) {
     // The ribbon unfolds upward from its own width; the tick pops in.
     usedSign_2->SetActive(true);
     const engine::Vec3 scale = usedSign_2->transform().LocalScale();
-    scene().Tweens().Scale(*usedSign_2, kFullScale, kPopInTime).From(engine::Vec3{scale.x, 0, scale.z});
+    scene()
+        .Tweens()
+        .Scale(*usedSign_2, kFullScale, kPopInTime)
+        .From(engine::Vec3{scale.x, 0, scale.z})
+        .Decorative();
     PopIn(*usedSign_1, kPopInTime);
 }
 

@@ -405,8 +405,10 @@ skyhop::GuideWindow& BuildGuideWindow(engine::Scene& scene, engine::GameObject& 
     window.rightPage = &AddIconButton(scene, object, "Btn_Right", "icon_arrow_right", kCentre,
                                       {kPagerX, kPagerY}, kPagerDiameter);
     window.rightPage->onClick.Subscribe([&window] { window.Btn_Right(); });
-    AddIconButton(scene, object, "Btn_CloseSelf", "icon_close", kCentre, kClosePosition, kCloseDiameter)
-        .onClick.Subscribe([&window] { window.Btn_CloseSelf(); });
+    engine::Button& close =
+        AddIconButton(scene, object, "Btn_CloseSelf", "icon_close", kCentre, kClosePosition, kCloseDiameter);
+    close.cancels = true;
+    close.onClick.Subscribe([&window] { window.Btn_CloseSelf(); });
 
     object.SetActive(false);
     return window;

@@ -318,6 +318,8 @@ skyhop::GameAndPauseWindow& BuildHud(engine::Scene& scene, GameObject& canvas) {
     engine::Button& pause =
         AddIconButton(scene, object, "Btn_PauseGame", "icon_pause", kTopRight, {-40, -30}, kCornerButton);
     pause.onClick.Subscribe([&hud] { hud.Btn_PauseGame(); });
+    // In a run the arrow keys steer; Escape and a pad's Start pause.
+    pause.focusable = false;
     hud.pauseButton = &pause.gameObject();
 
     hud.PauseWindow = &BuildPauseWindow(scene, hud);
@@ -442,6 +444,7 @@ skyhop::UIstartGameAni& BuildInterface(engine::Scene& scene, const GameConfig& c
     ui.CoinWindow->paymentEffect = &BuildPaymentEffect(scene);
     ui.GuideWindow = &BuildGuideWindow(scene, canvas);
     ui.TipsWindow = &BuildTipsWindow(scene, canvas);
+    AddFocusRing(scene, canvas);
     return *picture;
 }
 

@@ -26,9 +26,10 @@ constexpr Vec2 kClosePosition{400, 575};
 constexpr float kCloseDiameter = 130;
 
 // The two switch rows.
-constexpr Vec2 kRowSize{820, 150};
-constexpr float kMusicRowY = 400;
-constexpr float kSoundRowY = 230;
+constexpr Vec2 kRowSize{820, 115};
+constexpr float kMusicRowY = 430;
+constexpr float kSoundRowY = 305;
+constexpr float kMotionRowY = 180;
 constexpr float kRowIconX = -320;
 constexpr float kRowLabelX = -60;
 constexpr float kSwitchX = 270;
@@ -36,10 +37,10 @@ constexpr Vec2 kSwitchSize{200, 100};
 constexpr float kRowFont = 60;
 
 // The two mode cards side by side, and the sensitivity below them.
-constexpr float kModesHeadingY = 102; // midway between the sound row and the cards
+constexpr float kModesHeadingY = 75; // midway between the motion row and the cards
 constexpr float kModeCardX = 205;
-constexpr float kModeCardY = -110;
-constexpr float kSliderY = -430;
+constexpr float kModeCardY = -135;
+constexpr float kSliderY = -450;
 constexpr Vec2 kSliderSize{600, 110};
 constexpr float kSliderX = -60;
 constexpr float kSliderMin = 2;
@@ -137,8 +138,10 @@ PopUp AddPopUp(engine::Scene& scene, GameObject& startWindow, const char* name, 
 engine::Button& AddTitleAndClose(engine::Scene& scene, GameObject& window, const char* title) {
     AddLabel(scene, window, "Title", title, kCentre, {0, kTitleY}, {600, 120}, kTitleFont).color =
         kHeadingInk;
-    return AddIconButton(scene, window, "Btn_CloseSelf", "icon_close", kCentre, kClosePosition,
-                         kCloseDiameter);
+    engine::Button& close =
+        AddIconButton(scene, window, "Btn_CloseSelf", "icon_close", kCentre, kClosePosition, kCloseDiameter);
+    close.cancels = true;
+    return close;
 }
 
 engine::Button& AddModeChoice(engine::Scene& scene, GameObject& parent, const char* name, const char* picture,
@@ -168,6 +171,10 @@ SettingsParts BuildSettingWindow(engine::Scene& scene, GameObject& startWindow) 
     GameObject& sound = AddSwitchRow(scene, object, "SoundRow", "icon_sound", "Sound", kSoundRowY);
     AddSwitch(scene, sound, "Btn_SwitchAudio", window.Audio).onClick.Subscribe([&window] {
         window.Btn_SwitchAudio();
+    });
+    GameObject& motion = AddSwitchRow(scene, object, "MotionRow", "icon_motion", "Less motion", kMotionRowY);
+    AddSwitch(scene, motion, "Btn_SwitchReduceMotion", window.ReduceMotion).onClick.Subscribe([&window] {
+        window.Btn_SwitchReduceMotion();
     });
 
     AddLabel(scene, object, "Controls", "Controls", kCentre, {0, kModesHeadingY}, {800, 90}, 60).color =

@@ -212,8 +212,10 @@ skyhop::ShopWindow& BuildShopWindow(engine::Scene& scene, engine::GameObject& ca
     GameObject& title =
         AddDecoration(scene, panel, "Title", "ribbon", kCentre, kTitlePosition, kTitleSize).gameObject();
     AddLabel(scene, title, "Label", "Heroes", kCentre, {0, 12}, {560, 120}, 88).color = kWhite;
-    AddIconButton(scene, panel, "Btn_CloseShopWindow", "icon_close", kCentre, kClosePosition, kCloseDiameter)
-        .onClick.Subscribe([&shop] { shop.Btn_CloseShopWindow(); });
+    engine::Button& close = AddIconButton(scene, panel, "Btn_CloseShopWindow", "icon_close", kCentre,
+                                          kClosePosition, kCloseDiameter);
+    close.cancels = true;
+    close.onClick.Subscribe([&shop] { shop.Btn_CloseShopWindow(); });
 
     skyhop::PageView& carousel = BuildCarousel(scene, panel, shop);
     shop.tabObj = &BuildTabs(scene, panel, carousel);

@@ -50,6 +50,9 @@ engine::Text& AddNumberLabel(engine::Scene& scene, engine::GameObject& parent, c
 engine::Button& AddButton(engine::Scene& scene, engine::GameObject& parent, const char* name,
                           const char* sprite, const char* text, engine::Vec2 position,
                           engine::Vec2 size = kButtonSize);
+// The ring round the control the keys and pads reach, drawn above everything else on the canvas: its last
+// child.
+void AddFocusRing(engine::Scene& scene, engine::GameObject& canvas);
 // A round button showing an icon.
 engine::Button& AddIconButton(engine::Scene& scene, engine::GameObject& parent, const char* name,
                               const char* icon, engine::Vec2 anchor, engine::Vec2 position, float diameter);

@@ -123,8 +123,10 @@ bool GUIManager::PaymentCoin(int payNumber) {
 void GUIManager::UniversalWindowAniOpen(engine::GameObject& r) {
     if (StartWindow->gameObject().ActiveSelf()) StartWindow->playerAni->Stop();
     engine::TweenSystem& tweens = scene().Tweens();
-    tweens.Scale(r, kFullScale, windowAniTime).From(kNoScale);
-    tweens.Rotate(r, 0, windowAniTime).From(static_cast<float>(random().Range(kMinSpin, kMaxSpin)));
+    tweens.Scale(r, kFullScale, windowAniTime).From(kNoScale).Decorative();
+    tweens.Rotate(r, 0, windowAniTime)
+        .From(static_cast<float>(random().Range(kMinSpin, kMaxSpin)))
+        .Decorative();
 }
 
 void GUIManager::UniversalWindowAniClose(engine::GameObject& r) {
@@ -141,7 +143,8 @@ void GUIManager::UniversalWindowAniClose(engine::GameObject& r) {
                 if (r.ActiveSelf()) transform.SetLocalScale(scale);
             },
             kNoScale, duration)
-        .From(kFullScale);
+        .From(kFullScale)
+        .Decorative();
     tweens
         .To(
             r.Handle(), [&transform] { return transform.Rotation(); },
@@ -149,7 +152,8 @@ void GUIManager::UniversalWindowAniClose(engine::GameObject& r) {
                 if (r.ActiveSelf()) transform.SetRotation(angle);
             },
             endAngle, duration)
-        .From(0.0f);
+        .From(0.0f)
+        .Decorative();
 }
 
 } // namespace skyhop

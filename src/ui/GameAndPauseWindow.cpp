@@ -29,10 +29,11 @@ void GameAndPauseWindow::OnDisable() {
 
 void GameAndPauseWindow::Update() {
     const engine::InputState& in = input();
-    if (!in.focusLost && !in.escapePressed) return;
+    const bool toggle = in.escapePressed || in.pausePressed; // Escape, the back key or a pad's Start
+    if (!in.focusLost && !toggle) return;
     if (PauseWindow->ActiveSelf()) {
         // Losing the focus never resumes a run.
-        if (in.escapePressed && !in.focusLost) Btn_ContinueGame();
+        if (toggle && !in.focusLost) Btn_ContinueGame();
         return;
     }
     if (OpenGuideWindow->ActiveSelf()) return;

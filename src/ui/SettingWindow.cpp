@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Wiring.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -62,11 +63,19 @@ void SettingWindow::Btn_SwitchAudio() {
     SwitchMusicBtnImg();
 }
 
+void SettingWindow::Btn_SwitchReduceMotion() {
+    AudioManager::Required(*this).PlayAudio(clips::kUiSwitch, true);
+    engine::TweenSystem& tweens = scene().Tweens();
+    tweens.reduceMotion = !tweens.reduceMotion;
+    scene().Store().SetInt(keys::kReduceMotion, tweens.reduceMotion ? 1 : 0);
+    SwitchMusicBtnImg();
+}
+
 void SettingWindow::Btn_SwitchOperationMode(int index) {
     GUIManager& ui = GUIManager::Required(*this);
     if (!IsKnownMode(index)) {
-        engine::Warn("control mode " + std::to_string(index) + " refused: only 101, 110 and 111 exist; kept " +
-                    std::to_string(ui.OperationMode));
+        engine::Warn("control mode " + std::to_string(index) +
+                     " refused: only 101, 110 and 111 exist; kept " + std::to_string(ui.OperationMode));
         return;
     }
     ui.OperationMode = index;
@@ -99,6 +108,7 @@ void SettingWindow::InvokeCloseWindow() {
 void SettingWindow::SwitchMusicBtnImg() {
     Music->sprite = MusicIsOn(*this) ? open : close;
     Audio->sprite = AudioIsOn(*this) ? open : close;
+    ReduceMotion->sprite = scene().Tweens().reduceMotion ? open : close;
 }
 
 void SettingWindow::SwitchControlModeImage(int index) {

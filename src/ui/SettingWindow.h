@@ -30,6 +30,7 @@ public:
     std::string close;                         // sprite of a switch that is off
     engine::Image* Music = nullptr;            // the music switch's picture
     engine::Image* Audio = nullptr;            // the sound switch's picture
+    engine::Image* ReduceMotion = nullptr;     // the reduced-motion switch's picture, on while motion is less
     engine::GameObject* GravityMode = nullptr; // its ring and tick mark tilt as chosen
     engine::GameObject* SlidingMode = nullptr; // its ring and tick mark sliding as chosen
     engine::Slider* SlidingForce = nullptr;
@@ -40,6 +41,8 @@ public:
 
     void Btn_SwitchMusic();
     void Btn_SwitchAudio();
+    // Shakes, pop-ups and slides stand still (the rules and timings do not change); stored at once.
+    void Btn_SwitchReduceMotion();
     // Only the three known codes are taken; any other would leave a hero that cannot be steered.
     void Btn_SwitchOperationMode(int index);
     // Both mode cards hold their marks where the window looks for them; throws engine::LayoutError.

@@ -54,7 +54,8 @@ at 5 quit
     EXPECT_FLOAT_EQ(c[12].value, -0.25f);
     EXPECT_EQ(c[13].text, "Hello world");
     EXPECT_EQ(c[14].text, "out/shot.png");
-    EXPECT_EQ(c[15].kind, Kind::Enter);
+    EXPECT_EQ(c[15].kind, Kind::MenuKey);
+    EXPECT_EQ(c[15].text, "enter");
     EXPECT_EQ(c[16].kind, Kind::Quit);
 }
 
@@ -87,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"PointerWithoutY", "at 1 pointer down 10", "bad.txt:1: missing y"},
         BadLine{"UnknownPointerAction", "at 1 pointer press 1 2", "bad.txt:1: pointer action must be"},
         BadLine{"BadFingerId", "at 1 touch down one 1 2", "bad.txt:1: bad finger id 'one'"},
-        BadLine{"UnknownKey", "at 1 key down up", "bad.txt:1: key must be left, right, escape or enter"},
+        BadLine{"UnknownKey", "at 1 key down home",
+                "bad.txt:1: key must be left, right, escape, up, down, tab, backtab, enter or space"},
+        BadLine{"UnknownPadButton", "at 1 pad down x", "bad.txt:1: pad button must be a, b, start"},
+        BadLine{"PadAxisOutOfRange", "at 1 pad axis leftx 1.5",
+                "bad.txt:1: axis reading must be from -1 to 1"},
         BadLine{"EscapeUp", "at 1 key up escape", "bad.txt:1: escape has no up"},
         BadLine{"EnterUp", "at 1 key up enter", "bad.txt:1: enter has no up"},
         BadLine{"ExtraWord", "at 1 key down escape twice", "bad.txt:1: unexpected 'twice'"},

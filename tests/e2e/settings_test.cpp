@@ -61,8 +61,8 @@ TEST_F(SettingsRun, SwitchesModeAndSensitivitySurviveARelaunch) {
     const e2e::Picture shot(dir / "shot.png");
     // At 1080x1920 the window's middle is 60 pixels above the screen's; the switches sit 270 right of it, the
     // tilt card's ring on its left edge.
-    EXPECT_TRUE(IsGrey(shot.At(810, 500))) << "the music switch is off";
-    EXPECT_TRUE(IsGrey(shot.At(810, 670))) << "the sound switch is off";
+    EXPECT_TRUE(IsGrey(shot.At(810, 470))) << "the music switch is off";
+    EXPECT_TRUE(IsGrey(shot.At(810, 595))) << "the sound switch is off";
     EXPECT_TRUE(IsGreen(shot.At(148, 1010))) << "the tilt choice is marked";
     EXPECT_FALSE(IsGreen(shot.At(558, 1010))) << "the sliding choice is not";
 }

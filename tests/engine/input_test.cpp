@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace engine;
 
@@ -241,3 +242,70 @@ TEST_F(InputCollectorTest, FillLeavesTheTextFieldsFocusAlone) {
 }
 
 } // namespace
+
+// ---- gamepads ----
+
+TEST_F(InputCollectorTest, AStickSteersPastItsDeadZoneClampedAndANonNumberReadsAsRest) {
+    struct Case {
+        const char* name;
+        float reading;
+        float steer;
+    };
+    const Case cases[] = {
+        {"at rest", 0, 0},
+        {"inside the dead zone", 0.15f, 0},
+        {"half way past it", -0.6f, -0.5f},
+        {"full tilt", 1, 1},
+        {"beyond the range", -7, -1},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(Frame([&](InputCollector& in) { in.PadStick(1, c.reading); }).padSteer, c.steer, 1e-5f);
+    }
+}
+
+TEST_F(InputCollectorTest, TwoPadsBothSteerAndTogetherNoFasterThanOne) {
+    Frame([](InputCollector& in) { in.PadStick(1, 0.6f); });
+    EXPECT_NEAR(Frame([](InputCollector& in) { in.PadStick(2, 0.6f); }).padSteer, 1, 1e-5f);
+    EXPECT_NEAR(Frame([](InputCollector& in) { in.PadStick(2, -0.6f); }).padSteer, 0, 1e-5f);
+    EXPECT_NEAR(Frame([](InputCollector& in) { in.PadStick(1, 1); }).padSteer, 0.5f, 1e-5f);
+}
+
+TEST_F(InputCollectorTest, PadButtonsPressMenusAndPauseAndTheDpadSteersAsTheArrowKeys) {
+    InputState state = Frame([](InputCollector& in) {
+        in.PadButtonDown(1, PadButton::A);
+        in.PadButtonDown(1, PadButton::Left);
+    });
+    EXPECT_TRUE(state.submitPressed);
+    EXPECT_EQ(state.focusMove, FocusMove::Left);
+    EXPECT_TRUE(state.leftKey);
+    state = Frame();
+    EXPECT_FALSE(state.submitPressed) << "a press shows in its frame only";
+    EXPECT_EQ(state.focusMove, FocusMove::None);
+    EXPECT_TRUE(state.leftKey) << "held, the d-pad keeps steering";
+    EXPECT_TRUE(Frame([](InputCollector& in) { in.PadButtonDown(1, PadButton::B); }).escapePressed);
+    EXPECT_TRUE(Frame([](InputCollector& in) { in.PadButtonDown(1, PadButton::Start); }).pausePressed);
+    EXPECT_FALSE(Frame([](InputCollector& in) { in.PadButtonUp(1, PadButton::Left); }).leftKey);
+}
+
+TEST_F(InputCollectorTest, AnUnpluggedPadLetsGoOfWhatItHeldAndPausesTheRun) {
+    Frame([](InputCollector& in) {
+        in.PadButtonDown(3, PadButton::Right);
+        in.PadStick(3, 1);
+    });
+    const InputState state = Frame([](InputCollector& in) { in.RemovePad(3); });
+    EXPECT_TRUE(state.focusLost);
+    EXPECT_FALSE(state.rightKey);
+    EXPECT_EQ(state.padSteer, 0);
+    EXPECT_FALSE(Frame([](InputCollector& in) { in.RemovePad(3); }).focusLost) << "a pad unknown is no loss";
+}
+
+TEST_F(InputCollectorTest, AKeyboardArrowAndAPadsDpadAreHeldApart) {
+    Frame([](InputCollector& in) {
+        in.KeyDown(ArrowKey::Left);
+        in.PadButtonDown(1, PadButton::Left);
+    });
+    EXPECT_TRUE(Frame([](InputCollector& in) { in.KeyUp(ArrowKey::Left); }).leftKey);
+    EXPECT_FALSE(Frame([](InputCollector& in) { in.PadButtonUp(1, PadButton::Left); }).leftKey);
+}

@@ -1,3 +1,4 @@
+#include "engine/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/SmoothDamp.h"
 #include "engine/tween/TweenSystem.h"
@@ -525,6 +526,36 @@ TEST(SmoothDamp, CarriesVelocityBetweenCalls) {
         EXPECT_EQ(next.z, 4);
         position = next;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TweenTest, WithReducedMotionADecorativeTweenStandsAtItsEndYetKeepsItsTime) {
+    tweens().reduceMotion = true;
+    bool done = false;
+    tweens().Scale(object, {1, 1, 1}, 1).From(Vec3{0, 0, 0}).Decorative().OnComplete([&] { done = true; });
+    tweens().LocalMove(other, {4, 0, 0}, 1); // not decorative: moves as ever
+    EXPECT_TRUE(Same(object.transform().LocalScale(), {1, 1, 1})) << "at its end from the start";
+    Run(2);
+    EXPECT_TRUE(Same(object.transform().LocalScale(), {1, 1, 1}));
+    EXPECT_FALSE(done) << "it still takes its time";
+    EXPECT_TRUE(Near(PositionOf(other), {3, 0, 0}));
+    Run(2);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(TweenTest, WithReducedMotionAShakeStaysStillAndDrawsTheSameRandomNumbers) {
+    engine::Random calm(42);
+    engine::Random lively(42);
+    tweens().reduceMotion = true;
+    tweens().ShakePosition(object, 1, 2, 10, 90, true, calm);
+    Run(2);
+    EXPECT_TRUE(Same(PositionOf(object), {0, 0, 0}));
+    tweens().reduceMotion = false;
+    tweens().ShakePosition(other, 1, 2, 10, 90, true, lively);
+    EXPECT_EQ(calm.Range(0, 1000000), lively.Range(0, 1000000)) << "the rest of the game draws alike";
 }
 
 } // namespace

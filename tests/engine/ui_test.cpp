@@ -89,6 +89,94 @@ protected:
     Canvas* canvas = nullptr;
 };
 
+// ---- the menu focus of keys and pads ----
+
+// Four buttons in a cross-like layout and a fifth that a panel covers.
+class FocusTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        left = &AddButton("Left", {200, 1000}, {200, 100}, &clicks[0]);
+        middle = &AddButton("Middle", {540, 1000}, {200, 100}, &clicks[1]);
+        right = &AddButton("Right", {880, 1000}, {200, 100}, &clicks[2]);
+        below = &AddButton("Below", {700, 400}, {200, 100}, &clicks[3]);
+        covered = &AddButton("Covered", {540, 1600}, {200, 100}, &clicks[4]);
+        AddElement("Cover", {540, 1600}, {400, 300}).gameObject().AddComponent<Image>();
+        Frame();
+    }
+    void Key(FocusMove move) {
+        scene.input.focusMove = move;
+        Frame();
+    }
+
+    int clicks[5] = {};
+    Button* left = nullptr;
+    Button* middle = nullptr;
+    Button* right = nullptr;
+    Button* below = nullptr;
+    Button* covered = nullptr;
+};
+
+TEST_F(FocusTest, TheFirstKeyShowsTheFocusAndTheArrowsMoveItToTheNearestControlThatWay) {
+    EXPECT_FALSE(events->ShowsFocus()) << "no ring before a key";
+    Key(FocusMove::Down);
+    EXPECT_EQ(events->Focused(), left) << "the first key only shows where the focus is";
+    EXPECT_TRUE(events->ShowsFocus());
+    const std::pair<FocusMove, const Button*> steps[] = {
+        {FocusMove::Right, middle}, {FocusMove::Right, right}, {FocusMove::Right, right},
+        {FocusMove::Down, below},   {FocusMove::Up, middle},   {FocusMove::Left, left},
+        {FocusMove::Up, left},
+    };
+    for (const auto& [move, expected] : steps) {
+        Key(move);
+        EXPECT_EQ(events->Focused(), expected) << "after move " << static_cast<int>(move);
+    }
+}
+
+TEST_F(FocusTest, TabWalksTheReachableControlsInDrawingOrderAndSkipsACoveredOne) {
+    Key(FocusMove::Next);
+    std::vector<const PointerHandler*> visited;
+    for (int i = 0; i < 5; ++i) {
+        Key(FocusMove::Next);
+        visited.push_back(events->Focused());
+    }
+    EXPECT_EQ(visited, (std::vector<const PointerHandler*>{middle, right, below, left, middle}));
+    Key(FocusMove::Previous);
+    EXPECT_EQ(events->Focused(), left);
+}
+
+TEST_F(FocusTest, EnterPressesTheFocusedControlAndAPointerPressHidesTheRing) {
+    Key(FocusMove::Next);
+    Key(FocusMove::Right);
+    scene.input.submitPressed = true;
+    Frame();
+    EXPECT_EQ(clicks[1], 1);
+    Tap({200, 1000});
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_FALSE(events->ShowsFocus());
+    EXPECT_EQ(events->Focused(), middle) << "the focus stays for the next key";
+    scene.input.submitPressed = true;
+    Frame();
+    EXPECT_EQ(clicks[1], 1) << "a hidden ring is shown again before Enter presses anything";
+}
+
+TEST_F(FocusTest, EscapePressesTheTopmostReachableCloseButtonOnly) {
+    left->cancels = true;
+    below->cancels = true;
+    covered->cancels = true;
+    scene.input.escapePressed = true;
+    Frame();
+    EXPECT_EQ(clicks[3], 1) << "drawn last of the reachable ones";
+    EXPECT_EQ(clicks[0] + clicks[4], 0);
+}
+
+TEST_F(FocusTest, AControlThatIsNotFocusableIsPassedOver) {
+    middle->focusable = false;
+    Key(FocusMove::Next);
+    Key(FocusMove::Right);
+    EXPECT_EQ(events->Focused(), right);
+}
+
 // ---- buttons and the raycast ----
 
 TEST_F(UiTest, ButtonClicksOnReleaseOnlyWhenPressedAndReleasedOverIt) {
@@ -256,6 +344,20 @@ protected:
     RectTransform* handle = nullptr;
     std::vector<float> changes;
 };
+
+TEST_F(SliderTest, LeftAndRightMoveTheFocusedSliderAWholeStep) {
+    scene.input.focusMove = FocusMove::Next; // the first key only shows the focus
+    Frame();
+    ASSERT_EQ(events->Focused(), slider);
+    slider->SetValue(3);
+    changes.clear();
+    for (const FocusMove move : {FocusMove::Right, FocusMove::Right, FocusMove::Right, FocusMove::Left}) {
+        scene.input.focusMove = move;
+        Frame();
+    }
+    EXPECT_EQ(changes, (std::vector<float>{4, 5, 4})) << "no change past the end";
+    EXPECT_EQ(events->Focused(), slider) << "the step moved the value, not the focus";
+}
 
 TEST_F(SliderTest, DraggingAlongTheTrackSetsTheValueFromThePointer) {
     struct Case {

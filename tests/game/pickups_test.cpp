@@ -253,6 +253,7 @@ TEST_P(PickupsStompTest, PaysScoreAndCoinsAndGivesASmallBounce) {
     EXPECT_FLOAT_EQ(hero->Body().Velocity().y, 0.7f * kJumpForce);
     const std::set<std::string> stompClips{ClipNumber(9), ClipNumber(10), ClipNumber(11)};
     EXPECT_TRUE(stompClips.contains(LastClip())) << LastClip();
+    EXPECT_GT(scene.rumble.milliseconds, 0) << "a pad rumbles";
 
     auto& body = *enemy.gameObject().GetComponent<engine::Rigidbody2D>();
     EXPECT_EQ(body.GravityScale(), 2);
@@ -264,6 +265,13 @@ INSTANTIATE_TEST_SUITE_P(Contacts, PickupsStompTest,
                                            StompCase{"FallingWithCoins", -5, 7, 12},
                                            StompCase{"FullPurse", -5, kMaxCount - 2, kMaxCount}),
                          kCaseName);
+
+TEST_F(PickupsTest, WithTheSoundOffAStompRumblesNoPad) {
+    AudioManager::Instance()->AudioIsOpen = 0;
+    Enemy& enemy = SpawnEnemy(EnemyType::RedLadybug);
+    TouchEnemy(enemy, -5, [&] { return !Touchable(enemy); });
+    EXPECT_EQ(scene.rumble.milliseconds, 0);
+}
 
 TEST_F(PickupsTest, StompBounceIsWeakerThanAPlatformBounce) {
     Touch(OnTile(), -5, [&] { return hero->Body().Velocity().y > 0; });

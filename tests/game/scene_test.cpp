@@ -300,8 +300,10 @@ TEST_F(GameSceneTest, WindowsThatOpenOverOthersDrawAboveThem) {
                  {scene::kDevoloperInterfaceName, scene::kTipsWindowName}};
     for (const auto& p : pairs)
         EXPECT_LT(indexOf(p.below), indexOf(p.above)) << p.above << " over " << p.below;
-    EXPECT_EQ(canvas.Child(canvas.ChildCount() - 1)->Name(), scene::kTipsWindowName)
-        << "the toast tops everything";
+    EXPECT_EQ(canvas.Child(canvas.ChildCount() - 2)->Name(), scene::kTipsWindowName)
+        << "the toast tops every window";
+    EXPECT_EQ(canvas.Child(canvas.ChildCount() - 1)->Name(), "FocusRing")
+        << "only the focus ring lies above it";
 }
 
 TEST_F(GameSceneTest, TheStartButtonStartsARunWhoseHudShowsWhenTheClosingHasPlayed) {

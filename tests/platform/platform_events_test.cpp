@@ -171,3 +171,60 @@ TEST(SdlPlatformHeadless, DefaultsToTheReferenceScreen) {
 }
 
 } // namespace
+
+TEST_F(PlatformEventsTest, MenuKeysMoveTheFocusOrPressAndShiftTabGoesBack) {
+    SDL_Event backTab = Key(SDL_KEYDOWN, SDLK_TAB);
+    backTab.key.keysym.mod = KMOD_LSHIFT;
+    const struct {
+        const char* name;
+        SDL_Event key;
+        engine::FocusMove move;
+        bool submit;
+    } cases[] = {
+        {"tab", Key(SDL_KEYDOWN, SDLK_TAB), engine::FocusMove::Next, false},
+        {"shift tab", backTab, engine::FocusMove::Previous, false},
+        {"up held", Key(SDL_KEYDOWN, SDLK_UP, true), engine::FocusMove::Up, false},
+        {"left", Key(SDL_KEYDOWN, SDLK_LEFT), engine::FocusMove::Left, false},
+        {"enter", Key(SDL_KEYDOWN, SDLK_RETURN), engine::FocusMove::None, true},
+        {"space", Key(SDL_KEYDOWN, SDLK_SPACE), engine::FocusMove::None, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InputState s = Frame({c.key});
+        EXPECT_EQ(s.focusMove, c.move);
+        EXPECT_EQ(s.submitPressed, c.submit);
+    }
+}
+
+// SDL's virtual pad is plugged in, pressed and pulled out: its events come through SDL's own queue and game
+// controller mapping, the path of a real pad.
+TEST_F(PlatformEventsTest, APadIsOpenedAsItArrivesAndItsPullingOutPausesTheRun) {
+    auto pump = [this] {
+        input.BeginFrame();
+        platform.PumpEvents(input);
+        InputState state;
+        input.Fill(state);
+        return state;
+    };
+    platform.Gamepads().SetVirtualButton(engine::PadButton::A, true);
+    platform.Gamepads().SetVirtualStick(1);
+    InputState s = pump();
+    EXPECT_TRUE(s.submitPressed);
+    EXPECT_NEAR(s.padSteer, 1, 1e-3f);
+    platform.Gamepads().SetVirtualButton(engine::PadButton::A, false);
+    platform.Gamepads().SetVirtualButton(engine::PadButton::Right, true);
+    s = pump();
+    EXPECT_FALSE(s.submitPressed);
+    EXPECT_TRUE(s.rightKey);
+    EXPECT_EQ(s.focusMove, engine::FocusMove::Right);
+
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i)) removed.cdevice.which = SDL_JoystickGetDeviceInstanceID(i);
+    }
+    s = Frame({removed});
+    EXPECT_TRUE(s.focusLost);
+    EXPECT_FALSE(s.rightKey);
+    EXPECT_EQ(s.padSteer, 0);
+}

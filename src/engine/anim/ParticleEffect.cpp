@@ -2,7 +2,9 @@
 
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,9 +83,12 @@ void ParticleEffect::Spawn(int count) {
 }
 
 void ParticleEffect::Draw(const WorldView& view) const {
+    // With reduced motion a burst stays small, near where it began.
+    constexpr float kReducedSize = 0.5f;
+    const float sizeFactor = scene().Tweens().reduceMotion ? kReducedSize : 1;
     for (const Particle& p : particles_) {
         const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
-        const float size = Lerp(startSize, endSize, t);
+        const float size = Lerp(startSize, endSize, t) * sizeFactor;
         const Color colour = Lerp(startColor, endColor, t);
         if (size <= 0 || colour.a <= 0) continue;
         const PixelRect dst = view.ToPixels(p.position, {size, size});

@@ -1,8 +1,15 @@
 #include "engine/input/InputCollector.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+namespace {
+
+// A stick at rest reads a little off centre; below this it steers nothing.
+constexpr float kStickDeadZone = 0.2f;
+
+} // namespace
 
 void InputCollector::Held::Press() {
     if (down) return;
@@ -43,6 +50,12 @@ void InputCollector::BeginFrame() {
     primary_.BeginFrame();
     left_.BeginFrame();
     right_.BeginFrame();
+    for (Pad& pad : pads_) {
+        pad.left.BeginFrame();
+        pad.right.BeginFrame();
+    }
+    focusMove_ = FocusMove::None;
+    pause_ = false;
     typedText_.clear();
     backspaces_ = 0;
     escape_ = false;
@@ -140,6 +153,74 @@ void InputCollector::LoseFocus() {
     focusLost_ = true;
 }
 
+void InputCollector::MoveFocus(FocusMove move) {
+    focusMove_ = move;
+}
+
+InputCollector::Pad& InputCollector::PadOf(int id) {
+    const auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
+    if (it != pads_.end()) return *it;
+    Pad& added = pads_.emplace_back();
+    added.id = id;
+    return added;
+}
+
+void InputCollector::PadButtonDown(int pad, PadButton button) {
+    Pad& p = PadOf(pad);
+    switch (button) {
+    case PadButton::A:
+        submit_ = true;
+        break;
+    case PadButton::B:
+        escape_ = true;
+        break;
+    case PadButton::Start:
+        pause_ = true;
+        break;
+    case PadButton::Up:
+        focusMove_ = FocusMove::Up;
+        break;
+    case PadButton::Down:
+        focusMove_ = FocusMove::Down;
+        break;
+    case PadButton::Left:
+        focusMove_ = FocusMove::Left;
+        p.left.Press();
+        break;
+    case PadButton::Right:
+        focusMove_ = FocusMove::Right;
+        p.right.Press();
+        break;
+    }
+}
+
+void InputCollector::PadButtonUp(int pad, PadButton button) {
+    Pad& p = PadOf(pad);
+    if (button == PadButton::Left) p.left.Release();
+    if (button == PadButton::Right) p.right.Release();
+}
+
+void InputCollector::PadStick(int pad, float x) {
+    PadOf(pad).stick = std::isnan(x) ? 0 : std::clamp(x, -1.0f, 1.0f);
+}
+
+void InputCollector::RemovePad(int pad) {
+    const auto gone = std::remove_if(pads_.begin(), pads_.end(), [pad](const Pad& p) { return p.id == pad; });
+    if (gone == pads_.end()) return;
+    pads_.erase(gone, pads_.end());
+    focusLost_ = true;
+}
+
+// Every pad steers; two pushed the same way steer no faster than one.
+float InputCollector::PadSteer() const {
+    float steer = 0;
+    for (const Pad& pad : pads_) {
+        const float off = std::abs(pad.stick) - kStickDeadZone;
+        if (off > 0) steer += std::copysign(off / (1 - kStickDeadZone), pad.stick);
+    }
+    return std::clamp(steer, -1.0f, 1.0f);
+}
+
 void InputCollector::Fill(InputState& state) const {
     state.touches.clear();
     for (const Finger& f : fingers_)
@@ -148,8 +229,11 @@ void InputCollector::Fill(InputState& state) const {
     state.pointerPressed = primary_.pressedThisFrame;
     state.pointerReleased = primary_.releasedThisFrame;
     state.pointerPosition = FlipY(primaryPoint_);
-    state.leftKey = left_.Reported();
-    state.rightKey = right_.Reported();
+    const auto heldOnAPad = [this](Held Pad::*side) {
+        return std::any_of(pads_.begin(), pads_.end(), [side](const Pad& p) { return (p.*side).Reported(); });
+    };
+    state.leftKey = left_.Reported() || heldOnAPad(&Pad::left);
+    state.rightKey = right_.Reported() || heldOnAPad(&Pad::right);
     state.accelerationX = accelerationX_;
     state.screenSize = screenSize_;
     state.typedText = typedText_;
@@ -158,6 +242,9 @@ void InputCollector::Fill(InputState& state) const {
     state.submitPressed = submit_;
     state.focusLost = focusLost_;
     state.touchScreen = touchScreen_;
+    state.padSteer = PadSteer();
+    state.focusMove = focusMove_;
+    state.pausePressed = pause_;
 }
 
 InputCollector::Finger* InputCollector::LiveFinger(int id) {

@@ -11,6 +11,7 @@
 namespace engine {
 
 enum class ArrowKey { Left, Right };
+enum class PadButton { A, B, Start, Up, Down, Left, Right };
 
 // Gathers one frame's raw input events and turns them into that frame's InputState. The platform layer and
 // the script runner feed the same calls. Points are screen pixels with the origin at the top left (as windows
@@ -47,10 +48,22 @@ public:
     void SetTouchScreen(bool present);
     // Escape on a desktop or the back key on a phone; a press with no release, shown in this frame's Fill.
     void Escape();
-    // Enter, or the on-screen keyboard's Done; a press shown in this frame's Fill.
+    // Enter, Space (outside a text field) or the on-screen keyboard's Done: presses the focused control or
+    // confirms the text field; a press shown in this frame's Fill.
     void Submit();
     // The window lost the focus or the app went to the background; shown in this frame's Fill.
     void LoseFocus();
+    // Tab, Shift+Tab or an arrow key, for the menu focus.
+    void MoveFocus(FocusMove move);
+
+    // Gamepads, told apart by an id of the platform's. The d-pad moves the menu focus and steers as the arrow
+    // keys do; A presses the focused control, B is Escape, Start pauses.
+    void PadButtonDown(int pad, PadButton button);
+    void PadButtonUp(int pad, PadButton button);
+    // The left stick's x, -1 to 1; anything out of range is clamped and a reading that is not a number is 0.
+    void PadStick(int pad, float x);
+    // Unplugged: what it held is let go, and the run pauses as on a focus loss.
+    void RemovePad(int pad);
 
     // Writes everything but textInputActive, which belongs to the focused text field.
     void Fill(InputState& state) const;
@@ -80,6 +93,15 @@ private:
         bool Reported() const { return down || releaseDeferred; }
     };
 
+    struct Pad {
+        int id = 0;
+        Held left;
+        Held right;
+        float stick = 0;
+    };
+
+    Pad& PadOf(int id);
+    float PadSteer() const;
     Finger* LiveFinger(int id);
     const Finger* EarliestLiveFinger() const;
     void EndFinger(int id, TouchPhase phase);
@@ -102,6 +124,9 @@ private:
     bool escape_ = false;
     bool submit_ = false;
     bool focusLost_ = false;
+    FocusMove focusMove_ = FocusMove::None;
+    bool pause_ = false;
+    std::vector<Pad> pads_; // in the order they were first seen
     Vec2 screenSize_{1080, 1920};
     bool touchScreen_ = false;
 };

@@ -84,7 +84,12 @@ public:
     InputState input;
     Random random;
     bool screenNeverSleeps = false; // the platform keeps the screen on while this is set
-    LocalClock clock;               // started and fed by the app
+    // A rumble of the gamepads the game asked for in this frame; the app hands it on and clears it.
+    struct Rumble {
+        float strength = 0; // 0 to 1
+        int milliseconds = 0;
+    } rumble;
+    LocalClock clock; // started and fed by the app
 
     // The local date and time now, to the whole second.
     LocalDateTime LocalNow() const { return clock.Now(); }

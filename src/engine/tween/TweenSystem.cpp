@@ -70,6 +70,7 @@ struct TweenSystem::Tween {
     float elapsed = 0;
     Ease ease = kDefaultEase;
     bool unscaled = false;
+    bool decorative = false;
     bool running = true;
     std::function<void()> onComplete;
 
@@ -222,6 +223,7 @@ TweenHandle TweenSystem::StartShake(ObjectHandle owner, Vec3 origin, Writer writ
     Tween& tween = Start(owner, origin, origin, duration, std::move(write));
     tween.shakePath = ShakePath(duration, strength, vibrato, randomnessDegrees, fadeOut, random);
     tween.ease = Ease::Linear;
+    tween.decorative = true;
     return HandleOf(tween);
 }
 
@@ -265,7 +267,8 @@ void TweenSystem::Advance(Tween& tween, float scaledDelta, float unscaledDelta) 
     tween.elapsed += delta;
     if (tween.elapsed < tween.duration) {
         // A paused tween leaves its target alone.
-        if (delta > 0) tween.write(tween.ValueAt(tween.elapsed / tween.duration));
+        const bool still = reduceMotion && tween.decorative;
+        if (delta > 0) tween.write(tween.ValueAt(still ? 1 : tween.elapsed / tween.duration));
         return;
     }
     tween.running = false;
@@ -318,6 +321,14 @@ TweenHandle TweenHandle::OnComplete(std::function<void()> callback) {
 
 TweenHandle TweenHandle::SetUnscaled(bool unscaled) {
     if (TweenSystem::Tween* tween = Live()) tween->unscaled = unscaled;
+    return *this;
+}
+
+TweenHandle TweenHandle::Decorative() {
+    TweenSystem::Tween* tween = Live();
+    if (tween == nullptr) return *this;
+    tween->decorative = true;
+    if (system_->reduceMotion) tween->write(tween->ValueAt(1));
     return *this;
 }
 

@@ -58,6 +58,10 @@ public:
     TweenHandle ShakeAnchorPos(RectTransform& rect, float duration, float strength, int vibrato,
                                float randomnessDegrees, bool fadeOut, Random& random);
 
+    // The player's reduced-motion setting: decorative tweens (shakes, pop-ups, slides) then stand at their
+    // end at once and still take their time, so everything that waits on them keeps its timing.
+    bool reduceMotion = false;
+
     // Advances every tween by its delta; tweens started from a callback during this call begin next time.
     void Update(float scaledDelta, float unscaledDelta);
     // Drops every tween without completing it.
@@ -104,6 +108,8 @@ public:
     TweenHandle OnComplete(std::function<void()> callback);
     // Advances with real time instead of game time, so it runs while the game is paused.
     TweenHandle SetUnscaled(bool unscaled = true);
+    // Motion only for show: with reduced motion it stands at its end value at once. Shakes are decorative.
+    TweenHandle Decorative();
     // Stops where it is: the target keeps its current value and the completion callback never runs.
     void Stop();
     bool IsActive() const;

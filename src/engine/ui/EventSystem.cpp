@@ -2,12 +2,14 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -57,6 +59,47 @@ PointerHandler* PressHandlerOf(const Graphic* hit) {
 
 PointerHandler* DragHandlerOf(const Graphic* hit) {
     return NearestHandler(hit, [](const PointerHandler& h) { return h.HandlesDrag(); });
+}
+
+void CollectFocusables(const GameObject& object, std::vector<PointerHandler*>& out) {
+    if (!object.ActiveSelf()) return;
+    for (PointerHandler* handler : object.Components<PointerHandler>()) {
+        if (handler->IsActiveAndEnabled() && handler->Focusable()) out.push_back(handler);
+    }
+    for (const GameObject* child : object.Children())
+        CollectFocusables(*child, out);
+}
+
+std::optional<Vec2> CentreOf(const PointerHandler& handler) {
+    const RectTransform* rect = handler.gameObject().GetComponent<RectTransform>();
+    return rect != nullptr ? EventSystem::ScreenCentreOf(*rect) : std::nullopt;
+}
+
+// How far a control lies in the direction of a step from a point, sideways drift counting double; none
+// when it does not lie that way.
+std::optional<float> DistanceAlong(FocusMove move, Vec2 from, Vec2 to) {
+    constexpr float kSidewaysWeight = 2;
+    const Vec2 d = to - from;
+    float ahead = 0;
+    float aside = 0;
+    switch (move) {
+    case FocusMove::Up:
+        ahead = d.y, aside = d.x;
+        break;
+    case FocusMove::Down:
+        ahead = -d.y, aside = d.x;
+        break;
+    case FocusMove::Right:
+        ahead = d.x, aside = d.y;
+        break;
+    case FocusMove::Left:
+        ahead = -d.x, aside = d.y;
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (ahead <= 0) return std::nullopt;
+    return ahead + kSidewaysWeight * std::abs(aside);
 }
 
 PointerHandler* Live(const Ref<PointerHandler>& handler) {
@@ -120,6 +163,7 @@ void EventSystem::Update() {
         return;
     }
     const InputState& in = input();
+    FollowKeysAndPads(in);
     const Vec2 point = canvases.front()->ScreenToCanvas(in.pointerPosition);
     if (in.pointerPressed) BeginPress(point);
     if (!press_.active) return;
@@ -175,6 +219,88 @@ void EventSystem::EndPress(Vec2 canvasPoint, bool allowClick) {
     target->OnPointerUp(canvasPoint);
     if (allowClick && !press.dragging && PressHandlerOf(RaycastAt(input().pointerPosition)) == target)
         target->OnPointerClick();
+}
+
+bool EventSystem::IsReachable(const PointerHandler& handler) const {
+    if (!handler.IsActiveAndEnabled() || !handler.Focusable()) return false;
+    const std::optional<Vec2> centre = CentreOf(handler);
+    return centre && PressHandlerOf(RaycastAt(*centre)) == &handler;
+}
+
+const std::vector<PointerHandler*>& EventSystem::Focusables() const {
+    focusables_.clear();
+    Canvas::InDrawOrder(scene(), raycastCanvases_);
+    for (const Canvas* canvas : raycastCanvases_)
+        CollectFocusables(canvas->gameObject(), focusables_);
+    std::erase_if(focusables_, [this](const PointerHandler* h) { return !IsReachable(*h); });
+    return focusables_;
+}
+
+void EventSystem::FollowKeysAndPads(const InputState& in) {
+    if (in.pointerPressed || !in.touches.empty()) showFocus_ = false;
+    // A text field being typed in keeps its keys: Enter is its own.
+    if (Selected() != nullptr) return;
+    if (in.escapePressed) {
+        const std::vector<PointerHandler*>& reachable = Focusables();
+        const auto close = std::find_if(reachable.rbegin(), reachable.rend(), [](PointerHandler* h) {
+            const auto* button = dynamic_cast<Button*>(h);
+            return button != nullptr && button->cancels;
+        });
+        if (close != reachable.rend()) PressFocused(**close);
+        return;
+    }
+    if (in.focusMove == FocusMove::None && !in.submitPressed) return;
+    const bool wasShown = ShowsFocus();
+    showFocus_ = true;
+    PointerHandler* focused = wasShown ? Focused() : nullptr;
+    if (focused == nullptr) {
+        // The first key only shows where the focus is.
+        const PointerHandler* kept = Focused();
+        if (kept == nullptr || !IsReachable(*kept)) {
+            const std::vector<PointerHandler*>& reachable = Focusables();
+            focused_ = RefOf(reachable.empty() ? nullptr : reachable.front());
+        }
+        return;
+    }
+    if (in.submitPressed) {
+        PressFocused(*focused);
+        return;
+    }
+    if (focused->OnFocusStep(in.focusMove)) return;
+    MoveFocus(in.focusMove);
+}
+
+void EventSystem::MoveFocus(FocusMove move) {
+    const std::vector<PointerHandler*>& reachable = Focusables();
+    PointerHandler* focused = Focused();
+    const auto at = std::find(reachable.begin(), reachable.end(), focused);
+    if (at == reachable.end()) return;
+    if (move == FocusMove::Next || move == FocusMove::Previous) {
+        const auto count = static_cast<std::ptrdiff_t>(reachable.size());
+        const std::ptrdiff_t step = move == FocusMove::Next ? 1 : count - 1;
+        focused_ = RefOf(reachable[static_cast<std::size_t>((at - reachable.begin() + step) % count)]);
+        return;
+    }
+    const Vec2 from = *CentreOf(*focused);
+    PointerHandler* best = nullptr;
+    float bestDistance = 0;
+    for (PointerHandler* candidate : reachable) {
+        const std::optional<float> distance = DistanceAlong(move, from, *CentreOf(*candidate));
+        if (candidate != focused && distance && (best == nullptr || *distance < bestDistance)) {
+            best = candidate;
+            bestDistance = *distance;
+        }
+    }
+    if (best != nullptr) focused_ = RefOf(best);
+}
+
+// As a tap on its centre would: down, up and click.
+void EventSystem::PressFocused(PointerHandler& handler) {
+    const RectTransform* rect = handler.gameObject().GetComponent<RectTransform>();
+    const Vec2 centre = rect->LocalToCanvas(rect->LocalRect().Center());
+    handler.OnPointerDown(centre);
+    handler.OnPointerUp(centre);
+    handler.OnPointerClick();
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -41,6 +42,14 @@ public:
     // Where a tap on the element's centre lands, in screen pixels; none when it is not on an active canvas.
     static std::optional<Vec2> ScreenCentreOf(const RectTransform& rect);
 
+    // The control the keys and pads reach: Tab, the arrows and the d-pad move it, Enter or A presses it,
+    // Escape or B presses the topmost close button. Its ring shows once a key or pad moved it, until the
+    // next press of a pointer or finger.
+    PointerHandler* Focused() const { return focused_.Get(); }
+    bool ShowsFocus() const { return showFocus_ && Focused() != nullptr && IsReachable(*Focused()); }
+    // Active, focusable, and what a tap on its centre would press (no window covers it).
+    bool IsReachable(const PointerHandler& handler) const;
+
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -62,9 +71,17 @@ private:
     void TrackDrag(Vec2 canvasPoint);
     void StartDrag(PointerHandler& dragTarget, Vec2 canvasPoint);
     void EndPress(Vec2 canvasPoint, bool allowClick);
+    void FollowKeysAndPads(const InputState& in);
+    void MoveFocus(FocusMove move);
+    // The reachable focusable controls in drawing order.
+    const std::vector<PointerHandler*>& Focusables() const;
+    void PressFocused(PointerHandler& handler);
 
     Press press_;
     Ref<PointerHandler> selected_;
+    Ref<PointerHandler> focused_;
+    bool showFocus_ = false;
+    mutable std::vector<PointerHandler*> focusables_;
 };
 
 } // namespace engine

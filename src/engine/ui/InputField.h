@@ -40,6 +40,7 @@ public:
     void OnDisable() override;
     void OnPointerClick() override;
     void OnDeselect() override;
+    bool Focusable() const override { return interactable; }
 
 private:
     void DropFocus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/scene/Component.h"
 
@@ -24,6 +25,11 @@ public:
 
     // The EventSystem took the focus away (a press began elsewhere).
     virtual void OnDeselect() {}
+
+    // Whether the keys and pads may move the menu focus to it; Enter or a pad's A then presses it.
+    virtual bool Focusable() const { return false; }
+    // A step left or right while it has the menu focus; true when it used the step (a slider moves).
+    virtual bool OnFocusStep(FocusMove /*move*/) { return false; }
 
 protected:
     PointerHandler() = default;

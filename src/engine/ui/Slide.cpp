@@ -40,7 +40,8 @@ TweenHandle SlideBetween(RectTransform& rect, Vec2 from, Vec2 to, float duration
         .To(
             rect.gameObject().Handle(), [target] { return target->anchoredPosition; },
             [target](Vec2 position) { target->anchoredPosition = position; }, to, duration)
-        .From(from);
+        .From(from)
+        .Decorative();
 }
 
 } // namespace

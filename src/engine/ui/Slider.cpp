@@ -51,6 +51,14 @@ void Slider::OnDrag(Vec2 canvasPoint) {
     SetValueFromPointer(canvasPoint);
 }
 
+bool Slider::OnFocusStep(FocusMove move) {
+    constexpr float kStepsInRange = 10;
+    if (!interactable || (move != FocusMove::Left && move != FocusMove::Right)) return false;
+    const float step = wholeNumbers ? 1 : (maxValue - minValue) / kStepsInRange;
+    SetValue(value_ + (move == FocusMove::Right ? step : -step));
+    return true;
+}
+
 void Slider::SetValueFromPointer(Vec2 canvasPoint) {
     const RectTransform* rect = GetComponent<RectTransform>();
     if (!interactable || rect == nullptr || rect->Size().x <= 0) return;

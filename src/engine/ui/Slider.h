@@ -32,6 +32,9 @@ public:
     bool HandlesDrag() const override { return true; }
     bool UsesDragThreshold() const override { return false; }
     void OnDrag(Vec2 canvasPoint) override;
+    bool Focusable() const override { return interactable; }
+    // Left and right move the value a step: 1 for whole numbers, else a tenth of the range.
+    bool OnFocusStep(FocusMove move) override;
 
 private:
     // False (and the value kept) when value is not a number.

@@ -1,0 +1,155 @@
+#include "platform/SdlGamepads.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace platform {
+namespace {
+
+constexpr float kAxisRange = 32767.0f;
+
+std::optional<engine::PadButton> ButtonOf(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return engine::PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return engine::PadButton::B;
+    case SDL_CONTROLLER_BUTTON_START:
+        return engine::PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return engine::PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return engine::PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return engine::PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return engine::PadButton::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
+SDL_GameControllerButton SdlButtonOf(engine::PadButton button) {
+    switch (button) {
+    case engine::PadButton::A:
+        return SDL_CONTROLLER_BUTTON_A;
+    case engine::PadButton::B:
+        return SDL_CONTROLLER_BUTTON_B;
+    case engine::PadButton::Start:
+        return SDL_CONTROLLER_BUTTON_START;
+    case engine::PadButton::Up:
+        return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case engine::PadButton::Down:
+        return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    case engine::PadButton::Left:
+        return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case engine::PadButton::Right:
+        return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    }
+    return SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+} // namespace
+
+void SdlGamepads::CloseController::operator()(_SDL_GameController* controller) const {
+    SDL_GameControllerClose(controller);
+}
+
+void SdlGamepads::CloseJoystick::operator()(_SDL_Joystick* joystick) const {
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+    SDL_JoystickClose(joystick);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    }
+}
+
+SdlGamepads::SdlGamepads() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine::Log(std::string("gamepads: not available: ") + SDL_GetError());
+}
+
+SdlGamepads::~SdlGamepads() {
+    open_.clear();
+    virtual_.reset();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool SdlGamepads::Handle(const SDL_Event& event, engine::InputCollector& input) {
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        Open(event.cdevice.which);
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (open_.erase(event.cdevice.which) > 0) input.RemovePad(event.cdevice.which);
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (const auto button = ButtonOf(event.cbutton.button)) {
+            if (event.type == SDL_CONTROLLERBUTTONDOWN)
+                input.PadButtonDown(event.cbutton.which, *button);
+            else
+                input.PadButtonUp(event.cbutton.which, *button);
+        }
+        return true;
+    case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            input.PadStick(event.caxis.which, static_cast<float>(event.caxis.value) / kAxisRange);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SdlGamepads::Open(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) {
+        engine::Log(std::string("gamepads: cannot open a pad: ") + SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    open_[id].reset(controller);
+}
+
+void SdlGamepads::Rumble(float strength, int milliseconds) {
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+    for (const auto& [id, controller] : open_)
+        SDL_GameControllerRumble(controller.get(), level, level, static_cast<Uint32>(milliseconds));
+}
+
+_SDL_Joystick* SdlGamepads::VirtualPad() {
+    if (virtual_) return virtual_.get();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "SkyHop script pad";
+    const int deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
+    if (deviceIndex < 0) {
+        engine::Log(std::string("gamepads: cannot plug in the script's pad: ") + SDL_GetError());
+        return nullptr;
+    }
+    virtual_.reset(SDL_JoystickOpen(deviceIndex));
+    // Open now, not when its arrival is read: the changes made before that would be lost.
+    Open(deviceIndex);
+    return virtual_.get();
+}
+
+void SdlGamepads::SetVirtualButton(engine::PadButton button, bool down) {
+    if (_SDL_Joystick* pad = VirtualPad())
+        SDL_JoystickSetVirtualButton(pad, SdlButtonOf(button), down ? SDL_PRESSED : SDL_RELEASED);
+}
+
+void SdlGamepads::SetVirtualStick(float x) {
+    if (_SDL_Joystick* pad = VirtualPad()) {
+        const float clamped = std::isnan(x) ? 0 : std::clamp(x, -1.0f, 1.0f);
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(clamped * kAxisRange));
+    }
+}
+
+} // namespace platform
