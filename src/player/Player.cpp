@@ -247,7 +247,7 @@ void Player::MoveKeys() {
 void Player::MovePad() {
     const float steer = input().padSteer;
     if (steer == 0) return;
-    const float speed = GameManager::Required(*this).DataManger->playerMoveSpeed;
+    const float speed = DataManger::Required(*this).playerMoveSpeed;
     MoveSideways(steer < 0 ? kFacingLeft : kFacingRight, speed * std::abs(steer));
 }
 
