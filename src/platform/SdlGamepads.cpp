@@ -13,43 +13,31 @@ namespace {
 
 constexpr float kAxisRange = 32767.0f;
 
+// The pad buttons the game reads, by SDL's names for them.
+struct Button {
+    SDL_GameControllerButton sdl;
+    engine::PadButton pad;
+};
+constexpr Button kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, engine::PadButton::A},
+    {SDL_CONTROLLER_BUTTON_B, engine::PadButton::B},
+    {SDL_CONTROLLER_BUTTON_START, engine::PadButton::Start},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, engine::PadButton::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, engine::PadButton::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, engine::PadButton::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, engine::PadButton::Right},
+};
+
 std::optional<engine::PadButton> ButtonOf(Uint8 button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-        return engine::PadButton::A;
-    case SDL_CONTROLLER_BUTTON_B:
-        return engine::PadButton::B;
-    case SDL_CONTROLLER_BUTTON_START:
-        return engine::PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return engine::PadButton::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return engine::PadButton::Down;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return engine::PadButton::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return engine::PadButton::Right;
-    default:
-        return std::nullopt;
+    for (const Button& b : kButtons) {
+        if (b.sdl == button) return b.pad;
     }
+    return std::nullopt;
 }
 
 SDL_GameControllerButton SdlButtonOf(engine::PadButton button) {
-    switch (button) {
-    case engine::PadButton::A:
-        return SDL_CONTROLLER_BUTTON_A;
-    case engine::PadButton::B:
-        return SDL_CONTROLLER_BUTTON_B;
-    case engine::PadButton::Start:
-        return SDL_CONTROLLER_BUTTON_START;
-    case engine::PadButton::Up:
-        return SDL_CONTROLLER_BUTTON_DPAD_UP;
-    case engine::PadButton::Down:
-        return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-    case engine::PadButton::Left:
-        return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-    case engine::PadButton::Right:
-        return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    for (const Button& b : kButtons) {
+        if (b.pad == button) return b.sdl;
     }
     return SDL_CONTROLLER_BUTTON_INVALID;
 }
