@@ -117,7 +117,7 @@ bool AutoPlayer::RunShown() {
     const skyhop::GameManager* game = skyhop::GameManager::Instance();
     if (game == nullptr || game->GameState != skyhop::GameState::Game || game->RunsStarted() == 0)
         return false;
-    const skyhop::GUIManager* ui = game->UIManager.Get();
+    const skyhop::GUIManager* ui = skyhop::GUIManager::Instance();
     return ui != nullptr && ui->GameWindow != nullptr && ui->GameWindow->gameObject().ActiveInHierarchy();
 }
 

@@ -124,7 +124,7 @@ void ReportGame(const engine::Scene& scene, Report& report) {
     const skyhop::GameManager* game = skyhop::GameManager::Instance();
     if (game == nullptr) return;
     report.state = StateName(game->GameState);
-    if (const skyhop::GUIManager* ui = game->UIManager.Get()) {
+    if (const skyhop::GUIManager* ui = skyhop::GUIManager::Instance()) {
         report.score = ui->thisScore;
         report.best = ui->bestScore;
         report.runCoins = ui->thisTimeCoinNumber;

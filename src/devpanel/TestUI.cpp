@@ -13,8 +13,6 @@
 namespace skyhop {
 namespace {
 
-constexpr int kFirstMark = 4;
-constexpr int kSecondMark = 5;
 constexpr const char* kGiftTips = "Congratulations, got 500 gold rewards!";
 constexpr const char* kGiftLog = "获得了测试界面的 500 金币奖励";
 constexpr const char* kDeletedTips = "All data deleted";
@@ -85,8 +83,8 @@ void TestUI::SwitchUI() {
 }
 
 void TestUI::SwitchControlModeImage(int /*index*/) {
-    engine::GameObject& first = *ClickMode->Child(kFirstMark);
-    engine::GameObject& second = *ClickMode->Child(kSecondMark);
+    engine::GameObject& first = engine::ChildAt(*ClickMode, SettingWindow::kModeRing);
+    engine::GameObject& second = engine::ChildAt(*ClickMode, SettingWindow::kModeTick);
     if (GUIManager::Required(*this).OperationMode != SettingWindow::kClickMode) {
         first.SetActive(false);
         second.SetActive(false);

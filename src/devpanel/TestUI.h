@@ -23,7 +23,7 @@ public:
     engine::InputField* pass = nullptr; // where the code is typed; it shows dots only
     engine::GameObject* rewardBtn = nullptr;
     engine::GameObject* txtReward = nullptr;
-    engine::GameObject* ClickMode = nullptr; // children 4 and 5 mark the click-and-keys mode as current
+    engine::GameObject* ClickMode = nullptr; // its ring and tick mark the click-and-keys mode as current
     std::string accessCode;                  // from the set-up data; empty never unlocks
 
     // Each showing starts locked, with nothing typed.

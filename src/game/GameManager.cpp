@@ -34,15 +34,14 @@ constexpr int kGameOverRumbleTime = 400; // milliseconds
 
 void GameManager::Awake() {
     Singleton::Awake();
-    engine::Camera& camera = engine::Wired(engine::Camera::Main(), gameObject());
-    _camera = engine::RefOf(camera);
+    engine::Camera& camera = Wired(_camera);
     leftEdge = camera.ViewportToWorldPoint({0, 0, 0}).x;
     rightEdge = camera.ViewportToWorldPoint({1, 0, 0}).x;
     RecycleSize = camera.ViewportToWorldPoint({0, 0, 0}).y * kRecycleFactor;
-    Wired(MusicManager).MusicIsOpen = stored::MusicIsOpen(scene().Store());
-    Wired(AudioManager).AudioIsOpen = stored::AudioIsOpen(scene().Store());
+    MusicManager::Required(*this).MusicIsOpen = stored::MusicIsOpen(scene().Store());
+    AudioManager::Required(*this).AudioIsOpen = stored::AudioIsOpen(scene().Store());
     scene().Tweens().reduceMotion = stored::ReduceMotion(scene().Store()) != 0;
-    Wired(DataManger).GetPlayerIndex();
+    DataManger::Required(*this).GetPlayerIndex();
     if (playerAniScript) playerAniScript->SwitchPlayerAni();
     cameraInitPos = camera.transform().Position();
 }
@@ -50,10 +49,11 @@ void GameManager::Awake() {
 void GameManager::Start() {
     scene().screenNeverSleeps = true;
     Wired(RecycleObj).SetActive(false);
-    skyhop::MusicManager::Required(*this).Init();
-    skyhop::AudioManager::Required(*this).Init();
-    Wired(UIManager).ThisTimeDataClear();
-    Wired(UIManager).UIStartInit();
+    MusicManager::Required(*this).Init();
+    AudioManager::Required(*this).Init();
+    GUIManager& ui = GUIManager::Required(*this);
+    ui.ThisTimeDataClear();
+    ui.UIStartInit();
     scene().time.timeScale = 1;
     GameState = skyhop::GameState::Game;
 }
@@ -79,24 +79,22 @@ void GameManager::RestartGame(float time) {
 }
 
 void GameManager::GameInit() {
-    Wired(UIManager).ThisTimeDataClear();
+    GUIManager::Required(*this).ThisTimeDataClear();
     RandomBG::Required(*this).Init();
     Wired(_camera).transform().SetPosition(cameraInitPos);
     PoolManager::Required(*this).Init();
-    Wired(DataManger).RefreshPlayerData();
+    DataManger::Required(*this).RefreshPlayerData();
     Wired(objectManager).Init();
-    if (!player)
-        player =
-            engine::RefOf(engine::Wired(scene().FindObjectOfType<Player>(true), gameObject()).gameObject());
     Player& hero = engine::WiredComponent<Player>(Wired(player));
     hero.Init();
 }
 
 void GameManager::InvokeUIInit() {
     hudPending_ = false;
-    Wired(UIManager).ToGameWindowInitUI();
+    GUIManager& ui = GUIManager::Required(*this);
+    ui.ToGameWindowInitUI();
     // The first run's prompt has paused it already; a run lost meanwhile stays lost.
-    if (pauseWhenHudShows_) Wired(UIManager).GameWindow->Btn_PauseGame();
+    if (pauseWhenHudShows_) ui.GameWindow->Btn_PauseGame();
     pauseWhenHudShows_ = false;
 }
 
@@ -123,22 +121,24 @@ void GameManager::GameOver() {
     EndRun();
     scene().Tweens().ShakePosition(Wired(_camera).gameObject(), gameOverAniTime, kShakeStrength,
                                    kShakeVibrato, kShakeRandomness, true, random());
-    skyhop::MusicManager::Required(*this).isOverMusic = true;
-    skyhop::AudioManager::Required(*this).Rumble(kGameOverRumble, kGameOverRumbleTime);
+    MusicManager::Required(*this).isOverMusic = true;
+    AudioManager::Required(*this).Rumble(kGameOverRumble, kGameOverRumbleTime);
     Invoke(&GameManager::GameOverInvoke, gameOverAniTime);
 }
 
 void GameManager::EndRun() {
     GameState = skyhop::GameState::Over;
-    Wired(UIManager).SaveCoinNumber(true, 0);
-    Wired(UIManager).SaveBestScore(Wired(UIManager).thisScore);
+    GUIManager& ui = GUIManager::Required(*this);
+    ui.SaveCoinNumber(true, 0);
+    ui.SaveBestScore(ui.thisScore);
 }
 
 void GameManager::GameOverInvoke() {
     Wired(player).SetActive(false);
-    Wired(UIManager).OverWindow->gameObject().SetActive(true);
-    Wired(UIManager).OverWindow->RefreshScoreUI();
-    Invoke(&GameManager::OpenCoinWindow, Wired(UIManager).OverWindow->aniTime);
+    OverWindow& over = *GUIManager::Required(*this).OverWindow;
+    over.gameObject().SetActive(true);
+    over.RefreshScoreUI();
+    Invoke(&GameManager::OpenCoinWindow, over.aniTime);
     Wired(objectManager).ClearObj();
     Wired(player).transform().SetPosition({0, 0, 0});
 }
@@ -149,7 +149,7 @@ bool GameManager::RunIsOver() {
 }
 
 void GameManager::OpenCoinWindow() {
-    Wired(UIManager).CoinWindow->gameObject().SetActive(true);
+    GUIManager::Required(*this).CoinWindow->gameObject().SetActive(true);
 }
 
 } // namespace skyhop

@@ -13,10 +13,6 @@ class GameObject;
 
 namespace skyhop {
 
-class AudioManager;
-class DataManger;
-class GUIManager;
-class MusicManager;
 class ObjectManager;
 class UIstartGameAni;
 
@@ -26,12 +22,9 @@ class GameManager : public engine::Singleton<GameManager> {
 public:
     float RecycleSize = 0;
     skyhop::GameState GameState = skyhop::GameState::Game;
-    // Wired by the scene set-up; absent once their objects are destroyed.
+    // Wired by the scene set-up; absent once their objects are destroyed. The managers (interface, music,
+    // sound, hero roster, pool, backgrounds) are reached through their singletons.
     engine::Ref<ObjectManager> objectManager;
-    engine::Ref<GUIManager> UIManager;
-    engine::Ref<skyhop::MusicManager> MusicManager;
-    engine::Ref<skyhop::AudioManager> AudioManager;
-    engine::Ref<skyhop::DataManger> DataManger;
     engine::Ref<engine::GameObject> RecycleObj;
     engine::Ref<engine::GameObject> player;
     engine::Ref<UIstartGameAni> playerAniScript;

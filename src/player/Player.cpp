@@ -25,8 +25,6 @@ namespace skyhop {
 namespace {
 
 constexpr engine::Vec3 kRunStart{0, -15, 0};
-constexpr int kHatChild = 0;
-constexpr int kRocketChild = 1;
 constexpr float kHatCameraMultiplier = 0.8f;
 constexpr float kRocketCameraMultiplier = 0.5f;
 constexpr float kRisingSpeedBoost = 0.01f; // extra flight speed per unit of upward speed at pick-up
@@ -69,7 +67,6 @@ void Player::Awake() {
 }
 
 void Player::Start() {
-    GameManager::Required(*this).player = engine::RefOf(gameObject());
     gameObject().SetActive(false);
     TouchControl& tracker = TouchControl::Instance();
     tracker_ = tracker.gameObject().RefTo<TouchControl>();
@@ -87,7 +84,7 @@ void Player::Init() {
     playerIsDead = false;
     isFly = false;
     Dizzy->gameObject().SetActive(false);
-    const DataManger& data = engine::Wired(GameManager::Required(*this).DataManger, gameObject());
+    const DataManger& data = DataManger::Required(*this);
     playerName = data.playerName;
     spriteRenderer_->sprite = players[static_cast<std::size_t>(PictureIndex(data.playerIndex))];
     rigibodyGravityScale = data.playerGravity;
@@ -104,10 +101,16 @@ void Player::Jump(float forceMutiply) {
     rigidbody_->AddImpulse({0, jumpForce * forceMutiply});
 }
 
+void Player::CheckLayout() const {
+    engine::ChildAt(gameObject(), kHatLook);
+    engine::ChildAt(gameObject(), kRocketLook);
+}
+
 void Player::Fly(float time, float speed, int childIndex) {
     if (playerIsDead) return;
     isFly = true;
-    cameraMoveTimeMutiply = childIndex == kHatChild ? kHatCameraMultiplier : kRocketCameraMultiplier;
+    const bool hat = childIndex == kHatLook.index;
+    cameraMoveTimeMutiply = hat ? kHatCameraMultiplier : kRocketCameraMultiplier;
     float factor = 1;
     const float v = rigidbody_->Velocity().y;
     if (v > 0) factor = 1 + kRisingSpeedBoost * v;
@@ -116,9 +119,9 @@ void Player::Fly(float time, float speed, int childIndex) {
     AudioManager::Required(*this).PlayAudio(random().Range(clips::kFlightFirst, clips::kFlightEnd), false);
     rigidbody_->SetVelocity({0, 0});
     collider_->SetEnabled(false);
-    engine::GameObject& shown = *gameObject().Child(childIndex);
+    engine::GameObject& shown = engine::ChildAt(gameObject(), hat ? kHatLook : kRocketLook);
     shown.SetActive(true);
-    if (childIndex == kRocketChild) shown.GetComponent<engine::Animation>()->Play();
+    if (!hat) shown.GetComponent<engine::Animation>()->Play();
     rigidbody_->SetType(engine::BodyType::Kinematic);
     StartRoutine(StopFly(time, childIndex));
 }
@@ -128,7 +131,7 @@ engine::Routine Player::StopFly(float time, int childIndex) {
     cameraMoveTimeMutiply = 1;
     isFly = false;
     collider_->SetEnabled(true);
-    engine::WiredChild(gameObject(), childIndex).SetActive(false);
+    engine::ChildAt(gameObject(), childIndex == kHatLook.index ? kHatLook : kRocketLook).SetActive(false);
     // Still at rest, so the hero falls from the top of the climb.
     rigidbody_->SetType(engine::BodyType::Dynamic);
 }
@@ -184,7 +187,7 @@ void Player::SetUpControlMode() {
         engine::Log("当前滑动值为 " + engine::FormatFloat(moveScale));
         break;
     case kClickMode:
-        moveSpeed = GameManager::Required(*this).DataManger->playerMoveSpeed;
+        moveSpeed = DataManger::Required(*this).playerMoveSpeed;
         break;
     default:
         break;
@@ -234,7 +237,7 @@ void Player::MoveTilt() {
 }
 
 void Player::MoveKeys() {
-    const float speed = GameManager::Required(*this).DataManger->playerMoveSpeed;
+    const float speed = DataManger::Required(*this).playerMoveSpeed;
     if (input().leftKey || unsteppedLeft_) MoveSideways(kFacingLeft, speed);
     if (input().rightKey || unsteppedRight_) MoveSideways(kFacingRight, speed);
     unsteppedLeft_ = unsteppedRight_ = false;
@@ -244,7 +247,7 @@ void Player::MoveKeys() {
 void Player::MovePad() {
     const float steer = input().padSteer;
     if (steer == 0) return;
-    const float speed = GameManager::Required(*this).DataManger->playerMoveSpeed;
+    const float speed = DataManger::Required(*this).playerMoveSpeed;
     MoveSideways(steer < 0 ? kFacingLeft : kFacingRight, speed * std::abs(steer));
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Wiring.h"
 
 #include <array>
 #include <string>
@@ -25,6 +26,9 @@ public:
     static constexpr int kTiltMode = 101;
     static constexpr int kSlidingMode = 110;
     static constexpr int kClickMode = 111;
+    // What the hero wears in flight: the hat's and the rocket's looks (Fly's childIndex is one of theirs).
+    static constexpr engine::ChildSlot kHatLook{0, "Hat"};
+    static constexpr engine::ChildSlot kRocketLook{1, "Rocket"};
 
     std::array<std::string, 6> players; // hero pictures by hero index
     std::string playerName;
@@ -52,6 +56,8 @@ public:
     void Init();
     void Jump(float forceMutiply);
     void Fly(float time, float speed, int childIndex);
+    // The hero holds its flight looks where Fly looks for them; throws engine::LayoutError.
+    void CheckLayout() const;
     void PlayerDeadMethod();
     void OneFingerDragOnMoved(engine::Vec2 obj, int n);
 

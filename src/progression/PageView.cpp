@@ -4,10 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "progression/ShopWindow.h"
 #include "ui/Click.h"
-#include "ui/GUIManager.h"
-#include "ui/GameStartWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +61,7 @@ void PageView::OnEndDrag(engine::Vec2 pointerCanvas) {
     if (!HasPages()) return;
     CurrentObjIndex = ProcessCurrentObjIndex();
     SnapToCurrent(kDragSnapTime);
-    RefreshShop();
+    OnPageShown.Invoke(CurrentObjIndex);
     PlayClick();
 }
 
@@ -91,7 +88,7 @@ void PageView::StepTo(int index) {
     PlayClick();
     CurrentObjIndex = std::clamp(index, 0, PageCount() - 1);
     SnapToCurrent(kStepTime);
-    RefreshShop();
+    OnPageShown.Invoke(CurrentObjIndex);
 }
 
 void PageView::AutoSlippage(int index) {
@@ -110,15 +107,6 @@ void PageView::AutoSlippage(int index) {
 void PageView::SnapToCurrent(float duration) {
     finalPosX = static_cast<float>(CurrentObjIndex) * CellWidth();
     tweenerMove = SnapTo(-finalPosX, duration);
-}
-
-void PageView::RefreshShop() const {
-    const GUIManager* ui = GUIManager::Instance();
-    if (ui == nullptr || ui->StartWindow == nullptr || ui->StartWindow->ShopWindow == nullptr) return;
-    if (auto* shop = ui->StartWindow->ShopWindow->GetComponent<ShopWindow>()) {
-        shop->SwitchTab(CurrentObjIndex);
-        shop->SwitchBtnState(CurrentObjIndex);
-    }
 }
 
 } // namespace skyhop

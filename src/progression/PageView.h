@@ -16,7 +16,8 @@ namespace skyhop {
 int PageUnder(float contentX, float cellWidth, float speedX, int pageCount);
 
 // A carousel of pages one grid cell wide in one row: page k shows when the content's anchored x is -k cell
-// widths. A drag snaps to a whole page on release, the buttons step one page, and every move tells the shop.
+// widths. A drag snaps to a whole page on release, the buttons step one page, and every snap raises
+// OnPageShown, which the shop listens to.
 class PageView : public engine::ScrollRect {
 public:
     static constexpr float kDragSnapTime = 0.15f;
@@ -24,6 +25,7 @@ public:
 
     int CurrentObjIndex = 0;
     engine::IntEvent OnObjChange; // a drag moved over another page
+    engine::IntEvent OnPageShown; // after every snap, with the page it snaps to (a drag's end, a step)
 
     void Start() override;
     void OnBeginDrag(engine::Vec2 pointerCanvas) override;
@@ -43,7 +45,6 @@ private:
     int ProcessCurrentObjIndex() const;
     void StepTo(int index);
     void SnapToCurrent(float duration);
-    void RefreshShop() const;
 
     engine::TweenHandle tweenerMove;
     engine::GridLayoutGroup* grid = nullptr;

@@ -23,9 +23,6 @@
 namespace skyhop {
 namespace {
 
-constexpr int kTitleChild = 2;
-constexpr int kClaimedChild = 3;
-constexpr int kRewardChild = 4;
 constexpr float kTodayScale = 1.08f;
 constexpr std::int64_t kSecondsPerDay = 86400;
 // More whole days than this since the last claim (48 hours or more) start the cycle again.
@@ -46,6 +43,14 @@ std::optional<engine::LocalDateTime> RewardWindow::StoredLastClaim(const engine:
 bool RewardWindow::GiftWaits(const engine::KeyValueStore& store, const engine::LocalDateTime& today) {
     const std::optional<engine::LocalDateTime> last = StoredLastClaim(store);
     return !last || engine::DateBefore(*last, today);
+}
+
+void RewardWindow::CheckLayout() const {
+    for (const engine::GameObject* cell : engine::Wired(objParent, gameObject()).Children()) {
+        engine::ChildAt(*cell, kTitle);
+        engine::ChildAt(*cell, kClaimed);
+        engine::ChildAt(engine::ChildAt(*cell, kReward), kAmount);
+    }
 }
 
 void RewardWindow::OnEnable() {
@@ -105,20 +110,20 @@ void RewardWindow::ChangeReceiveNumberColor() {
         engine::GameObject& cell = engine::WiredChild(*objParent, i);
         engine::WiredComponent<engine::Image>(cell).color = notSignInColor;
         cell.transform().SetLocalScale({1, 1, 1});
-        engine::GameObject& title = engine::WiredChild(cell, kTitleChild);
+        engine::GameObject& title = engine::ChildAt(cell, kTitle);
         title.SetActive(true);
         engine::WiredComponent<engine::Text>(title).text = "Day " + std::to_string(i + 1) + ":";
-        engine::GameObject& reward = engine::WiredChild(cell, kRewardChild);
+        engine::GameObject& reward = engine::ChildAt(cell, kReward);
         reward.SetActive(true);
-        engine::WiredComponent<engine::Text>(engine::WiredChild(reward, 0)).text =
+        engine::WiredComponent<engine::Text>(engine::ChildAt(reward, kAmount)).text =
             std::to_string(coinNumber[static_cast<std::size_t>(i)]);
-        engine::WiredChild(cell, kClaimedChild).SetActive(false);
+        engine::ChildAt(cell, kClaimed).SetActive(false);
     }
     for (int j = 0; j < claimed; ++j) {
         engine::GameObject& cell = engine::WiredChild(*objParent, j);
         engine::WiredComponent<engine::Image>(cell).color = receivedColor;
-        engine::WiredChild(cell, kRewardChild).SetActive(false);
-        engine::WiredChild(cell, kClaimedChild).SetActive(true);
+        engine::ChildAt(cell, kReward).SetActive(false);
+        engine::ChildAt(cell, kClaimed).SetActive(true);
     }
     if (todayIsAlreadySign || claimed >= kDays) {
         AlreadyReceiveTxt->SetActive(true);

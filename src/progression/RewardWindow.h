@@ -3,6 +3,7 @@
 #include "engine/LocalTime.h"
 #include "engine/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Wiring.h"
 
 #include <array>
 #include <optional>
@@ -20,12 +21,16 @@ class RewardBadge;
 // The daily sign-in: seven day cells, one claim a calendar day; the cycle starts again after the seventh
 // claim or 48 hours without one. Today is read each time the window is shown, so a game left open past
 // midnight offers the new day; a clock that reads an earlier date than the last claim offers nothing until
-// that date has passed, so turning the clock back and forth pays no extra claim. Each cell is an image (its
-// colour marks its state) whose child 2 is the day's title, child 3 the claimed mark and child 4 the reward,
-// with the amount as its child 0.
+// that date has passed, so turning the clock back and forth pays no extra claim. Each cell is an image whose
+// colour marks its state.
 class RewardWindow : public engine::Component {
 public:
     static constexpr int kDays = 7;
+    // Each cell's parts: the day's title, the claimed mark and the reward, whose amount is its child.
+    static constexpr engine::ChildSlot kTitle{2, "Title"};
+    static constexpr engine::ChildSlot kClaimed{3, "Claimed"};
+    static constexpr engine::ChildSlot kReward{4, "Reward"};
+    static constexpr engine::ChildSlot kAmount{0, "Amount"};
 
     std::array<int, kDays> coinNumber{}; // each day's coins, day 1 first, from the set-up data
     int signIndex = 0;
@@ -39,6 +44,9 @@ public:
     static std::optional<engine::LocalDateTime> StoredLastClaim(const engine::KeyValueStore& store);
     // Whether the window would offer a claim today.
     static bool GiftWaits(const engine::KeyValueStore& store, const engine::LocalDateTime& today);
+
+    // Every cell holds its parts where the window looks for them; throws engine::LayoutError.
+    void CheckLayout() const;
 
     void OnEnable() override;
 

@@ -46,8 +46,8 @@ void PopIn(engine::GameObject& object, float duration) {
     object.scene().Tweens().Scale(object, kFullScale, duration).From(engine::Vec3{0, 0, 0}).Decorative();
 }
 
-void SetChildShown(engine::GameObject& parent, int child, bool shown) {
-    if (engine::GameObject* object = parent.Child(child)) object->SetActive(shown);
+void SetChildShown(engine::GameObject& parent, engine::ChildSlot child, bool shown) {
+    engine::ChildAt(parent, child).SetActive(shown);
 }
 
 // Well formed: one 0 or 1 per hero, hero 0 owned.
@@ -62,6 +62,15 @@ std::string Describe(const engine::KeyValueStore::Value& value) {
 }
 
 } // namespace
+
+void ShopWindow::CheckLayout() const {
+    for (const engine::GameObject* page : engine::Wired(playersParent, gameObject()).Children()) {
+        engine::ChildAt(*page, kLockedLook);
+        engine::ChildAt(*page, kOwnedPicture);
+    }
+    for (const engine::GameObject* tab : engine::Wired(tabObj, gameObject()).Children())
+        engine::ChildAt(*tab, kTabMark);
+}
 
 void ShopWindow::OnEnable() {
     closing = false;
@@ -78,7 +87,7 @@ void ShopWindow::OnDisable() {
 void ShopWindow::Start() {
     GetPlayerIsHaveState();
     SwitchTab(0);
-    const int chosen = GameManager::Required(*this).DataManger->playerIndex;
+    const int chosen = DataManger::Required(*this).playerIndex;
     currentPlayerUsedIndex = IsHeroIndex(chosen) ? chosen : 0;
     PlaceUsedTick();
     SwitchBtnState(0);
@@ -97,8 +106,8 @@ void ShopWindow::GetPlayerIsHaveState() {
     IsHaveThisPlayer[0] = 1;
     if (present && !(std::holds_alternative<std::string>(stored->second) && IsOwnershipText(text))) {
         engine::Warn("shop: \"PlayerHaveState\" holds " + Describe(stored->second) +
-                    ", not six digits 0 or 1; heroes marked 1 count as owned, hero 0 always, and the next "
-                    "purchase writes six digits");
+                     ", not six digits 0 or 1; heroes marked 1 count as owned, hero 0 always, and the next "
+                     "purchase writes six digits");
     }
 }
 
@@ -111,8 +120,8 @@ void ShopWindow::SetPlayerIsHave() {
 
 void ShopWindow::SwitchTab(int number) {
     for (engine::GameObject* tab : tabObj->Children())
-        SetChildShown(*tab, 1, true);
-    if (engine::GameObject* shown = tabObj->Child(number)) SetChildShown(*shown, 1, false);
+        SetChildShown(*tab, kTabMark, true);
+    if (engine::GameObject* shown = tabObj->Child(number)) SetChildShown(*shown, kTabMark, false);
 }
 
 // Every page wears its own look, so a drag slides each hero by as it is.
@@ -120,8 +129,8 @@ void ShopWindow::ShowOwnedLooks() {
     for (int hero = 0; hero < kHeroCount; ++hero) {
         const bool owned = IsHaveThisPlayer[static_cast<std::size_t>(hero)] == 1;
         engine::GameObject& page = engine::WiredChild(*playersParent, hero);
-        SetChildShown(page, 1, !owned);
-        SetChildShown(page, 2, owned);
+        SetChildShown(page, kLockedLook, !owned);
+        SetChildShown(page, kOwnedPicture, owned);
     }
 }
 
@@ -186,7 +195,7 @@ void ShopWindow::Btn_BuyNewPlayer() {
         SetPlayerIsHave();
     }
     SwitchBtnState(currentPage);
-    PlayBoughtAnimation(engine::WiredChild(engine::WiredChild(*playersParent, currentPage), 2));
+    PlayBoughtAnimation(engine::ChildAt(engine::WiredChild(*playersParent, currentPage), kOwnedPicture));
 }
 
 void ShopWindow::ShowBuyEffect() {
@@ -238,9 +247,8 @@ void ShopWindow::Btn_SwitchPlayer() {
     currentPlayerUsedIndex = currentPage;
     PlaceUsedTick();
     SwitchBtnState(currentPage);
-    GameManager& game = GameManager::Required(*this);
-    game.DataManger->GetPlayerIndex();
-    game.playerAniScript->SwitchPlayerAni();
+    DataManger::Required(*this).GetPlayerIndex();
+    GameManager::Required(*this).playerAniScript->SwitchPlayerAni();
 }
 
 void ShopWindow::Btn_CloseShopWindow() {

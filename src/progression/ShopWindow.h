@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Wiring.h"
 #include "player/DataManger.h"
 
 #include <array>
@@ -18,11 +19,16 @@ namespace skyhop {
 class PageView;
 
 // The hero shop: one carousel page per hero, in hero order. Buys the hero on show with coins and chooses an
-// owned one to play. Under playersParent each page's child 1 is its locked look and child 2 its picture of
-// an owned hero; each tab's child 1 marks a tab whose page is not on show. The in-use tick (usedSign_1) lies
-// on the page of the hero in use, the ribbon (usedSign_2) where the buy and choose buttons are.
+// owned one to play. The in-use tick (usedSign_1) lies on the page of the hero in use, the ribbon
+// (usedSign_2) where the buy and choose buttons are.
 class ShopWindow : public engine::Component {
 public:
+    // Under playersParent each page's locked look and its picture of an owned hero; under tabObj each tab's
+    // mark of a page not on show.
+    static constexpr engine::ChildSlot kLockedLook{1, "Locked"};
+    static constexpr engine::ChildSlot kOwnedPicture{2, "Picture"};
+    static constexpr engine::ChildSlot kTabMark{1, "Mark"};
+
     static constexpr float kAutoSlipDelay = 0.6f;
     static constexpr float kCloseDelay = 0.3f;
 
@@ -41,6 +47,9 @@ public:
     engine::Button* rightPage = nullptr;
     engine::GameObject* buyPlayerEffect = nullptr; // template whose particle effects stop by themselves
     std::array<int, kHeroCount> playerPrice{};     // by hero index, from the set-up data
+
+    // Every page and tab holds its parts where the shop looks for them; throws engine::LayoutError.
+    void CheckLayout() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -126,6 +126,8 @@ skyhop::TestUI& BuildDevoloperInterface(engine::Scene& scene, GameObject& canvas
         gate.SwitchControlModeImage(skyhop::SettingWindow::kClickMode);
     });
     gate.ClickMode = &clickMode.gameObject();
+    engine::ChildAt(clickMode.gameObject(), skyhop::SettingWindow::kModeRing);
+    engine::ChildAt(clickMode.gameObject(), skyhop::SettingWindow::kModeTick);
     gate.pass = &BuildCodeEntry(scene, panel, gate);
     gate.TestUIObj = &BuildTools(scene, panel, gate);
     object.SetActive(false);

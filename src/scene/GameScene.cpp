@@ -161,7 +161,7 @@ engine::Camera& BuildCamera(engine::Scene& scene, const GameConfig& config, engi
     return camera;
 }
 
-skyhop::AudioManager& BuildAudio(engine::Scene& scene) {
+void BuildAudio(engine::Scene& scene) {
     GameObject& object = scene.CreateObject("AudioManager");
     object.AddComponent<engine::AudioSource>();
     auto& audio = object.AddComponent<skyhop::AudioManager>();
@@ -169,13 +169,12 @@ skyhop::AudioManager& BuildAudio(engine::Scene& scene) {
         audio.gameClips.push_back(engine::AudioClip::Load(std::string(clip)));
     for (std::string_view clip : skyhop::clips::kUiClipNames)
         audio.uiClips.push_back(engine::AudioClip::Load(std::string(clip)));
-    return audio;
 }
 
-skyhop::MusicManager& BuildMusic(engine::Scene& scene) {
+void BuildMusic(engine::Scene& scene) {
     GameObject& object = scene.CreateObject("MusicManager");
     object.AddComponent<engine::AudioSource>().clip = engine::AudioClip::Load(kMusicClip);
-    return object.AddComponent<skyhop::MusicManager>();
+    object.AddComponent<skyhop::MusicManager>();
 }
 
 GameObject& BuildPlatformTemplate(engine::Scene& scene) {
@@ -189,6 +188,7 @@ GameObject& BuildPlatformTemplate(engine::Scene& scene) {
         AddSprite(scene, "Effect", &tile, "effect_superjump", kSuperjumpEffect, skyhop::draw::kEffects);
     effect.transform().SetLocalPosition({0, kSuperjumpEffectY, 0});
     effect.SetActive(false);
+    engine::ChildAt(tile, skyhop::TileGrid::kEffect);
     return tile;
 }
 
@@ -254,7 +254,7 @@ GameObject& BuildRecycler(engine::Scene& scene) {
     return object;
 }
 
-// The hero: child 0 the hat and child 1 the rocket it wears in flight, child 2 the dizzy stars.
+// The hero: the hat and the rocket it wears in flight (Player::kHatLook, kRocketLook), the dizzy stars.
 GameObject& BuildHero(engine::Scene& scene) {
     GameObject& hero =
         AddSprite(scene, "Player", nullptr, kHeroSprites.front(), kHeroPicture, skyhop::draw::kHero);
@@ -292,6 +292,7 @@ GameObject& BuildHero(engine::Scene& scene) {
     GameObject& twin =
         AddSprite(scene, "WrapTwin", &hero, kHeroSprites.front(), kHeroPicture, skyhop::draw::kHero);
     twin.AddComponent<skyhop::WrapTwin>().original = hero.GetComponent<engine::SpriteRenderer>();
+    player.CheckLayout();
     return hero;
 }
 
@@ -303,15 +304,16 @@ void BuildGameScene(engine::Scene& scene, const GameConfig& config) {
     engine::Background* background = nullptr;
     engine::Camera& camera = BuildCamera(scene, config, background);
 
-    auto& game = scene.CreateObject("GameManager").AddComponent<skyhop::GameManager>();
     auto& ui = scene.CreateObject("GUIManager").AddComponent<skyhop::GUIManager>();
     ui.PlayerAmount = config.PlayerAmount;
     ui.windowAniTime = config.windowAniTime;
     auto& roster = scene.CreateObject("DataManger").AddComponent<skyhop::DataManger>();
     roster.PlayerData = config.heroes;
     scene.CreateObject("PoolManager").AddComponent<skyhop::PoolManager>();
-    skyhop::MusicManager& music = BuildMusic(scene);
-    skyhop::AudioManager& audio = BuildAudio(scene);
+    BuildMusic(scene);
+    BuildAudio(scene);
+    // After the managers, whose singletons its creation reads and writes.
+    auto& game = scene.CreateObject("GameManager").AddComponent<skyhop::GameManager>();
     auto& backgrounds = scene.CreateObject("RandomBG").AddComponent<skyhop::RandomBG>();
     backgrounds.BgSprites_normal = config.BgSprites_normal;
     backgrounds.BgSprites_special = config.BgSprites_special;
@@ -323,10 +325,6 @@ void BuildGameScene(engine::Scene& scene, const GameConfig& config) {
     skyhop::UIstartGameAni& startPicture = BuildInterface(scene, config, ui);
 
     game.objectManager = engine::RefOf(generator);
-    game.UIManager = engine::RefOf(ui);
-    game.MusicManager = engine::RefOf(music);
-    game.AudioManager = engine::RefOf(audio);
-    game.DataManger = engine::RefOf(roster);
     game.RecycleObj = engine::RefOf(recycler);
     game.player = engine::RefOf(hero);
     game.playerAniScript = engine::RefOf(startPicture);

@@ -40,8 +40,8 @@ constexpr float kTotalY = -400;          // clear of the toast below it
 constexpr Vec2 kBadgePosition{-22, -22}; // over the Daily button's top right
 constexpr float kBadgeSize = 56;
 
-// Children: 0 a sparkle and 1 the coin (always shown), 2 the title, 3 the claimed tick, 4 the reward with its
-// amount as child 0.
+// A sparkle and the coin (always shown), then the title, the claimed tick and the reward with its amount,
+// where the window looks for them (RewardWindow::kTitle, kClaimed, kReward, kAmount).
 void AddDayCell(engine::Scene& scene, GameObject& parent, int day, Vec2 position) {
     const std::string name = "Day" + std::to_string(day);
     GameObject& cell =
@@ -101,6 +101,7 @@ skyhop::RewardWindow& BuildRewardWindow(engine::Scene& scene, skyhop::GameStartW
         kFaintInk;
 
     AddBadge(scene, start, window);
+    window.CheckLayout();
     object.SetActive(false);
     return window;
 }

@@ -193,6 +193,7 @@ SettingsParts BuildSettingWindow(engine::Scene& scene, GameObject& startWindow) 
     window.SlidingForce->onValueChanged.Subscribe([&window](float) { window.Btn_SliderValueMemory(); });
 
     engine::Button& opener = AddFootLabel(scene, object);
+    window.CheckLayout();
     object.SetActive(false);
     return {window, opener};
 }

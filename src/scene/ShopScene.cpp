@@ -71,7 +71,8 @@ constexpr float kTickSize = 150;
 constexpr std::array<const char*, skyhop::kHeroCount> kHeroTitles{"Fox",    "Lucky Cat", "Dinosaur",
                                                                   "Rabbit", "Penguin",   "Ghost"};
 
-// Child 0 the stage with the name, child 1 the locked look, child 2 the picture of an owned hero.
+// The stage with the name, then the locked look and the picture of an owned hero where the shop looks for
+// them (ShopWindow::kLockedLook, kOwnedPicture).
 void BuildPage(engine::Scene& scene, GameObject& content, std::size_t hero) {
     GameObject& page = AddPanel(scene, content, kHeroTitles[hero], kCentre, {0, 0}, kPageSize);
     const std::string& sprite = sprites::kHeroSprites[hero];
@@ -104,6 +105,10 @@ skyhop::PageView& BuildCarousel(engine::Scene& scene, GameObject& panel, skyhop:
     auto& carousel = viewObject.AddComponent<skyhop::PageView>();
     carousel.content = content.RefTo<engine::RectTransform>();
     carousel.inertia = false;
+    carousel.OnPageShown.Subscribe([&shop](int page) {
+        shop.SwitchTab(page);
+        shop.SwitchBtnState(page);
+    });
     shop.PageView = &carousel;
 
     GameObject& number =
@@ -122,8 +127,8 @@ skyhop::PageView& BuildCarousel(engine::Scene& scene, GameObject& panel, skyhop:
     return carousel;
 }
 
-// Child 0 the hero's face, child 1 the veil over a tab whose page is not on show. A tab pressed steps the
-// carousel to its hero.
+// The hero's face, then the veil over a tab whose page is not on show (ShopWindow::kTabMark). A tab pressed
+// steps the carousel to its hero.
 GameObject& BuildTabs(engine::Scene& scene, GameObject& panel, skyhop::PageView& carousel) {
     GameObject& tabs = AddPanel(scene, panel, "Tabs", kCentre, {0, kTabsY}, {kTabStep * 6, kTabSize});
     for (std::size_t hero = 0; hero < skyhop::kHeroCount; ++hero) {
@@ -216,6 +221,7 @@ skyhop::ShopWindow& BuildShopWindow(engine::Scene& scene, engine::GameObject& ca
     shop.tabObj = &BuildTabs(scene, panel, carousel);
     BuildButtonsAndMarks(scene, panel, shop);
     shop.buyPlayerEffect = &BuildBuyEffect(scene);
+    shop.CheckLayout();
     object.SetActive(false);
     return shop;
 }

@@ -23,25 +23,29 @@
 namespace skyhop {
 namespace {
 
-constexpr int kFirstMark = 4;
-constexpr int kSecondMark = 5;
-
 bool IsKnownMode(int index) {
     return index == SettingWindow::kTiltMode || index == SettingWindow::kSlidingMode ||
            index == SettingWindow::kClickMode;
 }
 
 void HideMarks(engine::GameObject& mode) {
-    engine::WiredChild(mode, kFirstMark).SetActive(false);
-    engine::WiredChild(mode, kSecondMark).SetActive(false);
+    engine::ChildAt(mode, SettingWindow::kModeRing).SetActive(false);
+    engine::ChildAt(mode, SettingWindow::kModeTick).SetActive(false);
 }
 
 void PopInMarks(engine::GameObject& mode, float seconds) {
-    PopIn(*mode.Child(kFirstMark), seconds);
-    PopIn(*mode.Child(kSecondMark), seconds);
+    PopIn(engine::ChildAt(mode, SettingWindow::kModeRing), seconds);
+    PopIn(engine::ChildAt(mode, SettingWindow::kModeTick), seconds);
 }
 
 } // namespace
+
+void SettingWindow::CheckLayout() const {
+    for (const engine::GameObject* mode : {GravityMode, SlidingMode}) {
+        engine::ChildAt(engine::Wired(mode, gameObject()), kModeRing);
+        engine::ChildAt(engine::Wired(mode, gameObject()), kModeTick);
+    }
+}
 
 void SettingWindow::OnEnable() {
     SwitchMusicBtnImg();

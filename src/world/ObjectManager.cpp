@@ -77,7 +77,7 @@ void ObjectManager::Init() {
         SpawnTile();
         initFinish = i == tileNumber - 1;
     }
-    coinProbability = game.DataManger->playerCoinProbability;
+    coinProbability = DataManger::Required(*this).playerCoinProbability;
     WarmPools();
 }
 

@@ -13,7 +13,6 @@
 namespace skyhop {
 namespace {
 
-constexpr int kEffectChild = 0;
 // The effect, and a hat or rocket with the one it carried, which leaves at the end of the frame.
 constexpr int kChildrenWithItem = 3;
 constexpr float kSpringPictureStretch = 1.5f; // the spring rises half the platform's height above it
@@ -45,7 +44,7 @@ void TileGrid::Init(TileType tileType, engine::Vec3 spawnPos) {
     rigidbody_->SetGravityScale(0);
     transform().SetPosition(spawnPos);
     ChangeColorAndMethod();
-    engine::WiredChild(gameObject(), kEffectChild).SetActive(false);
+    engine::ChildAt(gameObject(), kEffect).SetActive(false);
 }
 
 void TileGrid::ChangeColorAndMethod() {
@@ -95,7 +94,7 @@ void TileGrid::OnTriggerEnter2D(engine::Collider2D& other) {
     case TileType::SuperjumpRed:
         PlayClip(*this, clips::kSuperBounce);
         hero.Jump(kSuperBounce);
-        engine::WiredChild(gameObject(), kEffectChild).SetActive(true);
+        engine::ChildAt(gameObject(), kEffect).SetActive(true);
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Wiring.h"
 #include "world/TileType.h"
 
 #include <array>
@@ -19,6 +20,7 @@ class ObjMove;
 // A platform of the column: its kind, its sprite and movement, and its reaction to the falling hero.
 class TileGrid : public engine::Component {
 public:
+    static constexpr engine::ChildSlot kEffect{0, "Effect"}; // the superjump's burst
     std::array<std::string, kTileTypeCount> tileSpriteArray; // by TileType value
     TileType currentTileType = TileType::NormalGreen;
     bool isHaveItem = false;

@@ -78,7 +78,9 @@ protected:
     }
 
     skyhop::GameManager& Game() const { return *skyhop::GameManager::Instance(); }
-    bool HudShown() const { return Game().UIManager->GameWindow->gameObject().ActiveInHierarchy(); }
+    bool HudShown() const {
+        return skyhop::GUIManager::Instance()->GameWindow->gameObject().ActiveInHierarchy();
+    }
 
     scene::GameConfig config_;
     engine::KeyValueStore store_ = engine::KeyValueStore::InMemory();
@@ -106,14 +108,14 @@ TEST_F(AutoPlay, LeavesAPausedRunPausedWithNothingHeld) {
         Build(ShippedConfig(), mode);
         Play(5);
         ASSERT_EQ(Game().GameState, skyhop::GameState::Game) << "climbing";
-        Game().UIManager->GameWindow->Btn_PauseGame();
+        skyhop::GUIManager::Instance()->GameWindow->Btn_PauseGame();
         Play(2);
         EXPECT_EQ(Game().GameState, skyhop::GameState::Pause)
             << "continuing is left to the person who paused";
-        Game().UIManager->GameWindow->Btn_ContinueGame();
-        const int before = Game().UIManager->thisScore;
+        skyhop::GUIManager::Instance()->GameWindow->Btn_ContinueGame();
+        const int before = skyhop::GUIManager::Instance()->thisScore;
         Play(5);
-        EXPECT_GT(Game().UIManager->thisScore, before) << "climbing again";
+        EXPECT_GT(skyhop::GUIManager::Instance()->thisScore, before) << "climbing again";
     }
 }
 

@@ -141,37 +141,58 @@ TEST(Invariants, AWindowShownOutOfReachBreaksOneOnlyOnceItStaysThere) {
     EXPECT_NE(broken->find("StartWindow has shown out of reach for 12"), std::string::npos) << *broken;
 }
 
-// What the monkey gives the game is what its script gives a second game: the two runs end alike.
+// How a game stands: what a replay must reach again.
+struct Outcome {
+    skyhop::GameState state;
+    int score;
+    int coins;
+    int runs;
+    engine::Vec3 hero;
+};
+
+Outcome OutcomeOf(const GameScene& game) {
+    const skyhop::GUIManager& ui = *skyhop::GUIManager::Instance();
+    return {game.Game().GameState, ui.thisScore, ui.CoinAllNumber(), game.Game().RunsStarted(),
+            game.Game().player->transform().Position()};
+}
+
+// What the monkey gives the game is what its script gives a second game: the two runs end alike. The first
+// game is gone before the second loads, as the managers are one of a kind.
 TEST(Monkey, ItsScriptReplaysItsRun) {
     constexpr long kEvents = 600;
-    GameScene played;
-    app::Monkey monkey(kEvents, 7, 1);
+    std::string script;
     long frames = 0;
-    while (!monkey.Finished()) {
-        ASSERT_EQ(played.Frame([&](engine::InputCollector& in) {
-            monkey.Play(played.Now(), played.Scene(), in, played.Mouse());
-        }),
-                  std::nullopt)
-            << monkey.Script();
-        ++frames;
+    Outcome played{};
+    {
+        GameScene game;
+        app::Monkey monkey(kEvents, 7, 1);
+        while (!monkey.Finished()) {
+            ASSERT_EQ(game.Frame([&](engine::InputCollector& in) {
+                monkey.Play(game.Now(), game.Scene(), in, game.Mouse());
+            }),
+                      std::nullopt)
+                << monkey.Script();
+            ++frames;
+        }
+        EXPECT_EQ(monkey.EventsStarted(), kEvents);
+        script = monkey.Script();
+        played = OutcomeOf(game);
     }
-    EXPECT_EQ(monkey.EventsStarted(), kEvents);
 
     GameScene replayed;
-    app::ScriptRunner runner(app::ParseScript(monkey.Script(), "monkey.txt"), "monkey.txt");
+    app::ScriptRunner runner(app::ParseScript(script, "monkey.txt"), "monkey.txt");
     for (long frame = 0; frame < frames; ++frame)
         replayed.Frame([&](engine::InputCollector& in) {
             runner.Apply(replayed.Now(), in, replayed.Scene(), replayed.Mouse());
         });
     EXPECT_TRUE(runner.Finished());
 
-    const skyhop::GUIManager& a = *played.Game().UIManager;
-    const skyhop::GUIManager& b = *replayed.Game().UIManager;
-    EXPECT_EQ(played.Game().GameState, replayed.Game().GameState);
-    EXPECT_EQ(a.thisScore, b.thisScore);
-    EXPECT_EQ(a.CoinAllNumber(), b.CoinAllNumber());
-    EXPECT_EQ(played.Game().RunsStarted(), replayed.Game().RunsStarted());
-    EXPECT_EQ(played.Game().player->transform().Position(), replayed.Game().player->transform().Position());
+    const Outcome again = OutcomeOf(replayed);
+    EXPECT_EQ(again.state, played.state);
+    EXPECT_EQ(again.score, played.score);
+    EXPECT_EQ(again.coins, played.coins);
+    EXPECT_EQ(again.runs, played.runs);
+    EXPECT_EQ(again.hero, played.hero);
 }
 
 TEST(Monkey, TheSameSeedGivesTheSameEvents) {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Wiring.h"
@@ -36,6 +37,19 @@ inline void CollectLog(std::string_view line, void* context) {
 // The name of game clip n in the test scenes.
 inline std::string ClipNumber(int n) {
     return "game" + std::to_string(n);
+}
+
+// The child of this name: tests find parts by name, never by position, so a reordered set-up shows.
+inline engine::GameObject& ChildNamed(const engine::GameObject& parent, std::string_view name) {
+    for (engine::GameObject* child : parent.Children()) {
+        if (child->Name() == name) return *child;
+    }
+    throw std::runtime_error(parent.Path() + " has no child " + std::string(name));
+}
+
+// The look the hero wears in a flight that shows its child 0 (the hat) or 1 (the rocket).
+inline engine::GameObject& WornLook(const engine::GameObject& hero, int child) {
+    return ChildNamed(hero, child == 0 ? "Hat" : "Rocket");
 }
 
 // The first object in tree order of this name, or whose path ends with it ("Parent/Name").
@@ -95,8 +109,8 @@ inline skyhop::Player& BuildTestHero(engine::Scene& s, float size,
     o.AddComponent<engine::SpriteRenderer>();
     auto& hero = o.AddComponent<skyhop::Player>();
     hero.players = pictures;
-    s.CreateObject("HatShown", &o).SetActive(false);
-    engine::GameObject& rocket = s.CreateObject("RocketShown", &o);
+    s.CreateObject("Hat", &o).SetActive(false);
+    engine::GameObject& rocket = s.CreateObject("Rocket", &o);
     rocket.AddComponent<engine::Animation>().clips.push_back({"flame", 1, true, {}});
     rocket.SetActive(false);
     hero.Dizzy = &s.CreateObject("Dizzy", &o).AddComponent<engine::Animation>();
@@ -104,17 +118,16 @@ inline skyhop::Player& BuildTestHero(engine::Scene& s, float size,
     return hero;
 }
 
-// The game controller wired to what it drives.
-inline skyhop::GameManager& AddGameManager(engine::Scene& s, skyhop::GUIManager& ui,
-                                           const SoundManagers& sound, skyhop::DataManger& data,
-                                           skyhop::ObjectManager& objects, engine::GameObject& recycler) {
+// The game controller wired to the scene objects it drives, as the scene set-up wires it; created after the
+// managers, which it reaches through their singletons.
+inline skyhop::GameManager& AddGameManager(engine::Scene& s, engine::Camera& camera,
+                                           skyhop::ObjectManager& objects, engine::GameObject& recycler,
+                                           engine::GameObject& hero) {
     auto& game = s.CreateObject("GameManager").AddComponent<skyhop::GameManager>();
+    game._camera = engine::RefOf(camera);
     game.objectManager = engine::RefOf(objects);
-    game.UIManager = engine::RefOf(ui);
-    game.MusicManager = engine::RefOf(*sound.music);
-    game.AudioManager = engine::RefOf(*sound.audio);
-    game.DataManger = engine::RefOf(data);
     game.RecycleObj = engine::RefOf(recycler);
+    game.player = engine::RefOf(hero);
     return game;
 }
 

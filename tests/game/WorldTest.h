@@ -140,8 +140,8 @@ protected:
     // The pieces the tests reach, found through the controller's references as the game finds them.
     void Wire() {
         GameManager& game = *GameManager::Instance();
-        data = game.DataManger.Get();
-        ui = game.UIManager.Get();
+        data = DataManger::Instance();
+        ui = GUIManager::Instance();
         hudWindow = ui->GameWindow;
         pool = PoolManager::Instance();
         picker = RandomBG::Instance();

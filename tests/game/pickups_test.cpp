@@ -100,9 +100,9 @@ protected:
     void TearDown() override { engine::SetLogSink(nullptr, nullptr); }
 
     void Build(engine::Scene& s) {
-        s.CreateObject("Camera").AddComponent<engine::Camera>();
-        auto& data = s.CreateObject("DataManger").AddComponent<DataManger>();
-        const game_test::SoundManagers sound = game_test::BuildSoundManagers(s);
+        engine::Camera& camera = s.CreateObject("Camera").AddComponent<engine::Camera>();
+        s.CreateObject("DataManger").AddComponent<DataManger>();
+        game_test::BuildSoundManagers(s);
         BuildInterface(s);
         s.CreateObject("PoolManager").AddComponent<PoolManager>();
 
@@ -117,7 +117,7 @@ protected:
         BuildTile(s);
         BuildHero(s);
 
-        game_test::AddGameManager(s, *ui, sound, data, objects, s.CreateObject("RecycleObj"));
+        game_test::AddGameManager(s, camera, objects, s.CreateObject("RecycleObj"), hero->gameObject());
     }
 
     void BuildInterface(engine::Scene& s) {
@@ -486,8 +486,8 @@ TEST_P(PickupsFlightTest, AnItemOnAPlatformStartsAFlightAndLeavesThePlatform) {
     const double tookAt = scene.time.time;
     EXPECT_FALSE(tile->isHaveItem);
     EXPECT_FLOAT_EQ(hero->flySpeed, c.speed);
-    EXPECT_TRUE(hero->gameObject().Child(c.child)->ActiveSelf());
-    EXPECT_FALSE(hero->gameObject().Child(1 - c.child)->ActiveSelf());
+    EXPECT_TRUE(game_test::WornLook(hero->gameObject(), c.child).ActiveSelf());
+    EXPECT_FALSE(game_test::WornLook(hero->gameObject(), 1 - c.child).ActiveSelf());
     ASSERT_TRUE(itemHandle);
     EXPECT_FALSE(itemHandle.Get()->ActiveSelf()) << "the item is put away in the pool";
     EXPECT_EQ(tile->gameObject().ChildCount(), 1);
@@ -496,7 +496,7 @@ TEST_P(PickupsFlightTest, AnItemOnAPlatformStartsAFlightAndLeavesThePlatform) {
     EXPECT_TRUE(hero->isFly);
     RunUntil(tookAt + c.seconds + 0.05);
     EXPECT_FALSE(hero->isFly);
-    EXPECT_FALSE(hero->gameObject().Child(c.child)->ActiveSelf());
+    EXPECT_FALSE(game_test::WornLook(hero->gameObject(), c.child).ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(

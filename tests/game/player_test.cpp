@@ -89,7 +89,7 @@ protected:
 
     void Build(engine::Scene& s) {
         s.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
-        s.CreateObject("Camera").AddComponent<engine::Camera>();
+        engine::Camera& camera = s.CreateObject("Camera").AddComponent<engine::Camera>();
         data = &s.CreateObject("DataManger").AddComponent<DataManger>();
         std::array<HeroStats*, kHeroCount> records{&data->PlayerData.Fox,      &data->PlayerData.Cat,
                                                    &data->PlayerData.Dinosaur, &data->PlayerData.Rabbit,
@@ -97,14 +97,14 @@ protected:
         for (int hero = 0; hero < kHeroCount; ++hero)
             *records[static_cast<std::size_t>(hero)] = StatsOf(hero);
 
-        const game_test::SoundManagers sound = game_test::BuildSoundManagers(s);
+        game_test::BuildSoundManagers(s);
         BuildInterface(s);
         BuildHero(s);
         BuildTouchAreas(s);
 
-        game = &game_test::AddGameManager(s, *ui, sound, *data,
+        game = &game_test::AddGameManager(s, camera,
                                           s.CreateObject("ObjectManager").AddComponent<ObjectManager>(),
-                                          s.CreateObject("RecycleObj"));
+                                          s.CreateObject("RecycleObj"), hero->gameObject());
     }
 
     void BuildInterface(engine::Scene& s) {
@@ -155,8 +155,8 @@ protected:
     bool Logged(const std::string& line) const {
         return std::find(log.begin(), log.end(), line) != log.end();
     }
-    engine::GameObject& Hat() const { return *hero->gameObject().Child(0); }
-    engine::GameObject& Rocket() const { return *hero->gameObject().Child(1); }
+    engine::GameObject& Hat() const { return game_test::ChildNamed(hero->gameObject(), "Hat"); }
+    engine::GameObject& Rocket() const { return game_test::ChildNamed(hero->gameObject(), "Rocket"); }
     bool Touchable() const { return hero->gameObject().GetComponent<engine::Collider2D>()->IsSimulated(); }
 
     std::vector<std::string> log;
@@ -290,8 +290,8 @@ TEST_P(FlightTest, ClimbsStraightUpUntouchableThenFallsFromRest) {
     EXPECT_EQ(hero->Body().Type(), engine::BodyType::Kinematic);
     EXPECT_EQ(hero->Body().Velocity(), (engine::Vec2{0, 0}));
     EXPECT_FALSE(Touchable());
-    EXPECT_TRUE(hero->gameObject().Child(c.child)->ActiveSelf());
-    EXPECT_FALSE(hero->gameObject().Child(1 - c.child)->ActiveSelf());
+    EXPECT_TRUE(game_test::WornLook(hero->gameObject(), c.child).ActiveSelf());
+    EXPECT_FALSE(game_test::WornLook(hero->gameObject(), 1 - c.child).ActiveSelf());
     EXPECT_EQ(Rocket().GetComponent<engine::Animation>()->IsPlaying(), c.child == 1);
 
     const float startY = Y();
@@ -305,7 +305,7 @@ TEST_P(FlightTest, ClimbsStraightUpUntouchableThenFallsFromRest) {
     RunUntil(tookAt + c.seconds + 0.05);
     EXPECT_FALSE(hero->isFly);
     EXPECT_FLOAT_EQ(hero->cameraMoveTimeMutiply, 1);
-    EXPECT_FALSE(hero->gameObject().Child(c.child)->ActiveSelf());
+    EXPECT_FALSE(game_test::WornLook(hero->gameObject(), c.child).ActiveSelf());
     EXPECT_TRUE(Touchable());
     EXPECT_EQ(hero->Body().Type(), engine::BodyType::Dynamic);
     EXPECT_LE(hero->Body().Velocity().y, 0);

@@ -41,10 +41,13 @@ public:
     int ClaimedCells() {
         int claimed = 0;
         for (int i = 0; i < RewardWindow::kDays; ++i)
-            claimed += Cell(i).Child(3)->ActiveSelf() ? 1 : 0;
+            claimed += game_test::ChildNamed(Cell(i), "Claimed").ActiveSelf() ? 1 : 0;
         return claimed;
     }
     bool Offered() { return Shows("Btn_ReviceButtonBtn"); }
+    engine::GameObject& Amount(int i) {
+        return game_test::ChildNamed(game_test::ChildNamed(Cell(i), "Reward"), "Amount");
+    }
 };
 
 struct CycleCase {
@@ -168,9 +171,9 @@ TEST_F(RewardTest, AClaimPaysTheTablesAmountWithItsSoundToastAndLog) {
     Open();
     EXPECT_TRUE(Logged("今天是第0"));
     EXPECT_EQ(Cell(0).GetComponent<engine::Image>()->color.b, engine::Color(1, 0.9843137f, 0.5803922f, 1).b);
-    EXPECT_EQ(Cell(0).Child(2)->GetComponent<engine::Text>()->text, "Day 1:");
-    EXPECT_EQ(Cell(6).Child(4)->Child(0)->GetComponent<engine::Text>()->text, "500");
-    Cell(0).Child(4)->Child(0)->GetComponent<engine::Text>()->text = "99999"; // the label is not read back
+    EXPECT_EQ(game_test::ChildNamed(Cell(0), "Title").GetComponent<engine::Text>()->text, "Day 1:");
+    EXPECT_EQ(Amount(6).GetComponent<engine::Text>()->text, "500");
+    Amount(0).GetComponent<engine::Text>()->text = "99999"; // the label is not read back
     Tap("Btn_ReviceButtonBtn");
     EXPECT_EQ(Ui().CoinAllNumber(), 600);
     EXPECT_EQ(Effects().clip, "ui_04_reward");
@@ -265,7 +268,7 @@ TEST_F(RewardTest, TheDaysPayWhatTheSetUpDataHolds) {
     config.coinNumber = {7, 11, 13, 17, 19, 23, 29};
     LaunchAt("2026-03-10 10:00:00");
     Open();
-    EXPECT_EQ(Cell(6).Child(4)->Child(0)->GetComponent<engine::Text>()->text, "29");
+    EXPECT_EQ(Amount(6).GetComponent<engine::Text>()->text, "29");
     EXPECT_EQ(Named("RewardWindow/Total").GetComponent<engine::Text>()->text,
               "Seven days in a row: 119 coins");
     Tap("Btn_ReviceButtonBtn");

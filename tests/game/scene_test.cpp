@@ -69,9 +69,7 @@ protected:
     void Tap(const std::string& name) { game_test::Tap(scene, name); }
     // Whole frames that cover a span of game time.
     static int FramesOf(float seconds) { return static_cast<int>(std::ceil(seconds / kFrame)); }
-    float StartDelay() const {
-        return GameManager::Instance()->UIManager->StartWindow->startAniClose->ClipLength({});
-    }
+    float StartDelay() const { return GUIManager::Instance()->StartWindow->startAniClose->ClipLength({}); }
 
     const scene::GameConfig config = scene::LoadGameConfig(SKYHOP_SOURCE_CONFIG);
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
@@ -81,10 +79,10 @@ protected:
 TEST_F(GameSceneTest, EveryReferenceIsWired) {
     const GameManager& game = *GameManager::Instance();
     EXPECT_TRUE(game.objectManager);
-    EXPECT_TRUE(game.UIManager);
-    EXPECT_TRUE(game.MusicManager);
-    EXPECT_TRUE(game.AudioManager);
-    EXPECT_TRUE(game.DataManger);
+    EXPECT_TRUE(GUIManager::Instance());
+    EXPECT_TRUE(MusicManager::Instance());
+    EXPECT_TRUE(AudioManager::Instance());
+    EXPECT_TRUE(DataManger::Instance());
     EXPECT_TRUE(game.RecycleObj);
     EXPECT_TRUE(game.player);
     EXPECT_TRUE(game.playerAniScript);
@@ -97,7 +95,8 @@ TEST_F(GameSceneTest, EveryReferenceIsWired) {
     for (const std::string& sprite : player.players)
         EXPECT_FALSE(sprite.empty());
     ASSERT_GE(game.player->ChildCount(), 2) << "child 0 the hat, child 1 the rocket";
-    EXPECT_NE(game.player->Child(1)->GetComponent<engine::Animation>(), nullptr) << "the rocket's flame";
+    EXPECT_NE(game_test::ChildNamed(*game.player, "Rocket").GetComponent<engine::Animation>(), nullptr)
+        << "the rocket's flame";
 
     const ObjectManager& generator = *game.objectManager;
     EXPECT_NE(generator.tilePrefab, nullptr);
@@ -112,7 +111,7 @@ TEST_F(GameSceneTest, EveryReferenceIsWired) {
         << "the end-of-run clearing would destroy the enemy parent";
     EXPECT_NE(generator.enemyPrefab->GetComponent<Enemy>()->SpiderWeb, nullptr);
 
-    const GUIManager& ui = *game.UIManager;
+    const GUIManager& ui = *GUIManager::Instance();
     ASSERT_NE(ui.GameWindow, nullptr);
     ASSERT_NE(ui.OverWindow, nullptr);
     ASSERT_NE(ui.CoinWindow, nullptr);
@@ -171,8 +170,11 @@ TEST_F(GameSceneTest, EveryReferenceIsWired) {
         const engine::GameObject& cell = *reward->objParent->Child(i);
         ASSERT_EQ(cell.ChildCount(), 5) << cell.Path();
         EXPECT_NE(cell.GetComponent<engine::Image>(), nullptr);
-        EXPECT_NE(cell.Child(2)->GetComponent<engine::Text>(), nullptr) << "the title";
-        EXPECT_NE(cell.Child(4)->Child(0)->GetComponent<engine::Text>(), nullptr) << "the amount";
+        EXPECT_NE(game_test::ChildNamed(cell, "Title").GetComponent<engine::Text>(), nullptr) << "the title";
+        EXPECT_NE(game_test::ChildNamed(game_test::ChildNamed(cell, "Reward"), "Amount")
+                      .GetComponent<engine::Text>(),
+                  nullptr)
+            << "the amount";
     }
     ASSERT_NE(start.ShopWindow, nullptr);
     const auto* shop = start.ShopWindow->GetComponent<ShopWindow>();
@@ -215,11 +217,13 @@ TEST_F(GameSceneTest, EveryReferenceIsWired) {
     EXPECT_NE(picture._image, nullptr);
     EXPECT_EQ(picture.players, scene::sprites::kHeroSprites);
 
-    EXPECT_EQ(game.AudioManager->gameClips.size(), 17u);
-    EXPECT_EQ(game.AudioManager->uiClips.size(), 6u);
-    EXPECT_NE(game.AudioManager->clickAudio, nullptr);
-    ASSERT_NE(game.MusicManager->bgAudio, nullptr);
-    EXPECT_FALSE(game.MusicManager->bgAudio->clip.name.empty());
+    const AudioManager& audio = *AudioManager::Instance();
+    EXPECT_EQ(audio.gameClips.size(), 17u);
+    EXPECT_EQ(audio.uiClips.size(), 6u);
+    EXPECT_NE(audio.clickAudio, nullptr);
+    const MusicManager& music = *MusicManager::Instance();
+    ASSERT_NE(music.bgAudio, nullptr);
+    EXPECT_FALSE(music.bgAudio->clip.name.empty());
     EXPECT_NE(RandomBG::Instance()->spriteRenderer, nullptr);
     EXPECT_EQ(DataManger::Instance()->PlayerData.Rabbit.JumpForce, config.heroes.Rabbit.JumpForce);
 }
@@ -246,7 +250,7 @@ TEST_F(GameSceneTest, TemplatesAreInactiveRootsWithTheirTagsAndParts) {
     }
     const engine::GameObject& tile = *generator.tilePrefab;
     ASSERT_EQ(tile.ChildCount(), 1) << "the effect child; an item becomes child 1";
-    EXPECT_FALSE(tile.Child(0)->ActiveSelf());
+    EXPECT_FALSE(game_test::ChildNamed(tile, "Effect").ActiveSelf());
     EXPECT_FALSE(tile.GetComponent<ObjMove>()->Enabled());
     EXPECT_FLOAT_EQ(tile.GetComponent<engine::Rigidbody2D>()->GravityScale(), 0);
     EXPECT_EQ(tile.GetComponent<TileGrid>()->tileSpriteArray[static_cast<int>(TileType::SuperjumpRed)],
@@ -266,9 +270,9 @@ TEST_F(GameSceneTest, OpensOnTheStartScreenWithTheHeroAndRecyclerHidden) {
         EXPECT_EQ(Named(window).ActiveInHierarchy(), shown) << window;
     }
     EXPECT_TRUE(Named(scene::kStartButtonName).ActiveInHierarchy());
-    EXPECT_FALSE(game.UIManager->StartWindow->guideBtn->ActiveInHierarchy()) << "no prompt shown yet";
-    EXPECT_TRUE(game.UIManager->StartWindow->playerAni->IsPlaying());
-    EXPECT_EQ(game.UIManager->CoinWindow->coinNumber->text, "500");
+    EXPECT_FALSE(GUIManager::Instance()->StartWindow->guideBtn->ActiveInHierarchy()) << "no prompt shown yet";
+    EXPECT_TRUE(GUIManager::Instance()->StartWindow->playerAni->IsPlaying());
+    EXPECT_EQ(GUIManager::Instance()->CoinWindow->coinNumber->text, "500");
 }
 
 // Later siblings draw above earlier ones. The hints lie under the HUD, whose pause panel and prompt cover
@@ -308,8 +312,8 @@ TEST_F(GameSceneTest, TheStartButtonStartsARunWhoseHudShowsWhenTheClosingHasPlay
     const GameManager& game = *GameManager::Instance();
     EXPECT_EQ(game.GameState, GameState::Game);
     EXPECT_EQ(game.RunsStarted(), 1);
-    EXPECT_TRUE(game.UIManager->StartWindow->startAniClose->IsPlaying());
-    EXPECT_TRUE(game.UIManager->StartWindow->startUpAni->IsPlaying());
+    EXPECT_TRUE(GUIManager::Instance()->StartWindow->startAniClose->IsPlaying());
+    EXPECT_TRUE(GUIManager::Instance()->StartWindow->startUpAni->IsPlaying());
     ASSERT_TRUE(game.player->ActiveInHierarchy());
     const engine::Vec3 hero = game.player->transform().Position();
     EXPECT_NEAR(hero.x, 0, 1e-4);
@@ -353,7 +357,7 @@ TEST_F(GameSceneTest, TheHudsButtonsPauseAndResumeTheRun) {
 // Showing the toast and hiding the animation's object are the same act, so a second toast shows again.
 TEST_F(GameSceneTest, TheToastShowsAgainAfterItsAnimationHidIt) {
     Frames(2);
-    TipsWindow& toast = *GameManager::Instance()->UIManager->TipsWindow;
+    TipsWindow& toast = *GUIManager::Instance()->TipsWindow;
     EXPECT_EQ(&toast.tipsAni->gameObject(), &toast.gameObject());
     const int toastFrames = FramesOf(toast.tipsAni->ClipLength({}));
     for (const char* text : {"first", "second"}) {
@@ -369,7 +373,7 @@ TEST_F(GameSceneTest, TheToastShowsAgainAfterItsAnimationHidIt) {
 }
 
 TEST_F(GameSceneTest, ThePaymentBurstIsAnInactiveTemplateThatStopsByItself) {
-    const engine::GameObject& effect = *GameManager::Instance()->UIManager->CoinWindow->paymentEffect;
+    const engine::GameObject& effect = *GUIManager::Instance()->CoinWindow->paymentEffect;
     EXPECT_FALSE(effect.ActiveSelf());
     const auto* burst = effect.GetComponent<engine::ParticleEffect>();
     ASSERT_NE(burst, nullptr);
@@ -411,7 +415,7 @@ TEST_F(GameSceneTest, ReturningHomeBuildsTheSceneAgain) {
     Frames(2);
     Tap(scene::kStartButtonName);
     Frames(2);
-    GameManager::Instance()->UIManager->OverWindow->Btn_ReturnHome();
+    GUIManager::Instance()->OverWindow->Btn_ReturnHome();
     Frames(2);
     ASSERT_NE(GameManager::Instance(), nullptr);
     EXPECT_EQ(GameManager::Instance()->RunsStarted(), 0);
@@ -426,7 +430,7 @@ TEST_F(GameSceneTest, AHeroCrossingASideEdgeShowsAtBothEdges) {
     Frames(2);
     GameManager& game = *GameManager::Instance();
     const float viewWidth = game.rightEdge - game.leftEdge;
-    engine::GameObject& twin = *game.player->Child(3);
+    engine::GameObject& twin = game_test::ChildNamed(*game.player, "WrapTwin");
     const auto* picture = twin.GetComponent<engine::SpriteRenderer>();
     const struct {
         float x;
@@ -483,9 +487,9 @@ TEST_P(EarlyLeaveTest, PausesTheRunAsSoonAsTheHudShows) {
     if (GetParam().again) {
         Frames(FramesOf(delay) + 1);
         game.player->GetComponent<Player>()->PlayerDeadMethod();
-        Frames(FramesOf(game.gameOverAniTime + game.UIManager->OverWindow->aniTime) + 1);
+        Frames(FramesOf(game.gameOverAniTime + GUIManager::Instance()->OverWindow->aniTime) + 1);
         Tap(scene::kRestartButtonName);
-        delay = game.UIManager->OverWindow->aniTime;
+        delay = GUIManager::Instance()->OverWindow->aniTime;
     }
     Frames(FramesOf(0.1f));
     scene.input.focusLost = GetParam().focusLost;
@@ -545,7 +549,7 @@ protected:
 
 TEST_P(ScreenSizeTest, EverySlideStartsWhollyOffScreen) {
     Frames(2);
-    GUIManager& ui = *GameManager::Instance()->UIManager;
+    GUIManager& ui = *GUIManager::Instance();
     constexpr float kTouch = 0.01f;
 
     engine::GameObject& over = ui.OverWindow->gameObject();
@@ -574,7 +578,7 @@ TEST_P(ScreenSizeTest, PlayDropsTheStartScreensButtonsOutOfView) {
     Frames(2);
     Tap(scene::kStartButtonName);
     Frames(FramesOf(StartDelay()) - 1);
-    GUIManager& ui = *GameManager::Instance()->UIManager;
+    GUIManager& ui = *GUIManager::Instance();
     ASSERT_TRUE(ui.StartWindow->gameObject().ActiveInHierarchy());
     EXPECT_LE(BoxOf(*ui.StartWindow->MainUI).Max().y, 0) << "its top edge below the screen's bottom";
 }
@@ -587,10 +591,10 @@ TEST_P(ScreenSizeTest, TheGameOverWindowLinesUpItsNumbersAndTheCoinCounterCovers
     Tap(scene::kGuideNoButtonName);
     GameManager& game = *GameManager::Instance();
     game.player->GetComponent<Player>()->PlayerDeadMethod();
-    Frames(FramesOf(game.gameOverAniTime + 2 * game.UIManager->OverWindow->aniTime) + 1);
+    Frames(FramesOf(game.gameOverAniTime + 2 * GUIManager::Instance()->OverWindow->aniTime) + 1);
     ASSERT_TRUE(Named(scene::kCoinWindowName).ActiveInHierarchy());
 
-    const OverWindow& over = *game.UIManager->OverWindow;
+    const OverWindow& over = *GUIManager::Instance()->OverWindow;
     const float column = BoxOf(over.thisScore->gameObject()).Center().x;
     for (const engine::Text* number : {over.bestScore, over.thisCoinNumber})
         EXPECT_NEAR(BoxOf(number->gameObject()).Center().x, column, 0.5f) << number->gameObject().Name();
@@ -608,7 +612,7 @@ TEST_P(ScreenSizeTest, TheGameOverWindowLinesUpItsNumbersAndTheCoinCounterCovers
 // The largest number a counter can hold, in every counter at once.
 TEST_P(ScreenSizeTest, TheWidestNumberFitsEveryCounter) {
     Frames(2);
-    GUIManager& ui = *GameManager::Instance()->UIManager;
+    GUIManager& ui = *GUIManager::Instance();
     const std::vector<engine::Text*> counters = {ui.GameWindow->coinNumberTxt,  ui.GameWindow->scoreTxt,
                                                  ui.OverWindow->thisScore,      ui.OverWindow->bestScore,
                                                  ui.OverWindow->thisCoinNumber, ui.CoinWindow->coinNumber};

@@ -68,10 +68,12 @@ public:
     TestUI& Gate() { return *Named(scene::kDevoloperInterfaceName).GetComponent<TestUI>(); }
 
     static bool MarksShown(const engine::GameObject& mode) {
-        return mode.Child(4)->ActiveSelf() && mode.Child(5)->ActiveSelf();
+        return game_test::ChildNamed(mode, "Ring").ActiveSelf() &&
+               game_test::ChildNamed(mode, "Tick").ActiveSelf();
     }
     static bool MarksHidden(const engine::GameObject& mode) {
-        return !mode.Child(4)->ActiveSelf() && !mode.Child(5)->ActiveSelf();
+        return !game_test::ChildNamed(mode, "Ring").ActiveSelf() &&
+               !game_test::ChildNamed(mode, "Tick").ActiveSelf();
     }
     // Shown in its place, faded under its note, taking no press.
     static bool SliderShowsOff(const SettingWindow& window) {
@@ -320,7 +322,7 @@ TEST_F(SettingsTest, MarksPopInOverTheirTime) {
     Launch();
     OpenSettings();
     Tap("Btn_SwitchOperationMode_101");
-    const engine::GameObject& tick = *Settings().GravityMode->Child(5);
+    const engine::GameObject& tick = game_test::ChildNamed(*Settings().GravityMode, "Tick");
     EXPECT_EQ(tick.transform().LocalScale().x, 0);
     Frames(6);
     EXPECT_GT(tick.transform().LocalScale().x, 0);

@@ -77,6 +77,30 @@ INSTANTIATE_TEST_SUITE_P(Releases, PageUnderTest,
                                            Release{"FarBeyondTheLast", -9, 0, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- The parts the shop finds by position ---------------------------------------------------------------
+
+// A draw-order edit that swaps the two parts the shop shows and hides stops the set-up, naming the page's
+// path, the position, the part expected there and the one found.
+TEST(ShopLayout, APageWithItsPictureAboveTheLockedLookStopsTheSetUp) {
+    engine::Scene scene;
+    try {
+        scene.Load([](engine::Scene& s) {
+            engine::GameObject& window = s.CreateObject("ShopWindow");
+            auto& shop = window.AddComponent<ShopWindow>();
+            engine::GameObject& content = s.CreateObject("Content", &window);
+            engine::GameObject& page = s.CreateObject("Fox", &content);
+            for (const char* part : {"Stage", "Picture", "Locked"})
+                s.CreateObject(part, &page);
+            shop.playersParent = &content;
+            shop.tabObj = &s.CreateObject("Tabs", &window);
+            shop.CheckLayout();
+        });
+        FAIL() << "a reordered page was accepted";
+    } catch (const engine::LayoutError& e) {
+        EXPECT_STREQ(e.what(), "ShopWindow/Content/Fox: child 1 must be Locked, found Picture");
+    }
+}
+
 // --- The shop in the game scene -------------------------------------------------------------------------
 
 class ShopTest : public ::testing::Test {
@@ -152,10 +176,12 @@ protected:
     }
     PageView& Carousel() const { return *Shop().PageView; }
     float ContentX() const { return Carousel().content->anchoredPosition.x; }
-    engine::GameObject& PageChild(int page, int child) const {
-        return *Shop().playersParent->Child(page)->Child(child);
+    engine::GameObject& PageChild(int page, std::string_view part) const {
+        return game_test::ChildNamed(*Shop().playersParent->Child(page), part);
     }
-    bool TabMarked(int tab) const { return Shop().tabObj->Child(tab)->Child(1)->ActiveSelf(); }
+    bool TabMarked(int tab) const {
+        return game_test::ChildNamed(*Shop().tabObj->Child(tab), "Mark").ActiveSelf();
+    }
 
     int Sounds() const {
         const engine::NullAudioBackend::Voice* voice =
@@ -207,8 +233,8 @@ TEST_F(ShopTest, AFreshStoreOwnsOnlyFoxAndEachPageShowsItsButtonArrowsAndTab) {
         EXPECT_EQ(shop.usedSign_2->ActiveSelf(), owned);
         EXPECT_EQ(shown(shop.btnBuy), !owned);
         EXPECT_FALSE(shown(shop.btnChoose));
-        EXPECT_EQ(PageChild(page, 1).ActiveSelf(), !owned) << "the locked look";
-        EXPECT_EQ(PageChild(page, 2).ActiveSelf(), owned) << "the owned picture";
+        EXPECT_EQ(PageChild(page, "Locked").ActiveSelf(), !owned) << "the locked look";
+        EXPECT_EQ(PageChild(page, "Picture").ActiveSelf(), owned) << "the owned picture";
         if (!owned) {
             EXPECT_EQ(shop.btnBuyPrice->text, std::to_string(shop.PriceOf(page)));
         }
@@ -272,8 +298,10 @@ TEST_F(ShopTest, WhileADragHoldsEveryPageShowsItsOwnLookAndTheTickRidesOnTheHero
         ASSERT_GT(std::abs(ContentX() + kRabbit * kPage), 0.3f * kPage) << "held between two pages";
         for (int page = 0; page < kHeroCount; ++page) {
             const bool owned = page == 0 || page == kRabbit;
-            EXPECT_EQ(PageChild(page, 1).ActiveSelf(), !owned) << "page " << page << ": the locked look";
-            EXPECT_EQ(PageChild(page, 2).ActiveSelf(), owned) << "page " << page << ": the owned picture";
+            EXPECT_EQ(PageChild(page, "Locked").ActiveSelf(), !owned)
+                << "page " << page << ": the locked look";
+            EXPECT_EQ(PageChild(page, "Picture").ActiveSelf(), owned)
+                << "page " << page << ": the owned picture";
         }
         EXPECT_TRUE(tick.ActiveInHierarchy());
         EXPECT_NEAR(tickOnRabbit().x, atRest.x, 0.01f) << "the tick moves with Rabbit's page";
@@ -355,7 +383,7 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceOwnsTheHeroWithABurstAndALanding) {
     OpenShop();
     ShowPage(kRabbit);
     const int before = Sounds();
-    engine::GameObject& picture = PageChild(kRabbit, 2);
+    engine::GameObject& picture = PageChild(kRabbit, "Picture");
     const engine::Vec2 rest = picture.GetComponent<engine::RectTransform>()->anchoredPosition;
 
     Tap("Btn_BuyNewPlayer");
@@ -460,7 +488,7 @@ TEST_F(ShopTest, ChoosingAHeroShowsItOnTheStartScreenAndPlaysTheNextRunWithIt) {
     RunFor(0.5f);
     Tap(scene::kStartButtonName);
     Frames(2);
-    const DataManger& roster = *GameManager::Instance()->DataManger;
+    const DataManger& roster = *DataManger::Instance();
     EXPECT_EQ(roster.playerName, "Rabbit");
     EXPECT_FLOAT_EQ(roster.playerJumpForce, config.heroes.Rabbit.JumpForce);
     EXPECT_FLOAT_EQ(roster.playerMoveSpeed, config.heroes.Rabbit.MoveSpeed);

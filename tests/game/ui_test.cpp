@@ -67,18 +67,15 @@ protected:
         scene.Step(kFrame);
     }
     void Build(engine::Scene& s) {
-        s.CreateObject("Camera").AddComponent<engine::Camera>();
-        auto& data = s.CreateObject("DataManger").AddComponent<DataManger>();
+        engine::Camera& camera = s.CreateObject("Camera").AddComponent<engine::Camera>();
+        s.CreateObject("DataManger").AddComponent<DataManger>();
         const game_test::SoundManagers sound = game_test::BuildSoundManagers(s);
         audio = sound.audio;
         // Created before the interface, so the stored values are loaded before the start screen starts.
         game = &s.CreateObject("GameManager").AddComponent<GameManager>();
         built = game_test::BuildTestInterface(s);
         ui = built.ui;
-        game->UIManager = engine::RefOf(*ui);
-        game->MusicManager = engine::RefOf(*sound.music);
-        game->AudioManager = engine::RefOf(*audio);
-        game->DataManger = engine::RefOf(data);
+        game->_camera = engine::RefOf(camera);
         game->RecycleObj = engine::RefOf(s.CreateObject("RecycleObj"));
     }
 
@@ -163,9 +160,9 @@ protected:
         if (key == keys::kOperationMode) return ui->OperationMode;
         if (key == keys::kFirstGame) return ui->IsFirstOpenGame;
         if (key == keys::kSliderForceValue) return ui->SliderForceValue;
-        if (key == keys::kMusicIsOpen) return game->MusicManager->MusicIsOpen;
+        if (key == keys::kMusicIsOpen) return MusicManager::Instance()->MusicIsOpen;
         if (key == keys::kAudioIsOpen) return audio->AudioIsOpen;
-        return game->DataManger->playerIndex;
+        return DataManger::Instance()->playerIndex;
     }
 };
 

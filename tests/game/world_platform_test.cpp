@@ -65,7 +65,7 @@ TEST_P(WorldReactionTest, OnlyAFallingHeroLandsAndEachKindAnswersInItsWay) {
     EXPECT_EQ(LastClip(), c.clip);
     EXPECT_FLOAT_EQ(hero->Body().Velocity().y, c.bounce > 0 ? kJumpForce * c.bounce : c.vy);
     EXPECT_EQ(tile.Body().GravityScale(), c.gravity);
-    EXPECT_EQ(tile.gameObject().Child(0)->ActiveSelf(), c.effect);
+    EXPECT_EQ(game_test::ChildNamed(tile.gameObject(), "Effect").ActiveSelf(), c.effect);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contacts, WorldReactionTest, ::testing::ValuesIn(ReactionCases()), ReactionName);
@@ -77,7 +77,7 @@ TEST_F(WorldTest, PlacingAnewResetsKindLookMovementEffectAndItem) {
     for (int kind = 0; kind < kTileTypeCount; ++kind) {
         const TileType type = static_cast<TileType>(kind);
         tile.Body().SetGravityScale(3);
-        tile.gameObject().Child(0)->SetActive(true);
+        game_test::ChildNamed(tile.gameObject(), "Effect").SetActive(true);
         tile.isHaveItem = true;
         tile.Init(type, {1, 2, 3});
 
@@ -88,7 +88,7 @@ TEST_F(WorldTest, PlacingAnewResetsKindLookMovementEffectAndItem) {
         EXPECT_FLOAT_EQ(picture.size.y, type == TileType::SuperjumpRed ? kSpringPictureHeight : kTileSize.y);
         EXPECT_EQ(tile.transform().Position(), (engine::Vec3{1, 2, 3}));
         EXPECT_EQ(tile.Body().GravityScale(), 0);
-        EXPECT_FALSE(tile.gameObject().Child(0)->ActiveSelf());
+        EXPECT_FALSE(game_test::ChildNamed(tile.gameObject(), "Effect").ActiveSelf());
         EXPECT_FALSE(tile.isHaveItem);
         const bool moves = type == TileType::HorizontalmoveBlue || type == TileType::VerticalmoveBlue;
         EXPECT_EQ(mover.Enabled(), moves);

@@ -28,4 +28,12 @@ GameObject& WiredChild(const GameObject& parent, int index) {
     return *child;
 }
 
+GameObject& ChildAt(const GameObject& parent, ChildSlot slot) {
+    GameObject* child = parent.Child(slot.index);
+    if (child != nullptr && child->Name() == slot.name) return *child;
+    const std::string found = child != nullptr ? child->Name() : std::string("no child");
+    throw LayoutError(parent.Path() + ": child " + std::to_string(slot.index) + " must be " + slot.name +
+                      ", found " + found);
+}
+
 } // namespace engine

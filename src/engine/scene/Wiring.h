@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -38,6 +39,23 @@ template <class T> Ref<T> RefOf(T& target) {
 
 // The child at index, which the scene set-up made.
 GameObject& WiredChild(const GameObject& parent, int index);
+
+// A child position the code relies on and the name the child there carries: declared once, beside the code
+// that uses it, and checked when the scene is set up.
+struct ChildSlot {
+    int index;
+    const char* name;
+};
+
+// A scene tree without the declared child where the code looks for it (a reordered set-up, say).
+class LayoutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The child at the slot's position, which must carry the slot's name; otherwise throws LayoutError:
+// "PATH: child INDEX must be NAME, found OTHER".
+GameObject& ChildAt(const GameObject& parent, ChildSlot slot);
 
 // The component of type T on the object, which the scene set-up added.
 template <class T> T& WiredComponent(const GameObject& object) {
