@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -43,6 +44,11 @@ private:
 std::string_view KeyName(engine::ArrowKey key) {
     return key == engine::ArrowKey::Left ? "left" : "right";
 }
+
+// By the enums' order.
+constexpr std::array<std::string_view, 7> kFocusMoves{"none",  "up",   "down",    "left",
+                                                      "right", "next", "previous"};
+constexpr std::array<std::string_view, 7> kPadButtons{"a", "b", "start", "up", "down", "left", "right"};
 
 void Check(std::FILE* file, const std::string& what) {
     if (file == nullptr) throw std::runtime_error(what + " (" + std::strerror(errno) + ")");
@@ -109,6 +115,24 @@ void Recorder::Heard(const engine::InputEvent& e) {
         return Line("key down escape");
     case Kind::FocusLost:
         return Line("focus lost");
+    case Kind::FocusMove:
+        return Line("focus move", kFocusMoves.at(static_cast<std::size_t>(e.value)));
+    case Kind::Submit:
+        return Line("submit");
+    case Kind::PadDown:
+    case Kind::PadUp: {
+        LineText text(line_.begin(), line_.end());
+        text << (e.kind == Kind::PadDown ? "pad down " : "pad up ") << e.finger << " "
+             << kPadButtons.at(static_cast<std::size_t>(e.value)) << "\n";
+        return Write({line_.data(), text.End()});
+    }
+    case Kind::PadStick: {
+        LineText text(line_.begin(), line_.end());
+        text << "pad stick " << e.finger << " " << e.value << "\n";
+        return Write({line_.data(), text.End()});
+    }
+    case Kind::PadRemoved:
+        return Finger("pad removed", e.finger, nullptr);
     }
 }
 

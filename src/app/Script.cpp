@@ -104,6 +104,9 @@ private:
 constexpr std::array<std::string_view, 9> kKeys{"left", "right",   "escape", "up",   "down",
                                                 "tab",  "backtab", "enter",  "space"};
 constexpr std::array<std::string_view, 7> kPadButtons{"a", "b", "start", "up", "down", "left", "right"};
+// A recording's focus moves, by the engine's FocusMove order.
+constexpr std::array<std::string_view, 7> kFocusMoves{"none",  "up",   "down",    "left",
+                                                      "right", "next", "previous"};
 
 template <std::size_t N> std::string OneOf(const std::array<std::string_view, N>& names) {
     std::string list;
@@ -262,7 +265,35 @@ ScriptCommand ReadRecordedCommand(LineReader& reader, int line, long frame) {
         if (!text) reader.Fail("text must be in double quotes, with \\xNN escapes");
         c.text = *text;
     } else if (command == "focus") {
-        ReadFocus(reader, c);
+        const std::string what = reader.Word("focus change (lost or move)");
+        if (what == "move") {
+            c.kind = Kind::FocusMove;
+            const std::string move = Named(reader, "focus move", kFocusMoves);
+            c.value = static_cast<float>(std::find(kFocusMoves.begin(), kFocusMoves.end(), move) -
+                                         kFocusMoves.begin());
+        } else if (what == "lost") {
+            c.kind = Kind::FocusLost;
+        } else {
+            reader.Fail("focus change must be lost or move, not '" + what + "'");
+        }
+    } else if (command == "submit") {
+        c.kind = Kind::Submit;
+    } else if (command == "pad") {
+        const std::string action = reader.Word("pad action (down, up, stick or removed)");
+        c.fingerId = reader.Integer("pad id");
+        if (action == "down" || action == "up") {
+            c.kind = action == "down" ? Kind::PadButtonDown : Kind::PadButtonUp;
+            const std::string button = Named(reader, "pad button", kPadButtons);
+            c.value = static_cast<float>(std::find(kPadButtons.begin(), kPadButtons.end(), button) -
+                                         kPadButtons.begin());
+        } else if (action == "stick") {
+            c.kind = Kind::PadStick;
+            c.value = reader.Float("stick reading", -1, 1);
+        } else if (action == "removed") {
+            c.kind = Kind::PadRemoved;
+        } else {
+            reader.Fail("pad action must be down, up, stick or removed, not '" + action + "'");
+        }
     } else if (command == "screen") {
         c.kind = Kind::Screen;
         c.point = {reader.Float("width", 1, kMaxPixel), reader.Float("height", 1, kMaxPixel)};

@@ -42,7 +42,13 @@ struct ScriptCommand {
         Backspace,
         Screen,      // the screen's size in pixels
         TouchScreen, // value 1: a touch screen is there
-        Close        // the window closed: the session ends before this frame steps
+        Close,       // the window closed: the session ends before this frame steps
+        FocusMove,   // value: the engine's FocusMove
+        Submit,
+        PadButtonDown, // fingerId: the pad; value: the engine's PadButton
+        PadButtonUp,
+        PadStick, // fingerId: the pad; value: the stick's x
+        PadRemoved
     };
 
     double at = 0;

@@ -333,6 +333,24 @@ void ScriptRunner::RunRecorded(const ScriptCommand& c, engine::InputCollector& i
     case Kind::Screen:
         input.SetScreenSize(c.point);
         break;
+    case Kind::FocusMove:
+        input.MoveFocus(static_cast<engine::FocusMove>(c.value));
+        break;
+    case Kind::Submit:
+        input.Submit();
+        break;
+    case Kind::PadButtonDown:
+        input.PadButtonDown(c.fingerId, static_cast<engine::PadButton>(c.value));
+        break;
+    case Kind::PadButtonUp:
+        input.PadButtonUp(c.fingerId, static_cast<engine::PadButton>(c.value));
+        break;
+    case Kind::PadStick:
+        input.PadStick(c.fingerId, c.value);
+        break;
+    case Kind::PadRemoved:
+        input.RemovePad(c.fingerId);
+        break;
     case Kind::TouchScreen:
         input.SetTouchScreen(c.value > 0);
         break;
@@ -426,6 +444,12 @@ void ScriptRunner::Run(const ScriptCommand& c, engine::InputCollector& input, co
     case Kind::Screen:
     case Kind::TouchScreen:
     case Kind::Close:
+    case Kind::FocusMove:
+    case Kind::Submit:
+    case Kind::PadButtonDown:
+    case Kind::PadButtonUp:
+    case Kind::PadStick:
+    case Kind::PadRemoved:
         break; // only in recordings
     }
 }

@@ -121,6 +121,28 @@ TEST_P(MenusBy, AWholeSessionIsPlayedWithoutAPointer) {
     EXPECT_FALSE(e2e::Shows(report, "OverWindow"));
 }
 
+// The menu keys and the pad's buttons and stick are recorded as the game got them, so the session replays.
+TEST_P(MenusBy, ARecordingOfTheSessionReplaysToTheSameReport) {
+    const TempDir dir;
+    for (const char* data : {"played", "replayed"})
+        e2e::MakeStore(dir / data / "prefs.sqlite3", "('CoinNumber', 20000)");
+    e2e::WriteFile(dir / "session.txt", GetParam().script());
+    const std::vector<std::string> common{"--headless", "--now", "2026-05-01 09:00:00"};
+    auto run = [&](const char* data, const std::string& script, const char* report, bool record) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), {"--data-dir", (dir / data).string(), "--script", script, "--report",
+                                 (dir / report).string()});
+        if (record) args.insert(args.end(), {"--record", (dir / "session.recording").string()});
+        return RunSkyhop(args);
+    };
+    const e2e::RunResult played = run("played", (dir / "session.txt").string(), "played.json", true);
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const e2e::RunResult replayed =
+        run("replayed", (dir / "session.recording").string(), "replayed.json", false);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(e2e::ReadJson(dir / "played.json"), e2e::ReadJson(dir / "replayed.json"));
+}
+
 INSTANTIATE_TEST_SUITE_P(KeysAndPads, MenusBy,
                          ::testing::Values(Case{"Keys", KeysScript}, Case{"Pad", PadScript}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -162,6 +162,7 @@ void InputCollector::Escape() {
 }
 
 void InputCollector::Submit() {
+    Tell({.kind = InputEvent::Kind::Submit});
     submit_ = true;
 }
 
@@ -171,6 +172,7 @@ void InputCollector::LoseFocus() {
 }
 
 void InputCollector::MoveFocus(FocusMove move) {
+    Tell({.kind = InputEvent::Kind::FocusMove, .value = static_cast<float>(move)});
     focusMove_ = move;
 }
 
@@ -183,6 +185,7 @@ InputCollector::Pad& InputCollector::PadOf(int id) {
 }
 
 void InputCollector::PadButtonDown(int pad, PadButton button) {
+    Tell({.kind = InputEvent::Kind::PadDown, .finger = pad, .value = static_cast<float>(button)});
     Pad& p = PadOf(pad);
     switch (button) {
     case PadButton::A:
@@ -212,18 +215,21 @@ void InputCollector::PadButtonDown(int pad, PadButton button) {
 }
 
 void InputCollector::PadButtonUp(int pad, PadButton button) {
+    Tell({.kind = InputEvent::Kind::PadUp, .finger = pad, .value = static_cast<float>(button)});
     Pad& p = PadOf(pad);
     if (button == PadButton::Left) p.left.Release();
     if (button == PadButton::Right) p.right.Release();
 }
 
 void InputCollector::PadStick(int pad, float x) {
+    Tell({.kind = InputEvent::Kind::PadStick, .finger = pad, .value = x});
     PadOf(pad).stick = std::isnan(x) ? 0 : std::clamp(x, -1.0f, 1.0f);
 }
 
 void InputCollector::RemovePad(int pad) {
     const auto gone = std::remove_if(pads_.begin(), pads_.end(), [pad](const Pad& p) { return p.id == pad; });
     if (gone == pads_.end()) return;
+    Tell({.kind = InputEvent::Kind::PadRemoved, .finger = pad});
     pads_.erase(gone, pads_.end());
     focusLost_ = true;
 }

@@ -31,7 +31,13 @@ struct InputEvent {
         ScreenSize,
         TouchScreen,
         Escape,
-        FocusLost
+        FocusLost,
+        FocusMove, // value: the FocusMove
+        Submit,
+        PadDown, // finger: the pad; value: the PadButton
+        PadUp,
+        PadStick, // finger: the pad; value: the stick's x
+        PadRemoved
     };
     Kind kind = Kind::PointerUp;
     Vec2 point{};            // pointer and finger points; ScreenSize: the size
