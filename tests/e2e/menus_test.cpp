@@ -67,32 +67,44 @@ const std::vector<Timed> kSession{
     {60.3, Step::Press},
 };
 
-std::string KeysScript() {
-    const std::map<Step, std::string> keys{
-        {Step::Reveal, "up"},   {Step::Up, "up"},       {Step::Down, "down"},   {Step::Left, "left"},
-        {Step::Right, "right"}, {Step::Press, "enter"}, {Step::Back, "escape"}, {Step::Pause, "escape"}};
+// The session as presses of one device: `device down NAME`, then its release where the device has one (the
+// pad's buttons, the arrow keys, which would steer a run if held; the menu keys report no release).
+std::string SessionScript(const char* device, const std::map<Step, std::string>& names, bool releaseAll) {
     std::ostringstream script;
     for (const Timed& t : kSession) {
-        script << "at " << t.at << " key down " << keys.at(t.step) << "\n";
-        // An arrow held down steers a run; let go at once, as a tap of the key does.
-        if (keys.at(t.step) == "left" || keys.at(t.step) == "right")
-            script << "at " << t.at + 0.03 << " key up " << keys.at(t.step) << "\n";
+        const std::string& name = names.at(t.step);
+        script << "at " << t.at << " " << device << " down " << name << "\n";
+        if (releaseAll || name == "left" || name == "right")
+            script << "at " << t.at + 0.03 << " " << device << " up " << name << "\n";
     }
     script << "at 62 quit\n";
     return script.str();
 }
 
+std::string KeysScript() {
+    return SessionScript("key",
+                         {{Step::Reveal, "up"},
+                          {Step::Up, "up"},
+                          {Step::Down, "down"},
+                          {Step::Left, "left"},
+                          {Step::Right, "right"},
+                          {Step::Press, "enter"},
+                          {Step::Back, "escape"},
+                          {Step::Pause, "escape"}},
+                         false);
+}
+
 std::string PadScript() {
-    const std::map<Step, std::string> buttons{
-        {Step::Reveal, "up"},   {Step::Up, "up"},   {Step::Down, "down"}, {Step::Left, "left"},
-        {Step::Right, "right"}, {Step::Press, "a"}, {Step::Back, "b"},    {Step::Pause, "start"}};
-    std::ostringstream script;
-    for (const Timed& t : kSession) {
-        script << "at " << t.at << " pad down " << buttons.at(t.step) << "\n";
-        script << "at " << t.at + 0.03 << " pad up " << buttons.at(t.step) << "\n";
-    }
-    script << "at 62 quit\n";
-    return script.str();
+    return SessionScript("pad",
+                         {{Step::Reveal, "up"},
+                          {Step::Up, "up"},
+                          {Step::Down, "down"},
+                          {Step::Left, "left"},
+                          {Step::Right, "right"},
+                          {Step::Press, "a"},
+                          {Step::Back, "b"},
+                          {Step::Pause, "start"}},
+                         true);
 }
 
 struct Case {
