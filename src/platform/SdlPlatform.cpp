@@ -26,6 +26,10 @@ void SetHints(bool headless) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // A hidden window never has the focus; a pad (a script's) still counts.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        // Pads still come and go, seen through the device folder: asking udev costs two system calls a
+        // frame, a tenth of a headless frame. A setting of the user's own is kept.
+        SDL_setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 0);
+        SDL_setenv("SDL_HIDAPI_JOYSTICK_DISABLE_UDEV", "1", 0);
     }
     // The mouse's finger is made in MouseDown, where a script's pointer gets one too; SDL's would be a
     // second.

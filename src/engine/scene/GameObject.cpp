@@ -46,6 +46,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const float worldRotation = transform_.Rotation();
     const bool wasActive = ActiveInHierarchy();
 
+    if (parent_ == nullptr || parent == nullptr) scene_->RootsChanged();
     auto& oldSiblings = parent_ != nullptr ? parent_->children_ : scene_->roots_;
     oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
     parent_ = parent;
@@ -88,6 +89,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, Cloner cl
     component->hooks_ = hooks;
     Component& ref = *component;
     components_.push_back({std::move(component), clone, classId});
+    if (parent_ == nullptr) scene_->RootsChanged();
     scene_->Register(ref);
 }
 
