@@ -26,10 +26,6 @@ void SetHints(bool headless) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // A hidden window never has the focus; a pad (a script's) still counts.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        // Pads still come and go, seen through the device folder: asking udev costs two system calls a
-        // frame, a tenth of a headless frame. A setting of the user's own is kept.
-        SDL_setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 0);
-        SDL_setenv("SDL_HIDAPI_JOYSTICK_DISABLE_UDEV", "1", 0);
     }
     // The mouse's finger is made in MouseDown, where a script's pointer gets one too; SDL's would be a
     // second.
@@ -115,7 +111,8 @@ bool SdlPlatform::DisplayAvailable() {
     return available;
 }
 
-SdlPlatform::SdlPlatform(const Options& options) : session_(options.headless), headless_(options.headless) {
+SdlPlatform::SdlPlatform(const Options& options)
+    : session_(options.headless), gamepads_(options.headless), headless_(options.headless) {
     const int width = options.width > 0 ? options.width : (headless_ ? kHeadlessWidth : kWindowWidth);
     const int height = options.height > 0 ? options.height : (headless_ ? kHeadlessHeight : kWindowHeight);
     CreateWindowAndRenderer(width, height);

@@ -83,6 +83,7 @@ GameObject& Scene::NewObject(std::string name, GameObject* parent) {
     GameObject& object = *slot.object;
     object.parent_ = parent;
     (parent != nullptr ? parent->children_ : roots_).push_back(&object);
+    object.RefreshActiveInHierarchy();
     if (parent == nullptr) RootsChanged();
     ++liveObjects_;
     return object;
@@ -96,6 +97,7 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent) {
     GameObject& copy = NewObject(original.name_, parent);
     copy.tag_ = original.tag_;
     copy.activeSelf_ = original.activeSelf_;
+    copy.RefreshActiveInHierarchy();
     copy.transform_.CopyLocal(original.transform_);
     for (const GameObject::Slot& slot : original.components_) {
         if (slot.clone == nullptr) {
@@ -378,6 +380,7 @@ void Scene::DestroyNow(GameObject& object) {
     auto& siblings = object.parent_ != nullptr ? object.parent_->children_ : roots_;
     std::erase(siblings, &object);
     object.parent_ = nullptr;
+    object.RefreshActiveInHierarchy();
     object.transform_.WorldChanged();
     ReleaseTree(object);
 }
