@@ -4,7 +4,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -17,13 +22,25 @@ using Priority = RasterWorkers::Priority;
     throw AssetError(file.string() + ": cannot load: " + reason);
 }
 
+// Read whole with a few calls: a launch reads every sprite's file before its first frame.
 std::vector<char> ReadFile(const std::filesystem::path& file) {
-    size_t size = 0;
-    void* data = SDL_LoadFile(file.string().c_str(), &size);
-    if (data == nullptr) FailToLoad(file, SDL_GetError());
-    const char* bytes = static_cast<const char*>(data);
-    std::vector<char> contents(bytes, bytes + size);
-    SDL_free(data);
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) FailToLoad(file, std::strerror(errno));
+    struct stat status {};
+    std::vector<char> contents;
+    bool read = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (read) {
+        contents.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t got = 0;
+        while (read && got < contents.size()) {
+            const ssize_t part = ::read(descriptor, contents.data() + got, contents.size() - got);
+            read = part > 0;
+            if (read) got += static_cast<std::size_t>(part);
+        }
+    }
+    const int error = errno;
+    ::close(descriptor);
+    if (!read) FailToLoad(file, S_ISREG(status.st_mode) ? std::strerror(error) : "not a file");
     if (contents.empty()) FailToLoad(file, "the file is empty");
     return contents;
 }
@@ -79,8 +96,9 @@ const std::filesystem::path& SpriteRasters::Load(const std::string& name) {
 
 const SpriteRasters::File& SpriteRasters::Read(const std::string& name) {
     if (const auto found = files_.find(name); found != files_.end()) return found->second;
+    if (folder_.empty()) folder_ = AssetRoot() / "sprites";
     File file;
-    file.path = AssetFile("sprites", name + ".svg");
+    file.path = folder_ / (name + ".svg");
     std::vector<char> svg = ReadFile(file.path);
     if (!LooksLikeSvg(svg)) FailToLoad(file.path, "not an SVG image");
     file.svg = std::make_shared<const std::vector<char>>(std::move(svg));

@@ -64,6 +64,7 @@ private:
     void WhenFree(std::function<void()> job);
     void StoreLater(const File& file, int size, SharedSurface surface);
 
+    std::filesystem::path folder_; // the sprites' folder, found at the first file read
     std::map<std::string, File> files_;
     std::map<std::pair<std::string, int>, std::future<Made>> asked_;
     std::vector<std::function<void()>> held_; // checks and cache writes, until FinishChecks
