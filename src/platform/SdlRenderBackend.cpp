@@ -275,7 +275,6 @@ void SdlRenderBackend::Rehearse(const std::function<void()>& drawFrame) {
         throw;
     }
     rehearsing_ = false;
-    FinishSpriteChecks();
 }
 
 void SdlRenderBackend::KeepRastersIn(std::filesystem::path folder) {
@@ -339,7 +338,7 @@ SdlRenderBackend::CachedTexture& SdlRenderBackend::TextTexture(const std::string
             rendered = MakeTexture(*surface, fontFile_);
         else
             engine::Warn("text \"" + text +
-                        "\": cannot draw: " + TTF_GetError()); // once: the empty entry stays
+                         "\": cannot draw: " + TTF_GetError()); // once: the empty entry stays
         found = texts_.emplace(key, std::move(rendered)).first;
     }
     found->second.lastUsedFrame = frame_;
