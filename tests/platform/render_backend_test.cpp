@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unistd.h>
 
 using engine::Color;
 using engine::PixelRect;
@@ -118,7 +120,9 @@ class RenderBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / (std::string("skyhop_platform_") + test->name());
+        // The pid keeps two checkouts testing at once on one machine out of each other's folders.
+        root = fs::temp_directory_path() /
+               (std::string("skyhop_platform_") + test->name() + "_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "sprites");
         WriteSprite("halves", kHalvesSvg);
