@@ -368,8 +368,8 @@ FrameStep Game::NextStep() {
 }
 
 std::optional<ExitReason> Game::Frame() {
-    // The sprite checks run once the first drawn frame has asked for its rasters, and are in before that
-    // frame is drawn, before the second frame's step or at exit, whichever comes first.
+    // The sprite checks and the first frame's cache writes wait until that frame is shown: they run before
+    // the second frame's step, or at exit.
     if (frames_ == 1) backend_.FinishSpriteChecks();
     input_.BeginFrame();
     ScriptRunner::Actions actions;

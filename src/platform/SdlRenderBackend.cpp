@@ -278,7 +278,6 @@ void SdlRenderBackend::Rehearse(const std::function<void()>& drawFrame) {
         throw;
     }
     rehearsing_ = false;
-    FinishSpriteChecks();
 }
 
 void SdlRenderBackend::KeepRastersIn(std::filesystem::path folder) {

@@ -44,9 +44,11 @@ public:
     // Loads the sprite's file once, so a missing or broken sprite shows at start-up. Throws AssetError; one
     // that does not rasterise throws from FinishSpriteChecks.
     void CheckSprite(const std::string& sprite);
+    // Runs the checks and lets the cache writes held back for the first frame go; call it once that frame is
+    // shown.
     void FinishSpriteChecks();
-    // Walks through drawFrame without drawing, so every raster the frame lacks is made at once, side by side;
-    // then finishes the sprite checks. Draw the frame after it.
+    // Walks through drawFrame without drawing, so every raster the frame lacks is made at once, side by side.
+    // Draw the frame after it.
     void Rehearse(const std::function<void()>& drawFrame);
     // Keeps rasterised sprites in folder for later launches (see RasterCache).
     void KeepRastersIn(std::filesystem::path folder);
