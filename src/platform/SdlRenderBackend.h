@@ -112,6 +112,7 @@ private:
     CachedTexture* CopyOfScreenful(const std::string& sprite, int size, StretchedCopies& copies,
                                    const engine::PixelRect& dst, float rotationDegrees, int flip);
     CachedTexture StretchPixels(SDL_Surface& raster, int width, int height);
+    void DropScreenfulsNotDrawnNow();
     Core OpaqueCore(int width, int height);
     void CopyWithOpaqueCore(const CachedTexture& copy, const engine::PixelRect& dst);
     bool WithinClip(const engine::PixelRect& dst) const;

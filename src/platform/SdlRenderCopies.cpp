@@ -166,6 +166,7 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
         width * height < kLargeTexturePixels || !WithinClip(dst) || sprites_[sprite].contains(size) ||
         OutsideView(dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}))
         return nullptr;
+    DropScreenfulsNotDrawnNow();
     const SharedSurface raster = spriteRasters_.Take(sprite, size);
     const Uint32 format = raster->format->format;
     const bool stretchable =
@@ -176,6 +177,21 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
     }
     sprites_[sprite].emplace(size, MakeTexture(*raster, spriteRasters_.Load(sprite)));
     return nullptr;
+}
+
+// A new screenful (the next run's background) replaces the one drawn before: that one goes before the new one
+// is made, not a frame later, so two are never held at once.
+void SdlRenderBackend::DropScreenfulsNotDrawnNow() {
+    const auto notNow = [this](const auto& entry) {
+        return entry.second.width * entry.second.height >= kLargeTexturePixels &&
+               entry.second.lastUsedFrame < frame_;
+    };
+    for (auto& [name, bySize] : stretched_) {
+        for (auto& [size, copies] : bySize)
+            std::erase_if(copies, notNow);
+    }
+    for (auto& [name, rasters] : sprites_)
+        std::erase_if(rasters, notNow);
 }
 
 // Stretches raster's pixels as SDL's software renderer stretches a texture of the same format into a render
