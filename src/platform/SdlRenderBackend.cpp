@@ -22,7 +22,6 @@ constexpr int kMaxRaster = 4096;             // beyond this some phones cannot m
 constexpr long long kEvictAfterFrames = 300; // about five seconds unused
 constexpr long long kEvictEveryFrames = 60;
 // A screenful's texture (a background: 8 MB and more) goes once a frame is drawn without it.
-constexpr int kLargeTexturePixels = 1 << 20;
 constexpr long long kEvictLargeAfterFrames = 1;
 // A panel's or a logo's (a quarter MB and more) goes half a second after its screen.
 constexpr int kMidTexturePixels = 1 << 16;
@@ -136,6 +135,10 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
     const engine::Vec2 pivot{dst.x + dst.w / 2, dst.y + dst.h / 2};
     // A kept copy needs no raster: that may have gone.
     if (CachedTexture* copy = KeptCopy(copies, dst, rotationDegrees, flip)) {
+        Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
+        return;
+    }
+    if (CachedTexture* copy = CopyOfScreenful(sprite, size, copies, dst, rotationDegrees, flip)) {
         Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
         return;
     }

@@ -82,6 +82,9 @@ private:
         Core opaqueCore;          // of a stretched copy: where it has no see-through pixel
     };
 
+    // A screenful's raster (a background: 8 MB and more).
+    static constexpr int kLargeTexturePixels = 1 << 20;
+
     using Rasters = std::map<int, CachedTexture>; // by the larger side's raster size
     // Copies of a texture stretched to sizes it is drawn at, by width and height.
     using StretchedCopies = std::map<std::pair<int, int>, CachedTexture>;
@@ -106,6 +109,9 @@ private:
                             int flip);
     CachedTexture* AtDrawnSize(CachedTexture& source, StretchedCopies* copies, int width, int height);
     CachedTexture Stretch(SDL_Texture& texture, std::uint32_t format, int width, int height);
+    CachedTexture* CopyOfScreenful(const std::string& sprite, int size, StretchedCopies& copies,
+                                   const engine::PixelRect& dst, float rotationDegrees, int flip);
+    CachedTexture StretchPixels(SDL_Surface& raster, int width, int height);
     Core OpaqueCore(int width, int height);
     void CopyWithOpaqueCore(const CachedTexture& copy, const engine::PixelRect& dst);
     bool WithinClip(const engine::PixelRect& dst) const;

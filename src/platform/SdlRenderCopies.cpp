@@ -116,27 +116,95 @@ SdlRenderBackend::CachedTexture SdlRenderBackend::Stretch(SDL_Texture& texture, 
     return stretched;
 }
 
+namespace {
+
+// Goes on with the search for the largest rectangle from the top left corner with full alpha throughout,
+// through count rows from row top down; core is that rectangle so far, coreWidth how far the rows above it
+// stay opaque.
+void ScanOpaqueRows(const Uint8* rows, int pitch, int count, int top, Uint32 alphaMask, int& coreWidth,
+                    SDL_Point& core) {
+    for (int row = 0; row < count && coreWidth > 0; ++row) {
+        const auto* start = reinterpret_cast<const Uint32*>(rows + static_cast<std::ptrdiff_t>(row) * pitch);
+        const auto clear = std::find_if(
+            start, start + coreWidth, [alphaMask](Uint32 pixel) { return (pixel & alphaMask) != alphaMask; });
+        coreWidth = static_cast<int>(clear - start);
+        const int coreHeight = top + row + 1;
+        if (coreWidth * coreHeight > core.x * core.y) core = {coreWidth, coreHeight};
+    }
+}
+
+} // namespace
+
 // The largest rectangle from the top left corner of the render target with full alpha throughout; the rows
 // are read a band at a time.
 SdlRenderBackend::Core SdlRenderBackend::OpaqueCore(int width, int height) {
     constexpr int kRows = 32;
+    constexpr Uint32 kAlpha = 0xFF000000; // of ARGB8888
     std::vector<Uint32> band(static_cast<std::size_t>(width) * kRows);
-    Core best;
+    SDL_Point core{0, 0};
     int coreWidth = width;
     for (int top = 0; top < height && coreWidth > 0; top += kRows) {
         const SDL_Rect rows{0, top, width, std::min(kRows, height - top)};
         if (SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, band.data(), width * 4) != 0)
             return {};
-        for (int row = 0; row < rows.h; ++row) {
-            const auto start = band.begin() + static_cast<std::ptrdiff_t>(row) * width;
-            const auto clear =
-                std::find_if(start, start + coreWidth, [](Uint32 pixel) { return pixel >> 24 != 0xFF; });
-            coreWidth = static_cast<int>(clear - start);
-            const int coreHeight = top + row + 1;
-            if (coreWidth * coreHeight > best.width * best.height) best = {coreWidth, coreHeight};
-        }
+        ScanOpaqueRows(reinterpret_cast<const Uint8*>(band.data()), width * 4, rows.h, top, kAlpha, coreWidth,
+                       core);
     }
-    return best;
+    return {core.x, core.y};
+}
+
+// A screenful drawn plainly is stretched from its raster's pixels straight into its copy: its raster never
+// becomes a texture, which would hold as much again while the copy is made and for a few frames after. Null
+// where it is drawn otherwise, or where the raster is its copy already (then the raster's texture is made).
+SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::string& sprite, int size,
+                                                                   StretchedCopies& copies,
+                                                                   const engine::PixelRect& dst,
+                                                                   float rotationDegrees, int flip) {
+    const int width = static_cast<int>(dst.w);
+    const int height = static_cast<int>(dst.h);
+    if (!software_ || rotationDegrees != 0 || flip != SDL_FLIP_NONE || width < 1 || height < 1 ||
+        width * height < kLargeTexturePixels || !WithinClip(dst) || sprites_[sprite].contains(size) ||
+        OutsideView(dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}))
+        return nullptr;
+    const SharedSurface raster = spriteRasters_.Take(sprite, size);
+    const Uint32 format = raster->format->format;
+    const bool stretchable =
+        SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format);
+    if (stretchable && (raster->w != width || raster->h != height)) {
+        if (CachedTexture copy = StretchPixels(*raster, width, height); copy.texture)
+            return &copies.emplace(std::pair{width, height}, std::move(copy)).first->second;
+    }
+    sprites_[sprite].emplace(size, MakeTexture(*raster, spriteRasters_.Load(sprite)));
+    return nullptr;
+}
+
+// Stretches raster's pixels as SDL's software renderer stretches a texture of the same format into a render
+// target (linear, without blending), into a new texture's own pixels.
+SdlRenderBackend::CachedTexture SdlRenderBackend::StretchPixels(SDL_Surface& raster, int width, int height) {
+    CachedTexture stretched;
+    const Uint32 format = raster.format->format;
+    stretched.texture.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!stretched.texture || SDL_LockTexture(stretched.texture.get(), nullptr, &pixels, &pitch) != 0)
+        return {};
+    const SdlPtr<SDL_Surface> target(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format));
+    const bool done = target && SDL_SoftStretchLinear(&raster, nullptr, target.get(), nullptr) == 0;
+    SDL_Point core{0, 0};
+    int coreWidth = width;
+    if (done)
+        ScanOpaqueRows(static_cast<const Uint8*>(pixels), pitch, height, 0, raster.format->Amask, coreWidth,
+                       core);
+    SDL_UnlockTexture(stretched.texture.get());
+    if (!done) return {};
+    SDL_SetTextureBlendMode(stretched.texture.get(), SDL_BLENDMODE_BLEND);
+    stretched.width = width;
+    stretched.height = height;
+    stretched.madeFrame = frame_;
+    stretched.lastUsedFrame = frame_;
+    stretched.opaqueCore = {core.x, core.y};
+    return stretched;
 }
 
 // Untinted, the opaque core of a copy blends to its own colours, so a plain copy of it is the same and much

@@ -44,6 +44,12 @@ constexpr const char* kSoftSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" widt
 // Opaque but for its right column and bottom row, as a full-screen picture rasterised a little wider is.
 constexpr const char* kEdgedSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
 <rect width="39.4" height="19.6" fill="#30a050"/><circle cx="20" cy="10" r="6" fill="#f0e020"/></svg>)";
+// A screenful: a soft gradient, a see-through cloud and a sun, in the screen's proportions.
+constexpr const char* kSkySvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="160">
+<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#3080e0"/>
+<stop offset="1" stop-color="#e0f0ff"/></linearGradient></defs><rect width="90" height="160" fill="url(#g)"/>
+<ellipse cx="30" cy="40" rx="25" ry="9" fill="#ffffff" fill-opacity="0.6"/><circle cx="70" cy="120" r="11" fill="#ffd040"/>
+</svg>)svg";
 constexpr const char* kWhiteSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
 <rect width="10" height="10" fill="#ffffff"/></svg>)";
 
@@ -123,6 +129,7 @@ protected:
         WriteSprite("white", kWhiteSvg);
         WriteSprite("soft", kSoftSvg);
         WriteSprite("edged", kEdgedSvg);
+        WriteSprite("sky", kSkySvg);
         if (const char* old = std::getenv("SKYHOP_ASSETS")) savedAssets = old;
         setenv("SKYHOP_ASSETS", root.c_str(), 1);
 
@@ -252,6 +259,32 @@ TEST_F(RenderBackendTest, UnturnedDrawingGivesTheSamePixelsAsAWholeTurn) {
     drawFrame(360);
     ASSERT_TRUE(backend->SaveScreenshot(root / "turned.png"));
     backend->Present();
+    for (const char* frame : {"first frame", "next frame"}) {
+        SCOPED_TRACE(frame);
+        drawFrame(0);
+        ASSERT_TRUE(backend->SaveScreenshot(root / "plain.png"));
+        backend->Present();
+        EXPECT_EQ(FileBytes(root / "turned.png"), FileBytes(root / "plain.png"));
+    }
+}
+
+// A screenful drawn plainly is stretched from its raster's pixels into its copy without a texture of the
+// raster in between; it must come out as SDL's turned copy of that raster does.
+TEST_F(RenderBackendTest, AScreenfulDrawnPlainlyGivesTheSamePixelsAsAWholeTurn) {
+    constexpr int kScreenWidth = 1080;
+    constexpr int kScreenHeight = 1920;
+    backend.reset();
+    platform.emplace(SdlPlatform::Options{.headless = true, .width = kScreenWidth, .height = kScreenHeight});
+    const auto drawFrame = [&](float turn) {
+        backend->Clear(kBackground);
+        backend->DrawSprite("sky", {0, 0, kScreenWidth, kScreenHeight}, turn, false, false, kWhite);
+        backend->DrawSprite("sky", {-30.5f, 10.25f, 1000.5f, 1778.7f}, turn, false, false, {1, 1, 1, 0.8f});
+    };
+    backend.emplace(*platform);
+    drawFrame(360);
+    ASSERT_TRUE(backend->SaveScreenshot(root / "turned.png"));
+    backend->Present();
+    backend.emplace(*platform); // no raster kept from the turned frame
     for (const char* frame : {"first frame", "next frame"}) {
         SCOPED_TRACE(frame);
         drawFrame(0);
