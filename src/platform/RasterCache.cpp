@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <unistd.h>
 
 namespace platform {
@@ -80,7 +81,8 @@ std::uint64_t HashOf(const std::vector<char>& bytes) {
 
 // A cache folder that is a link (or not a folder at all) is not used: pruning through it would delete files
 // somewhere else.
-RasterCache::RasterCache(std::filesystem::path folder) : folder_(std::move(folder)) {
+RasterCache::RasterCache(std::filesystem::path folder, std::uintmax_t maxBytes)
+    : folder_(std::move(folder)), maxBytes_(maxBytes) {
     std::error_code error;
     const std::filesystem::file_type type = std::filesystem::symlink_status(folder_, error).type();
     if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::directory)
@@ -228,13 +230,31 @@ void RasterCache::PruneUnused() {
     if (folder_.empty()) return;
     std::error_code error;
     std::vector<std::filesystem::path> unused;
+    std::vector<std::tuple<std::size_t, std::uintmax_t, std::filesystem::path>>
+        kept; // first use, bytes, file
     {
         const std::lock_guard lock(usedMutex_);
         for (const auto& file : std::filesystem::directory_iterator(folder_, error)) {
             const std::string name = file.path().filename().string();
-            if ((IsEntryName(name) && !used_.contains(name)) || IsLeftBehindPartial(file))
+            if (IsLeftBehindPartial(file)) {
                 unused.push_back(file.path());
+                continue;
+            }
+            if (!IsEntryName(name)) continue;
+            const auto use = used_.find(name);
+            if (use == used_.end())
+                unused.push_back(file.path());
+            else
+                kept.emplace_back(use->second, file.file_size(error), file.path());
         }
+    }
+    std::sort(kept.begin(), kept.end());
+    std::uintmax_t bytes = 0;
+    for (const auto& [firstUse, size, file] : kept) {
+        if (size <= maxBytes_ - bytes)
+            bytes += size;
+        else
+            unused.push_back(file);
     }
     for (const std::filesystem::path& file : unused)
         std::filesystem::remove(file, error);
@@ -242,7 +262,7 @@ void RasterCache::PruneUnused() {
 
 void RasterCache::MarkUsed(const std::filesystem::path& entry) const {
     const std::lock_guard lock(usedMutex_);
-    used_.insert(entry.filename().string());
+    used_.try_emplace(entry.filename().string(), used_.size());
 }
 
 void RasterCache::ReportFailure(const std::string& problem) {

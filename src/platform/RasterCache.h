@@ -3,9 +3,10 @@
 #include "platform/SdlHandles.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,12 @@ struct DrawnSize {
 
 class RasterCache {
 public:
+    // What the folder holds at most after pruning: at 1080x1920 a background is 9.6 MB and the sprites of the
+    // first screens a few more.
+    static constexpr std::uintmax_t kMaxBytes = 16'000'000;
+
     RasterCache() = default;
-    explicit RasterCache(std::filesystem::path folder);
+    explicit RasterCache(std::filesystem::path folder, std::uintmax_t maxBytes = kMaxBytes);
 
     bool Has(const std::vector<char>& svg, int size, DrawnSize drawn = {}) const;
     // The kept pixels as an RGBA surface, or null.
@@ -36,7 +41,8 @@ public:
     bool LoadInto(const std::vector<char>& svg, int size, DrawnSize drawn, void* pixels, int pitch) const;
     void Store(const std::vector<char>& svg, int size, const SDL_Surface& surface, DrawnSize drawn = {});
     // Deletes the entries this cache neither found nor wrote (edited sprites, other sizes) and partial
-    // entries a crash left behind; files that are not entries stay.
+    // entries a crash left behind; files that are not entries stay. Past maxBytes the entries this cache came
+    // to last go too: a later launch needs the ones it draws first.
     void PruneUnused();
 
 private:
@@ -45,9 +51,11 @@ private:
     void ReportFailure(const std::string& problem);
 
     std::filesystem::path folder_;
-    // The entries found or written, by file name: what PruneUnused keeps.
+    std::uintmax_t maxBytes_ = kMaxBytes;
+    // The entries found or written, by file name, with the order they were first found or written in: what
+    // PruneUnused keeps.
     mutable std::mutex usedMutex_;
-    mutable std::set<std::string> used_;
+    mutable std::map<std::string, std::size_t> used_;
     std::atomic<bool> reportedFailure_ = false;
 };
 

@@ -117,6 +117,7 @@ private:
     CachedTexture StretchPixels(SDL_Surface& raster, int width, int height, SharedSurface& kept);
     CachedTexture CopyTexture(int width, int height, std::uint32_t format,
                               const std::function<bool(void* pixels, int pitch)>& fill);
+    void DropScreenfulsNotDrawnNow();
     Core OpaqueCore(int width, int height);
     void CopyWithOpaqueCore(const CachedTexture& copy, const engine::PixelRect& dst);
     bool WithinClip(const engine::PixelRect& dst) const;

@@ -182,6 +182,7 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
     const auto keep = [&](CachedTexture copy) {
         return &copies.emplace(std::pair{width, height}, std::move(copy)).first->second;
     };
+    DropScreenfulsNotDrawnNow();
     if (CachedTexture kept = KeptScreenful(sprite, size, width, height); kept.texture)
         return keep(std::move(kept));
     const SharedSurface raster = spriteRasters_.Take(sprite, size, false);
@@ -198,6 +199,21 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
     spriteRasters_.KeepRaster(sprite, size, raster);
     sprites_[sprite].emplace(size, MakeTexture(*raster, spriteRasters_.Load(sprite)));
     return nullptr;
+}
+
+// A new screenful (the next run's background) replaces the one drawn before: that one goes before the new one
+// is made, not a frame later, so two are never held at once.
+void SdlRenderBackend::DropScreenfulsNotDrawnNow() {
+    const auto notNow = [this](const auto& entry) {
+        return entry.second.width * entry.second.height >= kLargeTexturePixels &&
+               entry.second.lastUsedFrame < frame_;
+    };
+    for (auto& [name, bySize] : stretched_) {
+        for (auto& [size, copies] : bySize)
+            std::erase_if(copies, notNow);
+    }
+    for (auto& [name, rasters] : sprites_)
+        std::erase_if(rasters, notNow);
 }
 
 // The screenful's copy an earlier launch kept, read into a texture of its own; no texture when none is kept.

@@ -169,4 +169,27 @@ TEST_F(RasterCacheTest, PruningDeletesOnlyUnusedEntriesAndPartialsACrashLeftBehi
     EXPECT_FALSE(cache.Load(svg, 32)) << "stored by the earlier launch, unused by this one";
 }
 
+// Past its cap the cache keeps the entries in the order this launch first used them, whatever their files'
+// age: the first screen's, which a later launch needs at once, stay.
+TEST_F(RasterCacheTest, PastItsCapTheEntriesALaunchCameToLastGoFirst) {
+    const SdlPtr<SDL_Surface> picture = MakePicture();
+    constexpr std::uintmax_t kEntryBytes = 16 + 3 * 2 * 4; // tag, width and height, then the pixels
+    RasterCache earlier(folder);
+    for (const int size : {10, 20, 30, 40})
+        earlier.Store(svg, size, *picture);
+
+    RasterCache cache(folder, 3 * kEntryBytes);
+    EXPECT_TRUE(cache.Has(svg, 40));
+    EXPECT_TRUE(cache.Load(svg, 30));
+    cache.Store(svg, 20, *picture);
+    EXPECT_TRUE(cache.Load(svg, 10));
+    EXPECT_TRUE(cache.Load(svg, 40)) << "used again, but first used first";
+    cache.PruneUnused();
+    const RasterCache later(folder);
+    for (const int size : {40, 30, 20})
+        EXPECT_TRUE(later.Has(svg, size)) << size;
+    EXPECT_FALSE(later.Has(svg, 10)) << "the last to be used, past the cap";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
+}
+
 } // namespace
