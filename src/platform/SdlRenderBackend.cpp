@@ -125,13 +125,17 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
                                   float rotationDegrees, bool flipX, bool flipY, engine::Color tint) {
     const float drawn = std::max(std::abs(dst.w), std::abs(dst.h));
     if (drawn < 1 || tint.a <= 0) return;
+    const int size = RasterSize(drawn);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (rehearsing_) {
-        if (!sprites_[sprite].contains(RasterSize(drawn))) spriteRasters_.Ask(sprite, RasterSize(drawn));
+        // A screenful kept by an earlier launch is read as it is drawn, with no raster.
+        const bool kept =
+            DrawnAsScreenful(sprite, size, dst, rotationDegrees, flip) &&
+            spriteRasters_.HasCopy(sprite, size, {static_cast<int>(dst.w), static_cast<int>(dst.h)});
+        if (!sprites_[sprite].contains(size) && !kept) spriteRasters_.Ask(sprite, size);
         return;
     }
-    const int size = RasterSize(drawn);
     StretchedCopies& copies = stretched_[sprite][size];
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     const engine::Vec2 pivot{dst.x + dst.w / 2, dst.y + dst.h / 2};
     // A kept copy needs no raster: that may have gone.
     if (CachedTexture* copy = KeptCopy(copies, dst, rotationDegrees, flip)) {

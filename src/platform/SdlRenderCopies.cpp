@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace platform {
@@ -153,28 +154,49 @@ SdlRenderBackend::Core SdlRenderBackend::OpaqueCore(int width, int height) {
     return {core.x, core.y};
 }
 
+// Whether the sprite is drawn as a screenful: plainly, by the software renderer, whole in view and at least a
+// screen's worth of pixels, with no texture of its raster at hand.
+bool SdlRenderBackend::DrawnAsScreenful(const std::string& sprite, int size, const engine::PixelRect& dst,
+                                        float rotationDegrees, int flip) const {
+    const int width = static_cast<int>(dst.w);
+    const int height = static_cast<int>(dst.h);
+    const auto rasters = sprites_.find(sprite);
+    return software_ && rotationDegrees == 0 && flip == SDL_FLIP_NONE && width >= 1 && height >= 1 &&
+           width * height >= kLargeTexturePixels && WithinClip(dst) &&
+           (rasters == sprites_.end() || !rasters->second.contains(size)) &&
+           !OutsideView(dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2});
+}
+
 // A screenful drawn plainly is stretched from its raster's pixels straight into its copy: its raster never
-// becomes a texture, which would hold as much again while the copy is made and for a few frames after. Null
-// where it is drawn otherwise, or where the raster is its copy already (then the raster's texture is made).
+// becomes a texture, which would hold as much again while the copy is made and for a few frames after. The
+// copy, not the raster, is kept in the raster cache, and a later launch reads it from there straight into its
+// texture, with no raster and no stretching. Null where it is drawn otherwise, or where the raster is its
+// copy already (then the raster's texture is made).
 SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::string& sprite, int size,
                                                                    StretchedCopies& copies,
                                                                    const engine::PixelRect& dst,
                                                                    float rotationDegrees, int flip) {
+    if (!DrawnAsScreenful(sprite, size, dst, rotationDegrees, flip)) return nullptr;
     const int width = static_cast<int>(dst.w);
     const int height = static_cast<int>(dst.h);
-    if (!software_ || rotationDegrees != 0 || flip != SDL_FLIP_NONE || width < 1 || height < 1 ||
-        width * height < kLargeTexturePixels || !WithinClip(dst) || sprites_[sprite].contains(size) ||
-        OutsideView(dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}))
-        return nullptr;
+    const auto keep = [&](CachedTexture copy) {
+        return &copies.emplace(std::pair{width, height}, std::move(copy)).first->second;
+    };
     DropScreenfulsNotDrawnNow();
-    const SharedSurface raster = spriteRasters_.Take(sprite, size);
+    if (CachedTexture kept = KeptScreenful(sprite, size, width, height); kept.texture)
+        return keep(std::move(kept));
+    const SharedSurface raster = spriteRasters_.Take(sprite, size, false);
     const Uint32 format = raster->format->format;
     const bool stretchable =
         SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format);
     if (stretchable && (raster->w != width || raster->h != height)) {
-        if (CachedTexture copy = StretchPixels(*raster, width, height); copy.texture)
-            return &copies.emplace(std::pair{width, height}, std::move(copy)).first->second;
+        SharedSurface pixels;
+        if (CachedTexture copy = StretchPixels(*raster, width, height, pixels); copy.texture) {
+            if (pixels) spriteRasters_.KeepCopy(sprite, size, {width, height}, std::move(pixels));
+            return keep(std::move(copy));
+        }
     }
+    spriteRasters_.KeepRaster(sprite, size, raster);
     sprites_[sprite].emplace(size, MakeTexture(*raster, spriteRasters_.Load(sprite)));
     return nullptr;
 }
@@ -194,33 +216,58 @@ void SdlRenderBackend::DropScreenfulsNotDrawnNow() {
         std::erase_if(rasters, notNow);
 }
 
+// The screenful's copy an earlier launch kept, read into a texture of its own; no texture when none is kept.
+SdlRenderBackend::CachedTexture SdlRenderBackend::KeptScreenful(const std::string& sprite, int size,
+                                                                int width, int height) {
+    const DrawnSize drawn{width, height};
+    if (!spriteRasters_.HasCopy(sprite, size, drawn)) return {};
+    return CopyTexture(width, height, SDL_PIXELFORMAT_RGBA32, [&](void* pixels, int pitch) {
+        return spriteRasters_.LoadCopyInto(sprite, size, drawn, pixels, pitch);
+    });
+}
+
 // Stretches raster's pixels as SDL's software renderer stretches a texture of the same format into a render
-// target (linear, without blending), into a new texture's own pixels.
-SdlRenderBackend::CachedTexture SdlRenderBackend::StretchPixels(SDL_Surface& raster, int width, int height) {
-    CachedTexture stretched;
+// target (linear, without blending), into a new texture's own pixels; kept gets a copy of them.
+SdlRenderBackend::CachedTexture SdlRenderBackend::StretchPixels(SDL_Surface& raster, int width, int height,
+                                                                SharedSurface& kept) {
     const Uint32 format = raster.format->format;
-    stretched.texture.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height));
+    return CopyTexture(width, height, format, [&](void* pixels, int pitch) {
+        const SdlPtr<SDL_Surface> target(
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format));
+        if (!target || SDL_SoftStretchLinear(&raster, nullptr, target.get(), nullptr) != 0) return false;
+        kept.reset(SDL_DuplicateSurface(target.get()), SDL_FreeSurface);
+        return true;
+    });
+}
+
+// A copy's texture of its own, its pixels written by fill (false when it cannot), with its opaque core.
+SdlRenderBackend::CachedTexture
+SdlRenderBackend::CopyTexture(int width, int height, Uint32 format,
+                              const std::function<bool(void* pixels, int pitch)>& fill) {
+    CachedTexture copy;
+    copy.texture.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height));
     void* pixels = nullptr;
     int pitch = 0;
-    if (!stretched.texture || SDL_LockTexture(stretched.texture.get(), nullptr, &pixels, &pitch) != 0)
-        return {};
-    const SdlPtr<SDL_Surface> target(
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format));
-    const bool done = target && SDL_SoftStretchLinear(&raster, nullptr, target.get(), nullptr) == 0;
+    if (!copy.texture || SDL_LockTexture(copy.texture.get(), nullptr, &pixels, &pitch) != 0) return {};
+    const bool filled = fill(pixels, pitch);
+    int bpp = 0;
+    Uint32 red = 0;
+    Uint32 green = 0;
+    Uint32 blue = 0;
+    Uint32 alpha = 0;
+    SDL_PixelFormatEnumToMasks(format, &bpp, &red, &green, &blue, &alpha);
     SDL_Point core{0, 0};
     int coreWidth = width;
-    if (done)
-        ScanOpaqueRows(static_cast<const Uint8*>(pixels), pitch, height, 0, raster.format->Amask, coreWidth,
-                       core);
-    SDL_UnlockTexture(stretched.texture.get());
-    if (!done) return {};
-    SDL_SetTextureBlendMode(stretched.texture.get(), SDL_BLENDMODE_BLEND);
-    stretched.width = width;
-    stretched.height = height;
-    stretched.madeFrame = frame_;
-    stretched.lastUsedFrame = frame_;
-    stretched.opaqueCore = {core.x, core.y};
-    return stretched;
+    if (filled) ScanOpaqueRows(static_cast<const Uint8*>(pixels), pitch, height, 0, alpha, coreWidth, core);
+    SDL_UnlockTexture(copy.texture.get());
+    if (!filled) return {};
+    SDL_SetTextureBlendMode(copy.texture.get(), SDL_BLENDMODE_BLEND);
+    copy.width = width;
+    copy.height = height;
+    copy.madeFrame = frame_;
+    copy.lastUsedFrame = frame_;
+    copy.opaqueCore = {core.x, core.y};
+    return copy;
 }
 
 // Untinted, the opaque core of a copy blends to its own colours, so a plain copy of it is the same and much

@@ -130,9 +130,9 @@ void SpriteRasters::WhenFree(std::function<void()> job) {
         workers_->Queue(std::move(job), Priority::Whenever);
 }
 
-void SpriteRasters::StoreLater(const File& file, int size, SharedSurface surface) {
-    WhenFree([surface = std::move(surface), file, size, cache = cache_] {
-        cache->Store(*file.svg, size, *surface);
+void SpriteRasters::StoreLater(const File& file, int size, SharedSurface surface, DrawnSize drawn) {
+    WhenFree([surface = std::move(surface), file, size, drawn, cache = cache_] {
+        cache->Store(*file.svg, size, *surface, drawn);
     });
 }
 
@@ -164,7 +164,7 @@ void SpriteRasters::Ask(const std::string& name, int size) {
         Priority::ForThisFrame);
 }
 
-SharedSurface SpriteRasters::Take(const std::string& name, int size) {
+SharedSurface SpriteRasters::Take(const std::string& name, int size, bool keep) {
     drew_ = true;
     const File& file = Read(name);
     Made made;
@@ -175,8 +175,26 @@ SharedSurface SpriteRasters::Take(const std::string& name, int size) {
     } else {
         made = LoadOrRasterise<Made>(*cache_, *file.svg, size, file.path);
     }
-    if (made.fresh) StoreLater(file, size, made.surface);
+    if (made.fresh && keep) StoreLater(file, size, made.surface);
     return made.surface;
+}
+
+bool SpriteRasters::HasCopy(const std::string& name, int size, DrawnSize drawn) {
+    return cache_->Has(*Read(name).svg, size, drawn);
+}
+
+bool SpriteRasters::LoadCopyInto(const std::string& name, int size, DrawnSize drawn, void* pixels,
+                                 int pitch) {
+    return cache_->LoadInto(*Read(name).svg, size, drawn, pixels, pitch);
+}
+
+void SpriteRasters::KeepRaster(const std::string& name, int size, SharedSurface raster) {
+    const File& file = Read(name);
+    if (!cache_->Has(*file.svg, size)) StoreLater(file, size, std::move(raster));
+}
+
+void SpriteRasters::KeepCopy(const std::string& name, int size, DrawnSize drawn, SharedSurface copy) {
+    StoreLater(Read(name), size, std::move(copy), drawn);
 }
 
 void SpriteRasters::ForgetUntaken() {

@@ -43,8 +43,17 @@ public:
     void FinishChecks();
     // Starts making the raster on a worker, for a Take soon after. Throws AssetError as Load.
     void Ask(const std::string& name, int size);
-    // The raster asked for, or made now. Throws AssetError naming the file.
-    SharedSurface Take(const std::string& name, int size);
+    // The raster asked for, or made now; one made now is written to the cache when keep says so. Throws
+    // AssetError naming the file.
+    SharedSurface Take(const std::string& name, int size, bool keep = true);
+    // A copy of the raster stretched to drawn's size, as kept by an earlier launch (RasterCache): whether
+    // there is one, and its pixels read straight into the caller's rows. Throws AssetError as Load.
+    bool HasCopy(const std::string& name, int size, DrawnSize drawn);
+    bool LoadCopyInto(const std::string& name, int size, DrawnSize drawn, void* pixels, int pitch);
+    // Writes the copy, or a raster taken without keeping it, to the cache for later launches once nothing is
+    // held back; a raster the cache has already is left as it is.
+    void KeepCopy(const std::string& name, int size, DrawnSize drawn, SharedSurface copy);
+    void KeepRaster(const std::string& name, int size, SharedSurface raster);
     // Drops the rasters asked for and not taken.
     void ForgetUntaken();
 
@@ -62,7 +71,7 @@ private:
     const File& Read(const std::string& name);
     // Runs the job on a worker when nothing is held back any more, else holds it until FinishChecks.
     void WhenFree(std::function<void()> job);
-    void StoreLater(const File& file, int size, SharedSurface surface);
+    void StoreLater(const File& file, int size, SharedSurface surface, DrawnSize drawn = {});
 
     std::filesystem::path folder_; // the sprites' folder, found at the first file read
     std::map<std::string, File> files_;

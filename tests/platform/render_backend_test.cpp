@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using engine::Color;
 using engine::PixelRect;
@@ -383,6 +384,43 @@ TEST_F(RenderBackendTest, LinesThatFitTheBoxBreakOnlyWhereTheTextBreaks) {
     const PixelRect ink = InkBounds(image);
     ASSERT_GT(ink.h, 0);
     EXPECT_LE(ink.h, measured.y) << "two lines, not three";
+}
+
+// A screenful's copy is what the raster cache keeps of it, not its raster, and a later launch draws it from
+// there, rehearsed or not, to the same pixels.
+TEST_F(RenderBackendTest, AScreenfulIsKeptAsItsCopyAndDrawnFromItAtTheNextLaunch) {
+    constexpr int kScreenWidth = 1080;
+    constexpr int kScreenHeight = 1920;
+    const fs::path cache = root / "cache";
+    backend.reset();
+    platform.emplace(SdlPlatform::Options{.headless = true, .width = kScreenWidth, .height = kScreenHeight});
+    const auto drawFrame = [&] {
+        backend->Clear(kBackground);
+        backend->DrawSprite("sky", {0, 0, kScreenWidth, kScreenHeight}, 0, false, false, kWhite);
+    };
+    const auto launch = [&](const char* shot, bool rehearsed) {
+        backend.emplace(*platform);
+        backend->KeepRastersIn(cache);
+        if (rehearsed) backend->Rehearse(drawFrame);
+        drawFrame();
+        ASSERT_TRUE(backend->SaveScreenshot(root / shot));
+        backend->Present();
+        backend->FinishSpriteChecks();
+        backend.reset(); // writes the cache
+    };
+    launch("first.png", false);
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(cache))
+        kept.push_back(entry.path().filename().string());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept.front().ends_with("-1080x1920.rgba")) << kept.front();
+    for (const bool rehearsed : {false, true}) {
+        SCOPED_TRACE(rehearsed ? "rehearsed" : "drawn at once");
+        launch("later.png", rehearsed);
+        EXPECT_EQ(FileBytes(root / "first.png"), FileBytes(root / "later.png"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 1)
+            << "the copy is kept, no raster is added";
+    }
 }
 
 TEST_F(RenderBackendTest, MissingOrBrokenAssetsThrowNamingTheFile) {
