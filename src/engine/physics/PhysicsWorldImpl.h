@@ -82,8 +82,10 @@ struct PhysicsWorld::Impl {
     b2World world;
     BegunContacts contacts;
     std::vector<TrackedBody> bodies;
-    // The boxes of this push's awake moving bodies, where their objects now are.
+    // The boxes of this push's awake moving bodies, where their objects now are, and the box around them
+    // all, which most shapes far from everything that moves miss at one test.
     std::vector<b2AABB> reach;
+    b2AABB reachBounds;
 
 private:
     void FindReach(const b2AABB* extra);
