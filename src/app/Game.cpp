@@ -368,8 +368,8 @@ FrameStep Game::NextStep() {
 }
 
 std::optional<ExitReason> Game::Frame() {
-    // The sprite checks run once the first drawn frame has asked for its rasters, and are in before that
-    // frame is drawn, before the second frame's step or at exit, whichever comes first.
+    // The sprite checks and the first frame's cache writes wait until that frame is shown: they run before
+    // the second frame's step, or at exit.
     if (frames_ == 1) backend_.FinishSpriteChecks();
     input_.BeginFrame();
     ScriptRunner::Actions actions;
@@ -391,13 +391,17 @@ std::optional<ExitReason> Game::Frame() {
     seconds_ += scene_->time.unscaledDeltaTime;
     if (monkey_) brokenInvariant_ = invariants_.Check(*scene_, scene_->time.unscaledDeltaTime);
 
-    if (!headless_ || !actions.screenshots.empty()) {
+    if (!headless_ || firstFrameNote_ || !actions.screenshots.empty()) {
         RenderScene();
         for (const ScriptRunner::Screenshot& shot : actions.screenshots) {
             if (!backend_.SaveScreenshot(shot.file))
                 runner_->Fail(shot.line, "screenshot: cannot save " + shot.file);
         }
         backend_.Present();
+        if (firstFrameNote_) {
+            firstFrameNote_->Write();
+            firstFrameNote_.reset();
+        }
     }
     if (actions.quit) return ExitReason::Quit;
     if (brokenInvariant_) return ExitReason::Invariant;

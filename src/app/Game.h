@@ -3,6 +3,7 @@
 #include "app/AutoPlayer.h"
 #include "app/ClockFeed.h"
 #include "app/FatalSignals.h"
+#include "app/FirstFrameNote.h"
 #include "app/Invariants.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
@@ -55,7 +56,7 @@ scene::GameConfig LoadConfig(const Options& options);
 class Game {
 public:
     // Opens the platform and the store and builds the scene (the engine's demo scene when config is null),
-    // then checks every sprite it names (a file that does not rasterise is reported by the first frame).
+    // then checks every sprite it names (a file that does not rasterise is reported by the second frame).
     // Throws platform::AssetError or platform::PlatformError. The set-up data is kept: a home reload builds
     // the scene from it again.
     // A recording given as the script is replayed: its frame steps and its input, and nothing of the
@@ -68,9 +69,10 @@ public:
     // Frames until a quit, --until, a closed window, a script command that fails or, headless, the end of
     // the script; then, whatever the reason, the --screenshot, the --report and the --list-controls.
     Ending Run();
-    // One frame: events, script, autoplay, the scene's step, and drawing in a window or for a screenshot.
+    // One frame: events, script, autoplay, the scene's step, and drawing in a window, for a screenshot or
+    // for the first frame's note (FirstFrameNote).
     // The reason to stop once the program should; throws ScriptFailure, and platform::AssetError for a
-    // sprite that does not rasterise (by the second frame or the first drawn one).
+    // sprite that does not rasterise (by the second frame, or the first drawn one where it shows).
     std::optional<ExitReason> Frame();
     // Draws the scene as it stands and shows the frame.
     void Draw();
@@ -138,6 +140,7 @@ private:
     std::optional<Monkey> monkey_;
     Invariants invariants_;
     std::optional<std::string> brokenInvariant_;
+    std::optional<FirstFrameNote> firstFrameNote_ = FirstFrameNote::FromEnvironment(); // until it is written
     std::chrono::steady_clock::time_point lastFrame_;
     long frames_ = 0;
     bool rehearsed_ = false;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <unistd.h>
 
 namespace platform {
@@ -28,18 +29,30 @@ bool AllOf(std::string_view text, bool (*test)(char)) {
     return !text.empty() && std::all_of(text.begin(), text.end(), test);
 }
 
-// The names EntryOf gives: 16 hex digits, '-', the content length, '-', the raster size, ".rgba".
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A raster size, or for a copy the raster size, '-', the drawn width, 'x', the drawn height.
+bool IsSizeName(std::string_view size) {
+    const std::size_t dash = size.find('-');
+    if (dash == std::string_view::npos) return AllOf(size, IsDigit);
+    const std::size_t by = size.find('x', dash);
+    return by != std::string_view::npos && AllOf(size.substr(0, dash), IsDigit) &&
+           AllOf(size.substr(dash + 1, by - dash - 1), IsDigit) && AllOf(size.substr(by + 1), IsDigit);
+}
+
+// The names EntryOf gives: 16 hex digits, '-', the content length, '-', the size (IsSizeName), ".rgba".
 bool IsEntryName(std::string_view name) {
     constexpr std::string_view suffix = ".rgba";
     constexpr std::size_t kHashDigits = 16;
     if (!name.ends_with(suffix) || name.size() < kHashDigits + 1 || name[kHashDigits] != '-') return false;
     name.remove_suffix(suffix.size());
     const std::size_t dash = name.find('-', kHashDigits + 1);
-    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto hex = [](char c) { return IsDigit(c) || (c >= 'a' && c <= 'f'); };
     return dash != std::string_view::npos && AllOf(name.substr(0, kHashDigits), hex) &&
-           AllOf(name.substr(kHashDigits + 1, dash - kHashDigits - 1), digit) &&
-           AllOf(name.substr(dash + 1), digit);
+           AllOf(name.substr(kHashDigits + 1, dash - kHashDigits - 1), IsDigit) &&
+           IsSizeName(name.substr(dash + 1));
 }
 
 // A partial write is named after its entry and its writer: ENTRY.rgba.WRITER.part.
@@ -68,14 +81,15 @@ std::uint64_t HashOf(const std::vector<char>& bytes) {
 
 // A cache folder that is a link (or not a folder at all) is not used: pruning through it would delete files
 // somewhere else.
-RasterCache::RasterCache(std::filesystem::path folder) : folder_(std::move(folder)) {
+RasterCache::RasterCache(std::filesystem::path folder, std::uintmax_t maxBytes)
+    : folder_(std::move(folder)), maxBytes_(maxBytes) {
     std::error_code error;
     const std::filesystem::file_type type = std::filesystem::symlink_status(folder_, error).type();
     if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::directory)
         return;
     engine::Warn("sprite cache: " + folder_.string() +
-                (type == std::filesystem::file_type::symlink ? " is a symbolic link" : " is not a folder") +
-                ", so nothing is kept there; sprites are rasterised at every launch");
+                 (type == std::filesystem::file_type::symlink ? " is a symbolic link" : " is not a folder") +
+                 ", so nothing is kept there; sprites are rasterised at every launch");
     folder_.clear();
 }
 
@@ -89,51 +103,84 @@ bool IsEntryFile(const std::filesystem::path& entry) {
 
 } // namespace
 
-std::filesystem::path RasterCache::EntryOf(const std::vector<char>& svg, int size) const {
-    char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%zu-%d.rgba", static_cast<unsigned long long>(HashOf(svg)),
-                  svg.size(), size);
+std::filesystem::path RasterCache::EntryOf(const std::vector<char>& svg, int size, DrawnSize drawn) const {
+    char name[96];
+    const auto hash = static_cast<unsigned long long>(HashOf(svg));
+    if (drawn.width > 0)
+        std::snprintf(name, sizeof name, "%016llx-%zu-%d-%dx%d.rgba", hash, svg.size(), size, drawn.width,
+                      drawn.height);
+    else
+        std::snprintf(name, sizeof name, "%016llx-%zu-%d.rgba", hash, svg.size(), size);
     return folder_ / name;
 }
 
-bool RasterCache::Has(const std::vector<char>& svg, int size) const {
+bool RasterCache::Has(const std::vector<char>& svg, int size, DrawnSize drawn) const {
     if (folder_.empty()) return false;
-    const std::filesystem::path entry = EntryOf(svg, size);
+    const std::filesystem::path entry = EntryOf(svg, size, drawn);
     if (!IsEntryFile(entry)) return false;
     MarkUsed(entry);
     return true;
 }
 
-SdlPtr<SDL_Surface> RasterCache::Load(const std::vector<char>& svg, int size) const {
-    if (folder_.empty()) return nullptr;
-    const std::filesystem::path entry = EntryOf(svg, size);
-    if (!IsEntryFile(entry)) return nullptr;
-    std::ifstream in(entry, std::ios::binary);
+namespace {
+
+// Opens an entry and reads its size; false when it is not one.
+bool OpenEntry(const std::filesystem::path& entry, std::ifstream& in, std::uint32_t& width,
+               std::uint32_t& height) {
+    if (!IsEntryFile(entry)) return false;
+    in.open(entry, std::ios::binary);
     std::array<char, kTag.size()> tag{};
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
     in.read(tag.data(), tag.size());
     in.read(reinterpret_cast<char*>(&width), sizeof width);
     in.read(reinterpret_cast<char*>(&height), sizeof height);
-    if (!in || tag != kTag || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
-        return nullptr;
-    SdlPtr<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormat(
-        0, static_cast<int>(width), static_cast<int>(height), 32, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) return nullptr;
+    return in && tag == kTag && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+// Reads the entry's rows into pixels and checks that nothing follows them.
+bool ReadRows(std::ifstream& in, std::uint32_t width, std::uint32_t height, char* pixels, int pitch) {
     const std::streamsize row = width * kBytesPerPixel;
-    auto* pixels = static_cast<char*>(surface->pixels);
-    if (surface->pitch == row) {
+    if (pitch == row) {
         in.read(pixels, row * height);
     } else {
         for (std::uint32_t y = 0; y < height && in; ++y)
-            in.read(pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch, row);
+            in.read(pixels + static_cast<std::ptrdiff_t>(y) * pitch, row);
     }
-    if (!in || in.peek() != std::char_traits<char>::eof()) return nullptr;
+    return in && in.peek() == std::char_traits<char>::eof();
+}
+
+} // namespace
+
+SdlPtr<SDL_Surface> RasterCache::Load(const std::vector<char>& svg, int size) const {
+    if (folder_.empty()) return nullptr;
+    const std::filesystem::path entry = EntryOf(svg, size, {});
+    std::ifstream in;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (!OpenEntry(entry, in, width, height)) return nullptr;
+    SdlPtr<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(width), static_cast<int>(height), 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface || !ReadRows(in, width, height, static_cast<char*>(surface->pixels), surface->pitch))
+        return nullptr;
     MarkUsed(entry);
     return surface;
 }
 
-void RasterCache::Store(const std::vector<char>& svg, int size, const SDL_Surface& surface) {
+bool RasterCache::LoadInto(const std::vector<char>& svg, int size, DrawnSize drawn, void* pixels,
+                           int pitch) const {
+    if (folder_.empty()) return false;
+    const std::filesystem::path entry = EntryOf(svg, size, drawn);
+    std::ifstream in;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (!OpenEntry(entry, in, width, height) || width != static_cast<std::uint32_t>(drawn.width) ||
+        height != static_cast<std::uint32_t>(drawn.height) ||
+        !ReadRows(in, width, height, static_cast<char*>(pixels), pitch))
+        return false;
+    MarkUsed(entry);
+    return true;
+}
+
+void RasterCache::Store(const std::vector<char>& svg, int size, const SDL_Surface& surface, DrawnSize drawn) {
     if (folder_.empty()) return;
     // The rasteriser's pixels are RGBA already; anything else is converted.
     SdlPtr<SDL_Surface> converted;
@@ -145,7 +192,7 @@ void RasterCache::Store(const std::vector<char>& svg, int size, const SDL_Surfac
     const SDL_Surface* rgba = converted ? converted.get() : &surface;
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
-    const std::filesystem::path entry = EntryOf(svg, size);
+    const std::filesystem::path entry = EntryOf(svg, size, drawn);
     // Written beside the entry and renamed over it, so a crash leaves no half entry behind; each write has a
     // file of its own, so two at once (two threads, two running copies) never mix.
     static std::atomic<unsigned> writes = 0;
@@ -183,13 +230,31 @@ void RasterCache::PruneUnused() {
     if (folder_.empty()) return;
     std::error_code error;
     std::vector<std::filesystem::path> unused;
+    std::vector<std::tuple<std::size_t, std::uintmax_t, std::filesystem::path>>
+        kept; // first use, bytes, file
     {
         const std::lock_guard lock(usedMutex_);
         for (const auto& file : std::filesystem::directory_iterator(folder_, error)) {
             const std::string name = file.path().filename().string();
-            if ((IsEntryName(name) && !used_.contains(name)) || IsLeftBehindPartial(file))
+            if (IsLeftBehindPartial(file)) {
                 unused.push_back(file.path());
+                continue;
+            }
+            if (!IsEntryName(name)) continue;
+            const auto use = used_.find(name);
+            if (use == used_.end())
+                unused.push_back(file.path());
+            else
+                kept.emplace_back(use->second, file.file_size(error), file.path());
         }
+    }
+    std::sort(kept.begin(), kept.end());
+    std::uintmax_t bytes = 0;
+    for (const auto& [firstUse, size, file] : kept) {
+        if (size <= maxBytes_ - bytes)
+            bytes += size;
+        else
+            unused.push_back(file);
     }
     for (const std::filesystem::path& file : unused)
         std::filesystem::remove(file, error);
@@ -197,7 +262,7 @@ void RasterCache::PruneUnused() {
 
 void RasterCache::MarkUsed(const std::filesystem::path& entry) const {
     const std::lock_guard lock(usedMutex_);
-    used_.insert(entry.filename().string());
+    used_.try_emplace(entry.filename().string(), used_.size());
 }
 
 void RasterCache::ReportFailure(const std::string& problem) {

@@ -22,7 +22,6 @@ constexpr int kMaxRaster = 4096;             // beyond this some phones cannot m
 constexpr long long kEvictAfterFrames = 300; // about five seconds unused
 constexpr long long kEvictEveryFrames = 60;
 // A screenful's texture (a background: 8 MB and more) goes once a frame is drawn without it.
-constexpr int kLargeTexturePixels = 1 << 20;
 constexpr long long kEvictLargeAfterFrames = 1;
 // A panel's or a logo's (a quarter MB and more) goes half a second after its screen.
 constexpr int kMidTexturePixels = 1 << 16;
@@ -126,16 +125,24 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
                                   float rotationDegrees, bool flipX, bool flipY, engine::Color tint) {
     const float drawn = std::max(std::abs(dst.w), std::abs(dst.h));
     if (drawn < 1 || tint.a <= 0) return;
+    const int size = RasterSize(drawn);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (rehearsing_) {
-        if (!sprites_[sprite].contains(RasterSize(drawn))) spriteRasters_.Ask(sprite, RasterSize(drawn));
+        // A screenful kept by an earlier launch is read as it is drawn, with no raster.
+        const bool kept =
+            DrawnAsScreenful(sprite, size, dst, rotationDegrees, flip) &&
+            spriteRasters_.HasCopy(sprite, size, {static_cast<int>(dst.w), static_cast<int>(dst.h)});
+        if (!sprites_[sprite].contains(size) && !kept) spriteRasters_.Ask(sprite, size);
         return;
     }
-    const int size = RasterSize(drawn);
     StretchedCopies& copies = stretched_[sprite][size];
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     const engine::Vec2 pivot{dst.x + dst.w / 2, dst.y + dst.h / 2};
     // A kept copy needs no raster: that may have gone.
     if (CachedTexture* copy = KeptCopy(copies, dst, rotationDegrees, flip)) {
+        Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
+        return;
+    }
+    if (CachedTexture* copy = CopyOfScreenful(sprite, size, copies, dst, rotationDegrees, flip)) {
         Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
         return;
     }
@@ -275,7 +282,6 @@ void SdlRenderBackend::Rehearse(const std::function<void()>& drawFrame) {
         throw;
     }
     rehearsing_ = false;
-    FinishSpriteChecks();
 }
 
 void SdlRenderBackend::KeepRastersIn(std::filesystem::path folder) {
@@ -339,7 +345,7 @@ SdlRenderBackend::CachedTexture& SdlRenderBackend::TextTexture(const std::string
             rendered = MakeTexture(*surface, fontFile_);
         else
             engine::Warn("text \"" + text +
-                        "\": cannot draw: " + TTF_GetError()); // once: the empty entry stays
+                         "\": cannot draw: " + TTF_GetError()); // once: the empty entry stays
         found = texts_.emplace(key, std::move(rendered)).first;
     }
     found->second.lastUsedFrame = frame_;

@@ -44,9 +44,11 @@ public:
     // Loads the sprite's file once, so a missing or broken sprite shows at start-up. Throws AssetError; one
     // that does not rasterise throws from FinishSpriteChecks.
     void CheckSprite(const std::string& sprite);
+    // Runs the checks and lets the cache writes held back for the first frame go; call it once that frame is
+    // shown.
     void FinishSpriteChecks();
-    // Walks through drawFrame without drawing, so every raster the frame lacks is made at once, side by side;
-    // then finishes the sprite checks. Draw the frame after it.
+    // Walks through drawFrame without drawing, so every raster the frame lacks is made at once, side by side.
+    // Draw the frame after it.
     void Rehearse(const std::function<void()>& drawFrame);
     // Keeps rasterised sprites in folder for later launches (see RasterCache).
     void KeepRastersIn(std::filesystem::path folder);
@@ -80,6 +82,9 @@ private:
         Core opaqueCore;          // of a stretched copy: where it has no see-through pixel
     };
 
+    // A screenful's raster (a background: 8 MB and more).
+    static constexpr int kLargeTexturePixels = 1 << 20;
+
     using Rasters = std::map<int, CachedTexture>; // by the larger side's raster size
     // Copies of a texture stretched to sizes it is drawn at, by width and height.
     using StretchedCopies = std::map<std::pair<int, int>, CachedTexture>;
@@ -104,6 +109,15 @@ private:
                             int flip);
     CachedTexture* AtDrawnSize(CachedTexture& source, StretchedCopies* copies, int width, int height);
     CachedTexture Stretch(SDL_Texture& texture, std::uint32_t format, int width, int height);
+    bool DrawnAsScreenful(const std::string& sprite, int size, const engine::PixelRect& dst,
+                          float rotationDegrees, int flip) const;
+    CachedTexture* CopyOfScreenful(const std::string& sprite, int size, StretchedCopies& copies,
+                                   const engine::PixelRect& dst, float rotationDegrees, int flip);
+    CachedTexture KeptScreenful(const std::string& sprite, int size, int width, int height);
+    CachedTexture StretchPixels(SDL_Surface& raster, int width, int height, SharedSurface& kept);
+    CachedTexture CopyTexture(int width, int height, std::uint32_t format,
+                              const std::function<bool(void* pixels, int pitch)>& fill);
+    void DropScreenfulsNotDrawnNow();
     Core OpaqueCore(int width, int height);
     void CopyWithOpaqueCore(const CachedTexture& copy, const engine::PixelRect& dst);
     bool WithinClip(const engine::PixelRect& dst) const;

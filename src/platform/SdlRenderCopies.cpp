@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace platform {
@@ -116,27 +117,157 @@ SdlRenderBackend::CachedTexture SdlRenderBackend::Stretch(SDL_Texture& texture, 
     return stretched;
 }
 
+namespace {
+
+// Goes on with the search for the largest rectangle from the top left corner with full alpha throughout,
+// through count rows from row top down; core is that rectangle so far, coreWidth how far the rows above it
+// stay opaque.
+void ScanOpaqueRows(const Uint8* rows, int pitch, int count, int top, Uint32 alphaMask, int& coreWidth,
+                    SDL_Point& core) {
+    for (int row = 0; row < count && coreWidth > 0; ++row) {
+        const auto* start = reinterpret_cast<const Uint32*>(rows + static_cast<std::ptrdiff_t>(row) * pitch);
+        const auto clear = std::find_if(
+            start, start + coreWidth, [alphaMask](Uint32 pixel) { return (pixel & alphaMask) != alphaMask; });
+        coreWidth = static_cast<int>(clear - start);
+        const int coreHeight = top + row + 1;
+        if (coreWidth * coreHeight > core.x * core.y) core = {coreWidth, coreHeight};
+    }
+}
+
+} // namespace
+
 // The largest rectangle from the top left corner of the render target with full alpha throughout; the rows
 // are read a band at a time.
 SdlRenderBackend::Core SdlRenderBackend::OpaqueCore(int width, int height) {
     constexpr int kRows = 32;
+    constexpr Uint32 kAlpha = 0xFF000000; // of ARGB8888
     std::vector<Uint32> band(static_cast<std::size_t>(width) * kRows);
-    Core best;
+    SDL_Point core{0, 0};
     int coreWidth = width;
     for (int top = 0; top < height && coreWidth > 0; top += kRows) {
         const SDL_Rect rows{0, top, width, std::min(kRows, height - top)};
         if (SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, band.data(), width * 4) != 0)
             return {};
-        for (int row = 0; row < rows.h; ++row) {
-            const auto start = band.begin() + static_cast<std::ptrdiff_t>(row) * width;
-            const auto clear =
-                std::find_if(start, start + coreWidth, [](Uint32 pixel) { return pixel >> 24 != 0xFF; });
-            coreWidth = static_cast<int>(clear - start);
-            const int coreHeight = top + row + 1;
-            if (coreWidth * coreHeight > best.width * best.height) best = {coreWidth, coreHeight};
+        ScanOpaqueRows(reinterpret_cast<const Uint8*>(band.data()), width * 4, rows.h, top, kAlpha, coreWidth,
+                       core);
+    }
+    return {core.x, core.y};
+}
+
+// Whether the sprite is drawn as a screenful: plainly, by the software renderer, whole in view and at least a
+// screen's worth of pixels, with no texture of its raster at hand.
+bool SdlRenderBackend::DrawnAsScreenful(const std::string& sprite, int size, const engine::PixelRect& dst,
+                                        float rotationDegrees, int flip) const {
+    const int width = static_cast<int>(dst.w);
+    const int height = static_cast<int>(dst.h);
+    const auto rasters = sprites_.find(sprite);
+    return software_ && rotationDegrees == 0 && flip == SDL_FLIP_NONE && width >= 1 && height >= 1 &&
+           width * height >= kLargeTexturePixels && WithinClip(dst) &&
+           (rasters == sprites_.end() || !rasters->second.contains(size)) &&
+           !OutsideView(dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2});
+}
+
+// A screenful drawn plainly is stretched from its raster's pixels straight into its copy: its raster never
+// becomes a texture, which would hold as much again while the copy is made and for a few frames after. The
+// copy, not the raster, is kept in the raster cache, and a later launch reads it from there straight into its
+// texture, with no raster and no stretching. Null where it is drawn otherwise, or where the raster is its
+// copy already (then the raster's texture is made).
+SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::string& sprite, int size,
+                                                                   StretchedCopies& copies,
+                                                                   const engine::PixelRect& dst,
+                                                                   float rotationDegrees, int flip) {
+    if (!DrawnAsScreenful(sprite, size, dst, rotationDegrees, flip)) return nullptr;
+    const int width = static_cast<int>(dst.w);
+    const int height = static_cast<int>(dst.h);
+    const auto keep = [&](CachedTexture copy) {
+        return &copies.emplace(std::pair{width, height}, std::move(copy)).first->second;
+    };
+    DropScreenfulsNotDrawnNow();
+    if (CachedTexture kept = KeptScreenful(sprite, size, width, height); kept.texture)
+        return keep(std::move(kept));
+    const SharedSurface raster = spriteRasters_.Take(sprite, size, false);
+    const Uint32 format = raster->format->format;
+    const bool stretchable =
+        SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format);
+    if (stretchable && (raster->w != width || raster->h != height)) {
+        SharedSurface pixels;
+        if (CachedTexture copy = StretchPixels(*raster, width, height, pixels); copy.texture) {
+            if (pixels) spriteRasters_.KeepCopy(sprite, size, {width, height}, std::move(pixels));
+            return keep(std::move(copy));
         }
     }
-    return best;
+    spriteRasters_.KeepRaster(sprite, size, raster);
+    sprites_[sprite].emplace(size, MakeTexture(*raster, spriteRasters_.Load(sprite)));
+    return nullptr;
+}
+
+// A new screenful (the next run's background) replaces the one drawn before: that one goes before the new one
+// is made, not a frame later, so two are never held at once.
+void SdlRenderBackend::DropScreenfulsNotDrawnNow() {
+    const auto notNow = [this](const auto& entry) {
+        return entry.second.width * entry.second.height >= kLargeTexturePixels &&
+               entry.second.lastUsedFrame < frame_;
+    };
+    for (auto& [name, bySize] : stretched_) {
+        for (auto& [size, copies] : bySize)
+            std::erase_if(copies, notNow);
+    }
+    for (auto& [name, rasters] : sprites_)
+        std::erase_if(rasters, notNow);
+}
+
+// The screenful's copy an earlier launch kept, read into a texture of its own; no texture when none is kept.
+SdlRenderBackend::CachedTexture SdlRenderBackend::KeptScreenful(const std::string& sprite, int size,
+                                                                int width, int height) {
+    const DrawnSize drawn{width, height};
+    if (!spriteRasters_.HasCopy(sprite, size, drawn)) return {};
+    return CopyTexture(width, height, SDL_PIXELFORMAT_RGBA32, [&](void* pixels, int pitch) {
+        return spriteRasters_.LoadCopyInto(sprite, size, drawn, pixels, pitch);
+    });
+}
+
+// Stretches raster's pixels as SDL's software renderer stretches a texture of the same format into a render
+// target (linear, without blending), into a new texture's own pixels; kept gets a copy of them.
+SdlRenderBackend::CachedTexture SdlRenderBackend::StretchPixels(SDL_Surface& raster, int width, int height,
+                                                                SharedSurface& kept) {
+    const Uint32 format = raster.format->format;
+    return CopyTexture(width, height, format, [&](void* pixels, int pitch) {
+        const SdlPtr<SDL_Surface> target(
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format));
+        if (!target || SDL_SoftStretchLinear(&raster, nullptr, target.get(), nullptr) != 0) return false;
+        kept.reset(SDL_DuplicateSurface(target.get()), SDL_FreeSurface);
+        return true;
+    });
+}
+
+// A copy's texture of its own, its pixels written by fill (false when it cannot), with its opaque core.
+SdlRenderBackend::CachedTexture
+SdlRenderBackend::CopyTexture(int width, int height, Uint32 format,
+                              const std::function<bool(void* pixels, int pitch)>& fill) {
+    CachedTexture copy;
+    copy.texture.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!copy.texture || SDL_LockTexture(copy.texture.get(), nullptr, &pixels, &pitch) != 0) return {};
+    const bool filled = fill(pixels, pitch);
+    int bpp = 0;
+    Uint32 red = 0;
+    Uint32 green = 0;
+    Uint32 blue = 0;
+    Uint32 alpha = 0;
+    SDL_PixelFormatEnumToMasks(format, &bpp, &red, &green, &blue, &alpha);
+    SDL_Point core{0, 0};
+    int coreWidth = width;
+    if (filled) ScanOpaqueRows(static_cast<const Uint8*>(pixels), pitch, height, 0, alpha, coreWidth, core);
+    SDL_UnlockTexture(copy.texture.get());
+    if (!filled) return {};
+    SDL_SetTextureBlendMode(copy.texture.get(), SDL_BLENDMODE_BLEND);
+    copy.width = width;
+    copy.height = height;
+    copy.madeFrame = frame_;
+    copy.lastUsedFrame = frame_;
+    copy.opaqueCore = {core.x, core.y};
+    return copy;
 }
 
 // Untinted, the opaque core of a copy blends to its own colours, so a plain copy of it is the same and much

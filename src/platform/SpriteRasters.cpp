@@ -4,7 +4,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -17,13 +22,25 @@ using Priority = RasterWorkers::Priority;
     throw AssetError(file.string() + ": cannot load: " + reason);
 }
 
+// Read whole with a few calls: a launch reads every sprite's file before its first frame.
 std::vector<char> ReadFile(const std::filesystem::path& file) {
-    size_t size = 0;
-    void* data = SDL_LoadFile(file.string().c_str(), &size);
-    if (data == nullptr) FailToLoad(file, SDL_GetError());
-    const char* bytes = static_cast<const char*>(data);
-    std::vector<char> contents(bytes, bytes + size);
-    SDL_free(data);
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) FailToLoad(file, std::strerror(errno));
+    struct stat status {};
+    std::vector<char> contents;
+    bool read = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (read) {
+        contents.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t got = 0;
+        while (read && got < contents.size()) {
+            const ssize_t part = ::read(descriptor, contents.data() + got, contents.size() - got);
+            read = part > 0;
+            if (read) got += static_cast<std::size_t>(part);
+        }
+    }
+    const int error = errno;
+    ::close(descriptor);
+    if (!read) FailToLoad(file, S_ISREG(status.st_mode) ? std::strerror(error) : "not a file");
     if (contents.empty()) FailToLoad(file, "the file is empty");
     return contents;
 }
@@ -48,12 +65,12 @@ SharedSurface Rasterise(const std::vector<char>& svg, int size, const std::files
     return surface;
 }
 
-// The kept raster, or a new one that is then written to the cache.
-SharedSurface LoadOrRasterise(RasterCache& cache, const std::vector<char>& svg, int size,
-                              const std::filesystem::path& file, bool& fresh) {
-    SharedSurface kept = cache.Load(svg, size);
-    fresh = !kept;
-    return kept ? kept : Rasterise(svg, size, file);
+// The kept raster, or a new one, fresh, for the caller to write to the cache.
+template <class Made>
+Made LoadOrRasterise(const RasterCache& cache, const std::vector<char>& svg, int size,
+                     const std::filesystem::path& file) {
+    if (SharedSurface kept = cache.Load(svg, size)) return {std::move(kept), false};
+    return {Rasterise(svg, size, file), true};
 }
 
 } // namespace
@@ -63,6 +80,8 @@ SpriteRasters::SpriteRasters() : cache_(std::make_shared<RasterCache>()) {
 }
 
 SpriteRasters::~SpriteRasters() {
+    for (std::function<void()>& job : held_)
+        workers_->Queue(std::move(job), Priority::Whenever);
     workers_.reset();
     if (drew_) cache_->PruneUnused();
 }
@@ -77,8 +96,9 @@ const std::filesystem::path& SpriteRasters::Load(const std::string& name) {
 
 const SpriteRasters::File& SpriteRasters::Read(const std::string& name) {
     if (const auto found = files_.find(name); found != files_.end()) return found->second;
+    if (folder_.empty()) folder_ = AssetRoot() / "sprites";
     File file;
-    file.path = AssetFile("sprites", name + ".svg");
+    file.path = folder_ / (name + ".svg");
     std::vector<char> svg = ReadFile(file.path);
     if (!LooksLikeSvg(svg)) FailToLoad(file.path, "not an SVG image");
     file.svg = std::make_shared<const std::vector<char>>(std::move(svg));
@@ -90,7 +110,7 @@ void SpriteRasters::Check(const std::string& name) {
     if (cache_->Has(*file.svg, kCheckRaster)) return;
     auto done = std::make_shared<std::promise<void>>();
     checks_.push_back(done->get_future());
-    heldChecks_.emplace_back([done, file, cache = cache_] {
+    WhenFree([done, file, cache = cache_] {
         SharedSurface proof;
         try {
             proof = Rasterise(*file.svg, kCheckRaster, file.path);
@@ -103,10 +123,24 @@ void SpriteRasters::Check(const std::string& name) {
     });
 }
 
+void SpriteRasters::WhenFree(std::function<void()> job) {
+    if (holding_)
+        held_.push_back(std::move(job));
+    else
+        workers_->Queue(std::move(job), Priority::Whenever);
+}
+
+void SpriteRasters::StoreLater(const File& file, int size, SharedSurface surface, DrawnSize drawn) {
+    WhenFree([surface = std::move(surface), file, size, drawn, cache = cache_] {
+        cache->Store(*file.svg, size, *surface, drawn);
+    });
+}
+
 void SpriteRasters::FinishChecks() {
-    for (std::function<void()>& check : heldChecks_)
-        workers_->Queue(std::move(check), Priority::Whenever);
-    heldChecks_.clear();
+    holding_ = false;
+    for (std::function<void()>& job : held_)
+        workers_->Queue(std::move(job), Priority::Whenever);
+    held_.clear();
     std::vector<std::future<void>> checks = std::move(checks_);
     checks_.clear();
     for (std::future<void>& check : checks)
@@ -117,39 +151,50 @@ void SpriteRasters::Ask(const std::string& name, int size) {
     const File& file = Read(name);
     const auto key = std::make_pair(name, size);
     if (asked_.contains(key)) return;
-    auto made = std::make_shared<std::promise<SharedSurface>>();
+    auto made = std::make_shared<std::promise<Made>>();
     asked_.emplace(key, made->get_future());
     workers_->Queue(
         [made, file, size, cache = cache_] {
-            bool fresh = false;
-            SharedSurface surface;
             try {
-                surface = LoadOrRasterise(*cache, *file.svg, size, file.path, fresh);
-                made->set_value(surface);
+                made->set_value(LoadOrRasterise<Made>(*cache, *file.svg, size, file.path));
             } catch (...) {
                 made->set_exception(std::current_exception());
-                return;
             }
-            if (fresh) cache->Store(*file.svg, size, *surface);
         },
         Priority::ForThisFrame);
 }
 
-SharedSurface SpriteRasters::Take(const std::string& name, int size) {
+SharedSurface SpriteRasters::Take(const std::string& name, int size, bool keep) {
     drew_ = true;
-    if (const auto found = asked_.find({name, size}); found != asked_.end()) {
-        std::future<SharedSurface> made = std::move(found->second);
-        asked_.erase(found);
-        return made.get();
-    }
     const File& file = Read(name);
-    bool fresh = false;
-    SharedSurface surface = LoadOrRasterise(*cache_, *file.svg, size, file.path, fresh);
-    if (fresh) {
-        workers_->Queue([surface, file, size, cache = cache_] { cache->Store(*file.svg, size, *surface); },
-                        Priority::Whenever);
+    Made made;
+    if (const auto found = asked_.find({name, size}); found != asked_.end()) {
+        std::future<Made> asked = std::move(found->second);
+        asked_.erase(found);
+        made = asked.get();
+    } else {
+        made = LoadOrRasterise<Made>(*cache_, *file.svg, size, file.path);
     }
-    return surface;
+    if (made.fresh && keep) StoreLater(file, size, made.surface);
+    return made.surface;
+}
+
+bool SpriteRasters::HasCopy(const std::string& name, int size, DrawnSize drawn) {
+    return cache_->Has(*Read(name).svg, size, drawn);
+}
+
+bool SpriteRasters::LoadCopyInto(const std::string& name, int size, DrawnSize drawn, void* pixels,
+                                 int pitch) {
+    return cache_->LoadInto(*Read(name).svg, size, drawn, pixels, pitch);
+}
+
+void SpriteRasters::KeepRaster(const std::string& name, int size, SharedSurface raster) {
+    const File& file = Read(name);
+    if (!cache_->Has(*file.svg, size)) StoreLater(file, size, std::move(raster));
+}
+
+void SpriteRasters::KeepCopy(const std::string& name, int size, DrawnSize drawn, SharedSurface copy) {
+    StoreLater(Read(name), size, std::move(copy), drawn);
 }
 
 void SpriteRasters::ForgetUntaken() {

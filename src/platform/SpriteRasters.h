@@ -21,10 +21,12 @@ using SharedSurface = std::shared_ptr<SDL_Surface>;
 // rasterised, and a new one is written to the cache on a worker, after the frame has it. The rasters a frame
 // asks for ahead are made side by side on the workers: SDL_image's SVG path keeps no state between calls
 // (each call parses into an image and a rasteriser of its own), so calls on separate streams may run at once.
+// Until FinishChecks the work no frame waits for (the checks, the cache writes) is held back, so on one core
+// the first frame is not kept waiting by it.
 class SpriteRasters {
 public:
     SpriteRasters();
-    // Finishes the cache writes still queued; a launch that drew prunes the entries it did not use.
+    // Finishes the cache writes still queued or held; a launch that drew prunes the entries it did not use.
     ~SpriteRasters();
     SpriteRasters(const SpriteRasters&) = delete;
     SpriteRasters& operator=(const SpriteRasters&) = delete;
@@ -36,13 +38,22 @@ public:
     // Proves on a worker that the sprite rasterises; FinishChecks reports the first that does not. A file
     // rasterised at an earlier launch is known good. Throws AssetError as Load.
     void Check(const std::string& name);
-    // Runs the checks, after the rasters asked for so far, and waits for them. Throws AssetError naming the
-    // file.
+    // Runs the checks, after the rasters asked for so far, and waits for them; lets the held cache writes go.
+    // Throws AssetError naming the file.
     void FinishChecks();
     // Starts making the raster on a worker, for a Take soon after. Throws AssetError as Load.
     void Ask(const std::string& name, int size);
-    // The raster asked for, or made now. Throws AssetError naming the file.
-    SharedSurface Take(const std::string& name, int size);
+    // The raster asked for, or made now; one made now is written to the cache when keep says so. Throws
+    // AssetError naming the file.
+    SharedSurface Take(const std::string& name, int size, bool keep = true);
+    // A copy of the raster stretched to drawn's size, as kept by an earlier launch (RasterCache): whether
+    // there is one, and its pixels read straight into the caller's rows. Throws AssetError as Load.
+    bool HasCopy(const std::string& name, int size, DrawnSize drawn);
+    bool LoadCopyInto(const std::string& name, int size, DrawnSize drawn, void* pixels, int pitch);
+    // Writes the copy, or a raster taken without keeping it, to the cache for later launches once nothing is
+    // held back; a raster the cache has already is left as it is.
+    void KeepCopy(const std::string& name, int size, DrawnSize drawn, SharedSurface copy);
+    void KeepRaster(const std::string& name, int size, SharedSurface raster);
     // Drops the rasters asked for and not taken.
     void ForgetUntaken();
 
@@ -52,11 +63,21 @@ private:
         std::shared_ptr<const std::vector<char>> svg;
     };
 
-    const File& Read(const std::string& name);
+    struct Made {
+        SharedSurface surface;
+        bool fresh = false; // rasterised now, not found in the cache
+    };
 
+    const File& Read(const std::string& name);
+    // Runs the job on a worker when nothing is held back any more, else holds it until FinishChecks.
+    void WhenFree(std::function<void()> job);
+    void StoreLater(const File& file, int size, SharedSurface surface, DrawnSize drawn = {});
+
+    std::filesystem::path folder_; // the sprites' folder, found at the first file read
     std::map<std::string, File> files_;
-    std::map<std::pair<std::string, int>, std::future<SharedSurface>> asked_;
-    std::vector<std::function<void()>> heldChecks_; // held back until the first frame's rasters are asked for
+    std::map<std::pair<std::string, int>, std::future<Made>> asked_;
+    std::vector<std::function<void()>> held_; // checks and cache writes, until FinishChecks
+    bool holding_ = true;
     std::vector<std::future<void>> checks_;
     std::shared_ptr<RasterCache> cache_;
     bool drew_ = false;

@@ -68,6 +68,35 @@ TEST_F(RasterCacheTest, KeepsPixelsByContentAndSizeForTheNextLaunch) {
     EXPECT_TRUE(lines.empty());
 }
 
+// A copy stretched to the size it is drawn at is kept beside its raster, read straight into rows with room
+// to spare, and pruned like a raster.
+TEST_F(RasterCacheTest, KeepsACopyAtItsDrawnSizeAndReadsItIntoTheCallersRows) {
+    const SdlPtr<SDL_Surface> picture = MakePicture();
+    RasterCache(folder).Store(svg, 64, *picture, {3, 2});
+
+    RasterCache later(folder);
+    EXPECT_TRUE(later.Has(svg, 64, {3, 2}));
+    EXPECT_FALSE(later.Has(svg, 64)) << "the raster itself is not kept";
+    constexpr int kPitch = 16; // a row of three pixels and one to spare
+    std::vector<unsigned char> rows(kPitch * 2, 0xEE);
+    ASSERT_TRUE(later.LoadInto(svg, 64, {3, 2}, rows.data(), kPitch));
+    const auto* kept = static_cast<const unsigned char*>(picture->pixels);
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_EQ(std::memcmp(&rows[y * kPitch], kept + y * picture->pitch, 12), 0) << "row " << y;
+        EXPECT_EQ(rows[y * kPitch + 12], 0xEE) << "the spare pixel is left alone";
+    }
+    EXPECT_FALSE(later.LoadInto(svg, 64, {2, 3}, rows.data(), kPitch)) << "another drawn size";
+    EXPECT_FALSE(later.LoadInto(svg, 97, {3, 2}, rows.data(), kPitch)) << "another raster size";
+
+    RasterCache(folder).Store(svg, 64, *picture, {6, 4}); // not used by the launch below
+    later.PruneUnused();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left.front().ends_with("-64-3x2.rgba")) << left.front();
+}
+
 TEST_F(RasterCacheTest, AShortOrForeignEntryCountsAsAbsent) {
     const SdlPtr<SDL_Surface> picture = MakePicture();
     RasterCache cache(folder);
@@ -138,6 +167,29 @@ TEST_F(RasterCacheTest, PruningDeletesOnlyUnusedEntriesAndPartialsACrashLeftBehi
         EXPECT_EQ(fs::exists(folder / file.name), file.kept) << file.name;
     EXPECT_TRUE(cache.Load(svg, 64)) << "written by this launch";
     EXPECT_FALSE(cache.Load(svg, 32)) << "stored by the earlier launch, unused by this one";
+}
+
+// Past its cap the cache keeps the entries in the order this launch first used them, whatever their files'
+// age: the first screen's, which a later launch needs at once, stay.
+TEST_F(RasterCacheTest, PastItsCapTheEntriesALaunchCameToLastGoFirst) {
+    const SdlPtr<SDL_Surface> picture = MakePicture();
+    constexpr std::uintmax_t kEntryBytes = 16 + 3 * 2 * 4; // tag, width and height, then the pixels
+    RasterCache earlier(folder);
+    for (const int size : {10, 20, 30, 40})
+        earlier.Store(svg, size, *picture);
+
+    RasterCache cache(folder, 3 * kEntryBytes);
+    EXPECT_TRUE(cache.Has(svg, 40));
+    EXPECT_TRUE(cache.Load(svg, 30));
+    cache.Store(svg, 20, *picture);
+    EXPECT_TRUE(cache.Load(svg, 10));
+    EXPECT_TRUE(cache.Load(svg, 40)) << "used again, but first used first";
+    cache.PruneUnused();
+    const RasterCache later(folder);
+    for (const int size : {40, 30, 20})
+        EXPECT_TRUE(later.Has(svg, size)) << size;
+    EXPECT_FALSE(later.Has(svg, 10)) << "the last to be used, past the cap";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 using engine::Color;
 using engine::PixelRect;
@@ -42,6 +45,12 @@ constexpr const char* kSoftSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" widt
 // Opaque but for its right column and bottom row, as a full-screen picture rasterised a little wider is.
 constexpr const char* kEdgedSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
 <rect width="39.4" height="19.6" fill="#30a050"/><circle cx="20" cy="10" r="6" fill="#f0e020"/></svg>)";
+// A screenful: a soft gradient, a see-through cloud and a sun, in the screen's proportions.
+constexpr const char* kSkySvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="160">
+<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#3080e0"/>
+<stop offset="1" stop-color="#e0f0ff"/></linearGradient></defs><rect width="90" height="160" fill="url(#g)"/>
+<ellipse cx="30" cy="40" rx="25" ry="9" fill="#ffffff" fill-opacity="0.6"/><circle cx="70" cy="120" r="11" fill="#ffd040"/>
+</svg>)svg";
 constexpr const char* kWhiteSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
 <rect width="10" height="10" fill="#ffffff"/></svg>)";
 
@@ -112,13 +121,16 @@ class RenderBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / (std::string("skyhop_platform_") + test->name());
+        // The pid keeps two checkouts testing at once on one machine out of each other's folders.
+        root = fs::temp_directory_path() /
+               (std::string("skyhop_platform_") + test->name() + "_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "sprites");
         WriteSprite("halves", kHalvesSvg);
         WriteSprite("white", kWhiteSvg);
         WriteSprite("soft", kSoftSvg);
         WriteSprite("edged", kEdgedSvg);
+        WriteSprite("sky", kSkySvg);
         if (const char* old = std::getenv("SKYHOP_ASSETS")) savedAssets = old;
         setenv("SKYHOP_ASSETS", root.c_str(), 1);
 
@@ -257,6 +269,32 @@ TEST_F(RenderBackendTest, UnturnedDrawingGivesTheSamePixelsAsAWholeTurn) {
     }
 }
 
+// A screenful drawn plainly is stretched from its raster's pixels into its copy without a texture of the
+// raster in between; it must come out as SDL's turned copy of that raster does.
+TEST_F(RenderBackendTest, AScreenfulDrawnPlainlyGivesTheSamePixelsAsAWholeTurn) {
+    constexpr int kScreenWidth = 1080;
+    constexpr int kScreenHeight = 1920;
+    backend.reset();
+    platform.emplace(SdlPlatform::Options{.headless = true, .width = kScreenWidth, .height = kScreenHeight});
+    const auto drawFrame = [&](float turn) {
+        backend->Clear(kBackground);
+        backend->DrawSprite("sky", {0, 0, kScreenWidth, kScreenHeight}, turn, false, false, kWhite);
+        backend->DrawSprite("sky", {-30.5f, 10.25f, 1000.5f, 1778.7f}, turn, false, false, {1, 1, 1, 0.8f});
+    };
+    backend.emplace(*platform);
+    drawFrame(360);
+    ASSERT_TRUE(backend->SaveScreenshot(root / "turned.png"));
+    backend->Present();
+    backend.emplace(*platform); // no raster kept from the turned frame
+    for (const char* frame : {"first frame", "next frame"}) {
+        SCOPED_TRACE(frame);
+        drawFrame(0);
+        ASSERT_TRUE(backend->SaveScreenshot(root / "plain.png"));
+        backend->Present();
+        EXPECT_EQ(FileBytes(root / "turned.png"), FileBytes(root / "plain.png"));
+    }
+}
+
 // A raster drawn only through its copy for a while is let go; a turned draw or a new size after that gets it
 // back with the same pixels.
 TEST_F(RenderBackendTest, ARasterLetGoBehindItsCopyComesBackTheSame) {
@@ -346,6 +384,43 @@ TEST_F(RenderBackendTest, LinesThatFitTheBoxBreakOnlyWhereTheTextBreaks) {
     const PixelRect ink = InkBounds(image);
     ASSERT_GT(ink.h, 0);
     EXPECT_LE(ink.h, measured.y) << "two lines, not three";
+}
+
+// A screenful's copy is what the raster cache keeps of it, not its raster, and a later launch draws it from
+// there, rehearsed or not, to the same pixels.
+TEST_F(RenderBackendTest, AScreenfulIsKeptAsItsCopyAndDrawnFromItAtTheNextLaunch) {
+    constexpr int kScreenWidth = 1080;
+    constexpr int kScreenHeight = 1920;
+    const fs::path cache = root / "cache";
+    backend.reset();
+    platform.emplace(SdlPlatform::Options{.headless = true, .width = kScreenWidth, .height = kScreenHeight});
+    const auto drawFrame = [&] {
+        backend->Clear(kBackground);
+        backend->DrawSprite("sky", {0, 0, kScreenWidth, kScreenHeight}, 0, false, false, kWhite);
+    };
+    const auto launch = [&](const char* shot, bool rehearsed) {
+        backend.emplace(*platform);
+        backend->KeepRastersIn(cache);
+        if (rehearsed) backend->Rehearse(drawFrame);
+        drawFrame();
+        ASSERT_TRUE(backend->SaveScreenshot(root / shot));
+        backend->Present();
+        backend->FinishSpriteChecks();
+        backend.reset(); // writes the cache
+    };
+    launch("first.png", false);
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(cache))
+        kept.push_back(entry.path().filename().string());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept.front().ends_with("-1080x1920.rgba")) << kept.front();
+    for (const bool rehearsed : {false, true}) {
+        SCOPED_TRACE(rehearsed ? "rehearsed" : "drawn at once");
+        launch("later.png", rehearsed);
+        EXPECT_EQ(FileBytes(root / "first.png"), FileBytes(root / "later.png"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 1)
+            << "the copy is kept, no raster is added";
+    }
 }
 
 TEST_F(RenderBackendTest, MissingOrBrokenAssetsThrowNamingTheFile) {

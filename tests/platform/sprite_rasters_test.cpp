@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -124,6 +126,41 @@ TEST_F(SpriteRastersTest, OnlyALaunchThatDrewPrunesTheCache) {
         left.push_back(entry.path().filename().string());
     ASSERT_EQ(left.size(), 1u);
     EXPECT_NE(left.front().find("-97.rgba"), std::string::npos) << left.front();
+}
+
+} // namespace
+
+namespace {
+
+long EntriesIn(const fs::path& folder) {
+    std::error_code error;
+    return std::distance(fs::directory_iterator(folder, error), fs::directory_iterator());
+}
+
+// The first frame's new rasters and the checks wait for FinishChecks, so on one core they do not hold up
+// that frame; none is lost when the launch ends first.
+TEST_F(SpriteRastersTest, CacheWritesAndChecksWaitForTheFirstFrameAndAreNotLost) {
+    const fs::path cache = root / "cache";
+    {
+        SpriteRasters first;
+        first.KeepIn(cache);
+        first.Ask("sky", 97);
+        first.Take("sky", 97);
+        first.Take("ring", 97);
+        first.Check("leaf");
+        // Time enough for a worker to have written them, had they not been held.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(EntriesIn(cache), 0) << "nothing written before the first frame is shown";
+        first.FinishChecks();
+        first.Take("leaf", 97); // after the first frame, written as soon as a worker is free
+    }
+    EXPECT_EQ(EntriesIn(cache), 4) << "sky, ring and leaf at 97, and leaf's check";
+    {
+        SpriteRasters endsEarly; // a launch that ends before its first frame is shown
+        endsEarly.KeepIn(root / "early");
+        endsEarly.Take("sky", 97);
+    }
+    EXPECT_EQ(EntriesIn(root / "early"), 1) << "the held write is made at the end";
 }
 
 } // namespace
