@@ -144,10 +144,6 @@ void PhysicsWorld::Impl::FindReach(const b2AABB* extra) {
         for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext())
             reach.push_back(Shifted(f->GetAABB(0), moved));
     }
-    if (reach.empty()) return;
-    reachBounds = reach.front();
-    for (const b2AABB& box : reach)
-        reachBounds.Combine(box);
 }
 
 bool PhysicsWorld::Impl::WithinReach(const TrackedBody& tracked, Vec2 position, float rotation) const {
@@ -165,7 +161,6 @@ bool PhysicsWorld::Impl::WithinReach(const TrackedBody& tracked, Vec2 position, 
 }
 
 bool PhysicsWorld::Impl::Touches(const b2AABB& box) const {
-    if (reach.empty() || !b2TestOverlap(box, reachBounds)) return false;
     for (const b2AABB& other : reach) {
         if (b2TestOverlap(box, other)) return true;
     }

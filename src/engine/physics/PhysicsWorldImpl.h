@@ -82,10 +82,8 @@ struct PhysicsWorld::Impl {
     b2World world;
     BegunContacts contacts;
     std::vector<TrackedBody> bodies;
-    // The boxes of this push's awake moving bodies, where their objects now are, and the box around them
-    // all, which most shapes far from everything that moves miss at one test.
+    // The boxes of this push's awake moving bodies, where their objects now are.
     std::vector<b2AABB> reach;
-    b2AABB reachBounds;
 
 private:
     void FindReach(const b2AABB* extra);
