@@ -109,11 +109,15 @@ private:
                             int flip);
     CachedTexture* AtDrawnSize(CachedTexture& source, StretchedCopies* copies, int width, int height);
     CachedTexture Stretch(SDL_Texture& texture, std::uint32_t format, int width, int height);
+    bool DrawnPlainly(const engine::PixelRect& dst, float rotationDegrees, int flip) const;
+    CachedTexture* FirstFrameCopy(const std::string& sprite, int size, StretchedCopies& copies,
+                                  const engine::PixelRect& dst, float rotationDegrees, int flip);
+    void KeepFirstFrameCopy(const std::string& sprite, int size, const CachedTexture& copy);
     bool DrawnAsScreenful(const std::string& sprite, int size, const engine::PixelRect& dst,
                           float rotationDegrees, int flip) const;
     CachedTexture* CopyOfScreenful(const std::string& sprite, int size, StretchedCopies& copies,
                                    const engine::PixelRect& dst, float rotationDegrees, int flip);
-    CachedTexture KeptScreenful(const std::string& sprite, int size, int width, int height);
+    CachedTexture CopyKeptInCache(const std::string& sprite, int size, int width, int height);
     CachedTexture StretchPixels(SDL_Surface& raster, int width, int height, SharedSurface& kept);
     CachedTexture CopyTexture(int width, int height, std::uint32_t format,
                               const std::function<bool(void* pixels, int pitch)>& fill);

@@ -154,17 +154,47 @@ SdlRenderBackend::Core SdlRenderBackend::OpaqueCore(int width, int height) {
     return {core.x, core.y};
 }
 
+// Whether dst is drawn plainly, whole in view: from a copy at the drawn size by the software renderer.
+bool SdlRenderBackend::DrawnPlainly(const engine::PixelRect& dst, float rotationDegrees, int flip) const {
+    return software_ && rotationDegrees == 0 && flip == SDL_FLIP_NONE && static_cast<int>(dst.w) >= 1 &&
+           static_cast<int>(dst.h) >= 1 && WithinClip(dst) &&
+           !OutsideView(dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2});
+}
+
+// The first frame draws a sprite drawn plainly from the copy an earlier launch kept, with no raster and no
+// stretching, where there is one.
+SdlRenderBackend::CachedTexture* SdlRenderBackend::FirstFrameCopy(const std::string& sprite, int size,
+                                                                  StretchedCopies& copies,
+                                                                  const engine::PixelRect& dst,
+                                                                  float rotationDegrees, int flip) {
+    if (frame_ != 0 || !DrawnPlainly(dst, rotationDegrees, flip)) return nullptr;
+    const std::pair drawn{static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    CachedTexture kept = CopyKeptInCache(sprite, size, drawn.first, drawn.second);
+    return kept.texture ? &copies.emplace(drawn, std::move(kept)).first->second : nullptr;
+}
+
+// A copy the first frame made is kept in the raster cache, for the next launch's first frame.
+void SdlRenderBackend::KeepFirstFrameCopy(const std::string& sprite, int size, const CachedTexture& copy) {
+    SharedSurface pixels(
+        SDL_CreateRGBSurfaceWithFormat(0, copy.width, copy.height, 32, SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
+    if (!pixels) return;
+    SDL_SetRenderTarget(renderer_, copy.texture.get());
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    ApplyClip();
+    if (read) spriteRasters_.KeepCopy(sprite, size, {copy.width, copy.height}, std::move(pixels));
+}
+
 // Whether the sprite is drawn as a screenful: plainly, by the software renderer, whole in view and at least a
 // screen's worth of pixels, with no texture of its raster at hand.
 bool SdlRenderBackend::DrawnAsScreenful(const std::string& sprite, int size, const engine::PixelRect& dst,
                                         float rotationDegrees, int flip) const {
-    const int width = static_cast<int>(dst.w);
-    const int height = static_cast<int>(dst.h);
     const auto rasters = sprites_.find(sprite);
-    return software_ && rotationDegrees == 0 && flip == SDL_FLIP_NONE && width >= 1 && height >= 1 &&
-           width * height >= kLargeTexturePixels && WithinClip(dst) &&
-           (rasters == sprites_.end() || !rasters->second.contains(size)) &&
-           !OutsideView(dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2});
+    return DrawnPlainly(dst, rotationDegrees, flip) &&
+           static_cast<int>(dst.w) * static_cast<int>(dst.h) >= kLargeTexturePixels &&
+           (rasters == sprites_.end() || !rasters->second.contains(size));
 }
 
 // A screenful drawn plainly is stretched from its raster's pixels straight into its copy: its raster never
@@ -183,7 +213,7 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
         return &copies.emplace(std::pair{width, height}, std::move(copy)).first->second;
     };
     DropScreenfulsNotDrawnNow();
-    if (CachedTexture kept = KeptScreenful(sprite, size, width, height); kept.texture)
+    if (CachedTexture kept = CopyKeptInCache(sprite, size, width, height); kept.texture)
         return keep(std::move(kept));
     const SharedSurface raster = spriteRasters_.Take(sprite, size, false);
     const Uint32 format = raster->format->format;
@@ -216,9 +246,10 @@ void SdlRenderBackend::DropScreenfulsNotDrawnNow() {
         std::erase_if(rasters, notNow);
 }
 
-// The screenful's copy an earlier launch kept, read into a texture of its own; no texture when none is kept.
-SdlRenderBackend::CachedTexture SdlRenderBackend::KeptScreenful(const std::string& sprite, int size,
-                                                                int width, int height) {
+// The copy an earlier launch kept of the sprite at this drawn size, read into a texture of its own; no
+// texture when none is kept.
+SdlRenderBackend::CachedTexture SdlRenderBackend::CopyKeptInCache(const std::string& sprite, int size,
+                                                                  int width, int height) {
     const DrawnSize drawn{width, height};
     if (!spriteRasters_.HasCopy(sprite, size, drawn)) return {};
     return CopyTexture(width, height, SDL_PIXELFORMAT_RGBA32, [&](void* pixels, int pitch) {
