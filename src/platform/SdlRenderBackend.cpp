@@ -248,6 +248,8 @@ bool SdlRenderBackend::WithinClip(const engine::PixelRect& dst) const {
 void SdlRenderBackend::Present() {
     spriteRasters_.ForgetUntaken();
     SDL_RenderPresent(renderer_);
+    // The first frame's are written when the sprite checks finish, so its showing waits for nothing more.
+    if (frame_ > 0) KeepNewScreenfuls();
     DropPassingCopies();
     ++frame_;
     EvictUnused();
@@ -271,6 +273,7 @@ void SdlRenderBackend::CheckSprite(const std::string& sprite) {
 
 void SdlRenderBackend::FinishSpriteChecks() {
     spriteRasters_.FinishChecks();
+    KeepNewScreenfuls();
 }
 
 void SdlRenderBackend::Rehearse(const std::function<void()>& drawFrame) {

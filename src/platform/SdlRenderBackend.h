@@ -114,7 +114,8 @@ private:
     CachedTexture* CopyOfScreenful(const std::string& sprite, int size, StretchedCopies& copies,
                                    const engine::PixelRect& dst, float rotationDegrees, int flip);
     CachedTexture KeptScreenful(const std::string& sprite, int size, int width, int height);
-    CachedTexture StretchPixels(SDL_Surface& raster, int width, int height, SharedSurface& kept);
+    CachedTexture StretchPixels(SDL_Surface& raster, int width, int height);
+    void KeepNewScreenfuls();
     CachedTexture CopyTexture(int width, int height, std::uint32_t format,
                               const std::function<bool(void* pixels, int pitch)>& fill);
     void DropScreenfulsNotDrawnNow();
@@ -136,6 +137,14 @@ private:
     std::map<std::string, std::map<int, StretchedCopies>> stretched_; // by sprite and raster size
     std::map<int, SdlPtr<_TTF_Font>> fonts_;
     std::map<TextKey, CachedTexture> texts_;
+    // A screenful's copy made from its raster, written to the raster cache once its frame is shown.
+    struct NewScreenful {
+        std::string sprite;
+        int size = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::vector<NewScreenful> newScreenfuls_;
     long long frame_ = 0;
     bool rehearsing_ = false;
 };

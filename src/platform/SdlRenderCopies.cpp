@@ -190,9 +190,8 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
     const bool stretchable =
         SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format);
     if (stretchable && (raster->w != width || raster->h != height)) {
-        SharedSurface pixels;
-        if (CachedTexture copy = StretchPixels(*raster, width, height, pixels); copy.texture) {
-            if (pixels) spriteRasters_.KeepCopy(sprite, size, {width, height}, std::move(pixels));
+        if (CachedTexture copy = StretchPixels(*raster, width, height); copy.texture) {
+            newScreenfuls_.push_back({sprite, size, width, height});
             return keep(std::move(copy));
         }
     }
@@ -227,17 +226,38 @@ SdlRenderBackend::CachedTexture SdlRenderBackend::KeptScreenful(const std::strin
 }
 
 // Stretches raster's pixels as SDL's software renderer stretches a texture of the same format into a render
-// target (linear, without blending), into a new texture's own pixels; kept gets a copy of them.
-SdlRenderBackend::CachedTexture SdlRenderBackend::StretchPixels(SDL_Surface& raster, int width, int height,
-                                                                SharedSurface& kept) {
+// target (linear, without blending), into a new texture's own pixels.
+SdlRenderBackend::CachedTexture SdlRenderBackend::StretchPixels(SDL_Surface& raster, int width, int height) {
     const Uint32 format = raster.format->format;
     return CopyTexture(width, height, format, [&](void* pixels, int pitch) {
         const SdlPtr<SDL_Surface> target(
             SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format));
-        if (!target || SDL_SoftStretchLinear(&raster, nullptr, target.get(), nullptr) != 0) return false;
-        kept.reset(SDL_DuplicateSurface(target.get()), SDL_FreeSurface);
-        return true;
+        return target && SDL_SoftStretchLinear(&raster, nullptr, target.get(), nullptr) == 0;
     });
+}
+
+// Writes the screenfuls' copies made since the last frame shown to the raster cache, straight from their
+// textures' pixels: a duplicate held for a worker would hold as much again.
+void SdlRenderBackend::KeepNewScreenfuls() {
+    for (const NewScreenful& made : newScreenfuls_) {
+        const auto bySize = stretched_.find(made.sprite);
+        if (bySize == stretched_.end() || !bySize->second.contains(made.size)) continue;
+        const StretchedCopies& copies = bySize->second.at(made.size);
+        const auto copy = copies.find({made.width, made.height});
+        if (copy == copies.end()) continue;
+        SDL_Texture* texture = copy->second.texture.get();
+        Uint32 format = 0;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+            SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+            continue;
+        const SdlPtr<SDL_Surface> view(
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, made.width, made.height, 32, pitch, format));
+        if (view) spriteRasters_.KeepCopy(made.sprite, made.size, {made.width, made.height}, *view);
+        SDL_UnlockTexture(texture);
+    }
+    newScreenfuls_.clear();
 }
 
 // A copy's texture of its own, its pixels written by fill (false when it cannot), with its opaque core.
