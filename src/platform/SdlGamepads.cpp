@@ -56,15 +56,21 @@ void SdlGamepads::CloseJoystick::operator()(_SDL_Joystick* joystick) const {
     }
 }
 
-SdlGamepads::SdlGamepads() {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        engine::Log(std::string("gamepads: not available: ") + SDL_GetError());
+SdlGamepads::SdlGamepads(bool scriptPadsOnly) {
+    if (!scriptPadsOnly) Start();
 }
 
 SdlGamepads::~SdlGamepads() {
     open_.clear();
     virtual_.reset();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlGamepads::Start() {
+    if (started_) return;
+    started_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine::Log(std::string("gamepads: not available: ") + SDL_GetError());
 }
 
 bool SdlGamepads::Handle(const SDL_Event& event, engine::InputCollector& input) {
@@ -111,6 +117,7 @@ void SdlGamepads::Rumble(float strength, int milliseconds) {
 
 _SDL_Joystick* SdlGamepads::VirtualPad() {
     if (virtual_) return virtual_.get();
+    Start();
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;

@@ -16,7 +16,9 @@ namespace platform {
 // virtual pad that SDL treats as any other, so they reach the game by the same path as a real one.
 class SdlGamepads {
 public:
-    SdlGamepads();
+    // With scriptPadsOnly (a headless run) the machine's pads are not read, so what is plugged in does not
+    // change the run, and SDL looks for pads only from a script's first pad command on.
+    explicit SdlGamepads(bool scriptPadsOnly = false);
     ~SdlGamepads();
     SdlGamepads(const SdlGamepads&) = delete;
     SdlGamepads& operator=(const SdlGamepads&) = delete;
@@ -38,11 +40,14 @@ private:
         void operator()(_SDL_Joystick* joystick) const;
     };
 
+    // SDL's game controllers, at the first call.
+    void Start();
     void Open(int deviceIndex);
     _SDL_Joystick* VirtualPad();
 
     std::map<int, std::unique_ptr<_SDL_GameController, CloseController>> open_; // by joystick instance id
     std::unique_ptr<_SDL_Joystick, CloseJoystick> virtual_;
+    bool started_ = false;
 };
 
 } // namespace platform

@@ -111,7 +111,8 @@ bool SdlPlatform::DisplayAvailable() {
     return available;
 }
 
-SdlPlatform::SdlPlatform(const Options& options) : session_(options.headless), headless_(options.headless) {
+SdlPlatform::SdlPlatform(const Options& options)
+    : session_(options.headless), gamepads_(options.headless), headless_(options.headless) {
     const int width = options.width > 0 ? options.width : (headless_ ? kHeadlessWidth : kWindowWidth);
     const int height = options.height > 0 ? options.height : (headless_ ? kHeadlessHeight : kWindowHeight);
     CreateWindowAndRenderer(width, height);

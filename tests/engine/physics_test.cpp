@@ -293,6 +293,23 @@ TEST_F(PhysicsTest, SleepingBodyMovedByPositionMeetsAnAwakeOneAndWakesToFall) {
     EXPECT_LT(platform.transform().Position().y, -4.5f);
 }
 
+// Setting the gravity scale a resting body already has (a platform put back into play) leaves it asleep:
+// two sleeping bodies do not meet, so one moved onto the other reports nothing.
+TEST_F(PhysicsTest, TheGravityScaleItAlreadyHasLeavesASleepingBodyAsleep) {
+    GameObject& platform = MakeBody("Platform", {0, 0}, 0);
+    GameObject& other = MakeBody("Other", {0, -5}, 0);
+    Body(platform).SetSleepAllowed(true);
+    Body(other).SetSleepAllowed(true);
+    RunFor(2); // well past the half second of rest Box2D waits before a body sleeps
+
+    Body(platform).SetGravityScale(0);
+    other.transform().SetPosition({0, 0, 0});
+    RunFor(0.5f);
+    EXPECT_EQ(Entered(platform), Names{});
+    EXPECT_EQ(Entered(other), Names{});
+    EXPECT_EQ(platform.transform().Position().y, 0) << "it did not wake to fall either";
+}
+
 struct SwitchCase {
     const char* name;
     const char* target;

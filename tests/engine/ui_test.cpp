@@ -259,6 +259,47 @@ TEST_F(UiTest, FramesLayOutTheShownElementsAndAFullLayoutReachesTheHiddenOnes) {
     EXPECT_EQ(inside.Size(), (Vec2{40, 40}));
 }
 
+// The canvases in drawing order follow the roots as they come, go, get a canvas, move under another object
+// or hide, and each scene has its own.
+TEST(CanvasOrder, FollowsTheRootsOfItsOwnSceneAsTheyChange) {
+    Scene scene;
+    std::vector<Canvas*> order;
+    GameObject& front = scene.CreateObject("Front");
+    front.AddComponent<Canvas>().sortingOrder = 1;
+    GameObject& back = scene.CreateObject("Back");
+    const auto names = [&] {
+        Canvas::InDrawOrder(scene, order);
+        std::vector<std::string> found;
+        for (const Canvas* canvas : order)
+            found.push_back(canvas->gameObject().Name());
+        return found;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(), Names{"Front"});
+
+    back.AddComponent<Canvas>();
+    EXPECT_EQ(names(), (Names{"Back", "Front"})) << "a canvas put on a root later";
+    GameObject& top = scene.CreateObject("Top");
+    top.AddComponent<Canvas>().sortingOrder = 2;
+    EXPECT_EQ(names(), (Names{"Back", "Front", "Top"})) << "a new root";
+    top.SetParent(&back);
+    EXPECT_EQ(names(), (Names{"Back", "Front"})) << "no longer a root";
+    top.SetParent(nullptr);
+    back.SetActive(false);
+    EXPECT_EQ(names(), (Names{"Front", "Top"})) << "a root again, and a hidden one left out";
+
+    {
+        Scene other;
+        other.CreateObject("Elsewhere").AddComponent<Canvas>();
+        Canvas::InDrawOrder(other, order);
+        ASSERT_EQ(order.size(), 1u);
+        EXPECT_EQ(order.front()->gameObject().Name(), "Elsewhere");
+    }
+    scene.Destroy(front);
+    scene.Step(kFrame);
+    EXPECT_EQ(names(), Names{"Top"}) << "a destroyed root";
+}
+
 TEST_F(UiTest, InactiveOrNonInteractableButtonsDoNotClick) {
     int below = 0;
     int hidden = 0;

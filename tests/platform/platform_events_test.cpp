@@ -206,6 +206,7 @@ TEST_F(PlatformEventsTest, APadIsOpenedAsItArrivesAndItsPullingOutPausesTheRun) 
         input.Fill(state);
         return state;
     };
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "headless, the machine's pads are not read";
     platform.Gamepads().SetVirtualButton(engine::PadButton::A, true);
     platform.Gamepads().SetVirtualStick(1);
     InputState s = pump();
@@ -217,6 +218,8 @@ TEST_F(PlatformEventsTest, APadIsOpenedAsItArrivesAndItsPullingOutPausesTheRun) 
     EXPECT_FALSE(s.submitPressed);
     EXPECT_TRUE(s.rightKey);
     EXPECT_EQ(s.focusMove, engine::FocusMove::Right);
+
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "the script's pad started SDL's pads";
 
     SDL_Event removed{};
     removed.type = SDL_CONTROLLERDEVICEREMOVED;

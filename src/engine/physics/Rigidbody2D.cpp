@@ -30,6 +30,8 @@ void Rigidbody2D::SetType(BodyType type) {
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
+    // The same scale again (a platform put back at rest) leaves a sleeping body asleep.
+    if (scale == gravityScale_) return;
     gravityScale_ = scale;
     if (body_ == nullptr) return;
     body_->SetGravityScale(scale);

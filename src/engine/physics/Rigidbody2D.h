@@ -33,9 +33,9 @@ public:
     // Changes the velocity at once by impulse / mass; ignored by a kinematic body.
     void AddImpulse(Vec2 impulse);
 
-    // A sleeping body is left out of the simulation until a velocity, an impulse, a gravity scale or a type
-    // is set. It still meets awake bodies, and it moves when its object is moved, but two sleeping bodies
-    // do not meet each other. Off by default.
+    // A sleeping body is left out of the simulation until a velocity, an impulse, a new gravity scale or a
+    // type is set. It still meets awake bodies, and it moves when its object is moved, but two sleeping
+    // bodies do not meet each other. Off by default.
     bool SleepAllowed() const { return sleepAllowed_; }
     void SetSleepAllowed(bool allowed);
 

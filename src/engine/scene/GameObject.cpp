@@ -20,17 +20,19 @@ GameObject::GameObject(Scene& scene, std::string name, ObjectHandle handle)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o != nullptr; o = o->parent_) {
-        if (!o->activeSelf_) return false;
-    }
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    if (active == activeInHierarchy_) return;
+    activeInHierarchy_ = active;
+    for (GameObject* child : children_)
+        child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     const bool isActive = ActiveInHierarchy();
     if (scene_->IsLoading() || wasActive == isActive) return;
     if (isActive) {
@@ -46,10 +48,12 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const float worldRotation = transform_.Rotation();
     const bool wasActive = ActiveInHierarchy();
 
+    if (parent_ == nullptr || parent == nullptr) scene_->RootsChanged();
     auto& oldSiblings = parent_ != nullptr ? parent_->children_ : scene_->roots_;
     oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
     parent_ = parent;
     (parent_ != nullptr ? parent_->children_ : scene_->roots_).push_back(this);
+    RefreshActiveInHierarchy();
     transform_.WorldChanged();
 
     if (worldPositionStays) {
@@ -88,6 +92,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, Cloner cl
     component->hooks_ = hooks;
     Component& ref = *component;
     components_.push_back({std::move(component), clone, classId});
+    if (parent_ == nullptr) scene_->RootsChanged();
     scene_->Register(ref);
 }
 

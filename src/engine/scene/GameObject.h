@@ -59,7 +59,8 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Asked many times a frame, so kept up to date as objects are shown, hidden and moved.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -110,7 +111,12 @@ private:
     std::string tag_;
     ObjectHandle handle_;
     Transform transform_;
+    // Works out again whether this object and every parent are active, and so for its subtree where that
+    // changed.
+    void RefreshActiveInHierarchy();
+
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -32,6 +32,7 @@ bool CanRun(const Component* c) {
 
 Scene::Scene() : physics_(std::make_unique<PhysicsWorld>()), tweens_(std::make_unique<TweenSystem>()) {
     gActiveScene = this;
+    RootsChanged();
     delayedCalls_.reserve(kKeptCalls);
     dueCalls_.reserve(kKeptCalls);
     routines_.reserve(kKeptRoutines);
@@ -43,6 +44,11 @@ Scene::Scene() : physics_(std::make_unique<PhysicsWorld>()), tweens_(std::make_u
 Scene::~Scene() {
     DestroyAll();
     if (gActiveScene == this) gActiveScene = nullptr;
+}
+
+void Scene::RootsChanged() {
+    static std::uint64_t lastVersion = 0;
+    rootsVersion_ = ++lastVersion;
 }
 
 Scene* Scene::Active() {
@@ -77,6 +83,8 @@ GameObject& Scene::NewObject(std::string name, GameObject* parent) {
     GameObject& object = *slot.object;
     object.parent_ = parent;
     (parent != nullptr ? parent->children_ : roots_).push_back(&object);
+    object.RefreshActiveInHierarchy();
+    if (parent == nullptr) RootsChanged();
     ++liveObjects_;
     return object;
 }
@@ -89,6 +97,7 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent) {
     GameObject& copy = NewObject(original.name_, parent);
     copy.tag_ = original.tag_;
     copy.activeSelf_ = original.activeSelf_;
+    copy.RefreshActiveInHierarchy();
     copy.transform_.CopyLocal(original.transform_);
     for (const GameObject::Slot& slot : original.components_) {
         if (slot.clone == nullptr) {
@@ -367,9 +376,11 @@ void Scene::DestroyNow(GameObject& object) {
             notify(*child);
     };
     notify(object);
+    if (object.parent_ == nullptr) RootsChanged();
     auto& siblings = object.parent_ != nullptr ? object.parent_->children_ : roots_;
     std::erase(siblings, &object);
     object.parent_ = nullptr;
+    object.RefreshActiveInHierarchy();
     object.transform_.WorldChanged();
     ReleaseTree(object);
 }

@@ -69,6 +69,9 @@ public:
 
     GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const;
     const std::vector<GameObject*>& Roots() const { return roots_; }
+    // Changes whenever a root comes or goes or gets a component, to a value no scene has had before, so
+    // what is worked out from the roots can be kept until then.
+    std::uint64_t RootsVersion() const { return rootsVersion_; }
     // Depth-first over every object, in tree order. The visitor may Destroy, but must not create objects.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
     // The first active object with this tag, in tree order.
@@ -125,6 +128,7 @@ private:
     };
 
     GameObject& NewObject(std::string name, GameObject* parent);
+    void RootsChanged();
     GameObject& CopyTree(const GameObject& original, GameObject* parent);
     void Register(Component& component);
     void Activate(GameObject& object);
@@ -163,6 +167,7 @@ private:
     std::vector<ObjectSlot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> roots_;
+    std::uint64_t rootsVersion_ = 0;
     int liveObjects_ = 0;
 
     std::vector<Component*> updaters_;

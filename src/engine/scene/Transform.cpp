@@ -2,9 +2,23 @@
 
 #include "engine/scene/GameObject.h"
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
+namespace {
+
+// Bit for bit, so that setting 0 over -0 still counts as a change.
+bool Same(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool Same(Vec3 a, Vec3 b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z);
+}
+
+} // namespace
 
 const Transform* Transform::ParentTransform() const {
     const GameObject* parent = owner_->Parent();
@@ -28,18 +42,22 @@ void Transform::Keep(Kept value) const {
 }
 
 // An object's own rotation and scale do not depend on its position, nor its position on its rotation and
-// scale; those below it depend on all three.
+// scale; those below it depend on all three. Setting the value already held (a layout pass, a body at rest)
+// keeps what was worked out.
 void Transform::SetLocalPosition(Vec3 p) {
+    if (Same(p, localPosition_)) return;
     localPosition_ = p;
     WorldChanged(kPosition, kPosition);
 }
 
 void Transform::SetLocalRotation(float degrees) {
+    if (Same(degrees, localRotation_)) return;
     localRotation_ = degrees;
     WorldChanged(kRotation, kPosition | kRotation);
 }
 
 void Transform::SetLocalScale(Vec3 s) {
+    if (Same(s, localScale_)) return;
     localScale_ = s;
     WorldChanged(kScale, kPosition | kScale);
 }

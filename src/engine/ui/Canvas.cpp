@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -53,13 +54,31 @@ void DrawTree(const GameObject& object, const UIView& view) {
     if (clips) view.backend.PopClip();
 }
 
+// The canvases on the roots of the scene asked about last, in tree order, kept until its roots change: the
+// interface asks several times a frame, and most roots have none.
+struct RootCanvases {
+    std::uint64_t rootsVersion = 0; // no scene's
+    std::vector<Canvas*> canvases;
+};
+
+const std::vector<Canvas*>& CanvasesOnRoots(const Scene& scene) {
+    static RootCanvases kept;
+    if (kept.rootsVersion != scene.RootsVersion()) {
+        kept.canvases.clear();
+        for (GameObject* root : scene.Roots()) {
+            if (Canvas* canvas = root->GetComponent<Canvas>()) kept.canvases.push_back(canvas);
+        }
+        kept.rootsVersion = scene.RootsVersion();
+    }
+    return kept.canvases;
+}
+
 } // namespace
 
 void Canvas::InDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
     out.clear();
-    for (GameObject* root : scene.Roots()) {
-        Canvas* canvas = root->GetComponent<Canvas>();
-        if (canvas == nullptr || !canvas->IsActiveAndEnabled()) continue;
+    for (Canvas* canvas : CanvasesOnRoots(scene)) {
+        if (!canvas->IsActiveAndEnabled()) continue;
         // Insertion keeps ties in tree order; there are only a few canvases.
         auto at = out.end();
         while (at != out.begin() && (*(at - 1))->sortingOrder > canvas->sortingOrder)

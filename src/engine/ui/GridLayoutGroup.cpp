@@ -54,7 +54,7 @@ void GridLayoutGroup::ReportBadCount() {
     if (constraint == Constraint::None || constraintCount >= 1 || reportedBadCount_) return;
     reportedBadCount_ = true;
     Warn("GridLayoutGroup on " + gameObject().Path() + ": constraintCount must be at least 1, got " +
-        std::to_string(constraintCount) + "; laying out one column");
+         std::to_string(constraintCount) + "; laying out one column");
 }
 
 float GridLayoutGroup::PreferredWidth(int cellCount) const {
@@ -100,7 +100,8 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
 }
 
 void LayoutRebuilder::RebuildCanvas(Canvas& canvas) {
-    ApplyGrids(canvas.gameObject());
+    // A canvas is a root, so a grid it shows is enabled and shown: with none, there is no tree to walk.
+    if (GridLayoutGroup::AnyShown()) ApplyGrids(canvas.gameObject());
     canvas.UpdateLayout(LayoutScope::Shown);
 }
 

@@ -31,6 +31,11 @@ public:
 
     // Sets the children's anchors, sizes and positions (and its own width when fitWidth).
     void SetLayout();
+    // Whether any grid is enabled and shown, in any scene.
+    static bool AnyShown() { return shownCount_ > 0; }
+
+    void OnEnable() override { ++shownCount_; }
+    void OnDisable() override { --shownCount_; }
 
 private:
     float PreferredWidth(int cellCount) const;
@@ -38,6 +43,7 @@ private:
     void ReportBadCount();
 
     bool reportedBadCount_ = false;
+    static inline int shownCount_ = 0;
 };
 
 class LayoutRebuilder {
