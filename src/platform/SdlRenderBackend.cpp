@@ -146,6 +146,10 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
         Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
         return;
     }
+    if (CachedTexture* copy = CopyOfPanel(sprite, size, copies, dst, rotationDegrees, flip)) {
+        Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
+        return;
+    }
     Copy(Raster(sprite, size), &copies, dst, rotationDegrees, pivot, flip, tint);
 }
 

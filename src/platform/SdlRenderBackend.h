@@ -84,6 +84,8 @@ private:
 
     // A screenful's raster (a background: 8 MB and more).
     static constexpr int kLargeTexturePixels = 1 << 20;
+    // A panel's or a logo's raster (1 MB and more).
+    static constexpr int kPanelPixels = 1 << 18;
 
     using Rasters = std::map<int, CachedTexture>; // by the larger side's raster size
     // Copies of a texture stretched to sizes it is drawn at, by width and height.
@@ -114,6 +116,8 @@ private:
     CachedTexture* CopyOfScreenful(const std::string& sprite, int size, StretchedCopies& copies,
                                    const engine::PixelRect& dst, float rotationDegrees, int flip);
     CachedTexture KeptScreenful(const std::string& sprite, int size, int width, int height);
+    CachedTexture* CopyOfPanel(const std::string& sprite, int size, StretchedCopies& copies,
+                               const engine::PixelRect& dst, float rotationDegrees, int flip);
     CachedTexture StretchPixels(SDL_Surface& raster, int width, int height);
     void KeepNewScreenfuls();
     CachedTexture CopyTexture(int width, int height, std::uint32_t format,

@@ -200,6 +200,32 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
     return nullptr;
 }
 
+// A panel or a logo drawn plainly for the first time at this raster size is stretched from its raster's
+// pixels straight into its copy, as a screenful is, and its raster is kept in the cache as any other: only a
+// second size (a tween) makes a texture of the raster, which then serves the tween's sizes while it runs.
+SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfPanel(const std::string& sprite, int size,
+                                                               StretchedCopies& copies,
+                                                               const engine::PixelRect& dst,
+                                                               float rotationDegrees, int flip) {
+    const int width = static_cast<int>(dst.w);
+    const int height = static_cast<int>(dst.h);
+    const auto rasters = sprites_.find(sprite);
+    if (!software_ || rotationDegrees != 0 || flip != SDL_FLIP_NONE || width < 1 || height < 1 ||
+        width * height < kPanelPixels || std::max(width, height) == size || !copies.empty() ||
+        (rasters != sprites_.end() && rasters->second.contains(size)) || !WithinClip(dst) ||
+        OutsideView(dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}))
+        return nullptr;
+    const SharedSurface raster = spriteRasters_.Take(sprite, size);
+    const Uint32 format = raster->format->format;
+    if (SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format) &&
+        (raster->w != width || raster->h != height)) {
+        if (CachedTexture copy = StretchPixels(*raster, width, height); copy.texture)
+            return &copies.emplace(std::pair{width, height}, std::move(copy)).first->second;
+    }
+    sprites_[sprite].emplace(size, MakeTexture(*raster, spriteRasters_.Load(sprite)));
+    return nullptr;
+}
+
 // A new screenful (the next run's background) replaces the one drawn before: that one goes before the new one
 // is made, not a frame later, so two are never held at once.
 void SdlRenderBackend::DropScreenfulsNotDrawnNow() {
