@@ -128,9 +128,10 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
     const int size = RasterSize(drawn);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (rehearsing_) {
-        // A screenful kept by an earlier launch is read as it is drawn, with no raster.
+        // A copy kept by an earlier launch is read as it is drawn, with no raster.
         const bool kept =
-            DrawnAsScreenful(sprite, size, dst, rotationDegrees, flip) &&
+            (frame_ == 0 || DrawnAsScreenful(sprite, size, dst, rotationDegrees, flip)) &&
+            DrawnPlainly(dst, rotationDegrees, flip) &&
             spriteRasters_.HasCopy(sprite, size, {static_cast<int>(dst.w), static_cast<int>(dst.h)});
         if (!sprites_[sprite].contains(size) && !kept) spriteRasters_.Ask(sprite, size);
         return;
@@ -146,11 +147,19 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
         Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
         return;
     }
+    if (CachedTexture* copy = FirstFrameCopy(sprite, size, copies, dst, rotationDegrees, flip)) {
+        Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
+        return;
+    }
     if (CachedTexture* copy = CopyOfPanel(sprite, size, copies, dst, rotationDegrees, flip)) {
         Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
         return;
     }
+    const std::pair drawnSize{static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    const bool copied = copies.contains(drawnSize);
     Copy(Raster(sprite, size), &copies, dst, rotationDegrees, pivot, flip, tint);
+    if (frame_ == 0 && !copied && copies.contains(drawnSize))
+        copiesToKeep_.push_back({sprite, size, drawnSize.first, drawnSize.second});
 }
 
 void SdlRenderBackend::FillRect(const engine::PixelRect& dst, float rotationDegrees, engine::Color color) {
@@ -253,7 +262,7 @@ void SdlRenderBackend::Present() {
     spriteRasters_.ForgetUntaken();
     SDL_RenderPresent(renderer_);
     // The first frame's are written when the sprite checks finish, so its showing waits for nothing more.
-    if (frame_ > 0) KeepNewScreenfuls();
+    if (frame_ > 0) KeepNewCopies();
     DropPassingCopies();
     ++frame_;
     EvictUnused();
@@ -277,7 +286,7 @@ void SdlRenderBackend::CheckSprite(const std::string& sprite) {
 
 void SdlRenderBackend::FinishSpriteChecks() {
     spriteRasters_.FinishChecks();
-    KeepNewScreenfuls();
+    KeepNewCopies();
 }
 
 void SdlRenderBackend::Rehearse(const std::function<void()>& drawFrame) {

@@ -111,15 +111,18 @@ private:
                             int flip);
     CachedTexture* AtDrawnSize(CachedTexture& source, StretchedCopies* copies, int width, int height);
     CachedTexture Stretch(SDL_Texture& texture, std::uint32_t format, int width, int height);
+    bool DrawnPlainly(const engine::PixelRect& dst, float rotationDegrees, int flip) const;
+    CachedTexture* FirstFrameCopy(const std::string& sprite, int size, StretchedCopies& copies,
+                                  const engine::PixelRect& dst, float rotationDegrees, int flip);
     bool DrawnAsScreenful(const std::string& sprite, int size, const engine::PixelRect& dst,
                           float rotationDegrees, int flip) const;
     CachedTexture* CopyOfScreenful(const std::string& sprite, int size, StretchedCopies& copies,
                                    const engine::PixelRect& dst, float rotationDegrees, int flip);
-    CachedTexture KeptScreenful(const std::string& sprite, int size, int width, int height);
     CachedTexture* CopyOfPanel(const std::string& sprite, int size, StretchedCopies& copies,
                                const engine::PixelRect& dst, float rotationDegrees, int flip);
+    CachedTexture CopyKeptInCache(const std::string& sprite, int size, int width, int height);
     CachedTexture StretchPixels(SDL_Surface& raster, int width, int height);
-    void KeepNewScreenfuls();
+    void KeepNewCopies();
     CachedTexture CopyTexture(int width, int height, std::uint32_t format,
                               const std::function<bool(void* pixels, int pitch)>& fill);
     void DropScreenfulsNotDrawnNow();
@@ -141,14 +144,15 @@ private:
     std::map<std::string, std::map<int, StretchedCopies>> stretched_; // by sprite and raster size
     std::map<int, SdlPtr<_TTF_Font>> fonts_;
     std::map<TextKey, CachedTexture> texts_;
-    // A screenful's copy made from its raster, written to the raster cache once its frame is shown.
-    struct NewScreenful {
+    // A copy to write to the raster cache once its frame is shown, for later launches: a screenful's, made
+    // from its raster, or one the first frame made.
+    struct CopyToKeep {
         std::string sprite;
         int size = 0;
         int width = 0;
         int height = 0;
     };
-    std::vector<NewScreenful> newScreenfuls_;
+    std::vector<CopyToKeep> copiesToKeep_;
     long long frame_ = 0;
     bool rehearsing_ = false;
 };

@@ -154,17 +154,33 @@ SdlRenderBackend::Core SdlRenderBackend::OpaqueCore(int width, int height) {
     return {core.x, core.y};
 }
 
+// Whether dst is drawn plainly, whole in view: from a copy at the drawn size by the software renderer.
+bool SdlRenderBackend::DrawnPlainly(const engine::PixelRect& dst, float rotationDegrees, int flip) const {
+    return software_ && rotationDegrees == 0 && flip == SDL_FLIP_NONE && static_cast<int>(dst.w) >= 1 &&
+           static_cast<int>(dst.h) >= 1 && WithinClip(dst) &&
+           !OutsideView(dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2});
+}
+
+// The first frame draws a sprite drawn plainly from the copy an earlier launch kept, with no raster and no
+// stretching, where there is one.
+SdlRenderBackend::CachedTexture* SdlRenderBackend::FirstFrameCopy(const std::string& sprite, int size,
+                                                                  StretchedCopies& copies,
+                                                                  const engine::PixelRect& dst,
+                                                                  float rotationDegrees, int flip) {
+    if (frame_ != 0 || !DrawnPlainly(dst, rotationDegrees, flip)) return nullptr;
+    const std::pair drawn{static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    CachedTexture kept = CopyKeptInCache(sprite, size, drawn.first, drawn.second);
+    return kept.texture ? &copies.emplace(drawn, std::move(kept)).first->second : nullptr;
+}
+
 // Whether the sprite is drawn as a screenful: plainly, by the software renderer, whole in view and at least a
 // screen's worth of pixels, with no texture of its raster at hand.
 bool SdlRenderBackend::DrawnAsScreenful(const std::string& sprite, int size, const engine::PixelRect& dst,
                                         float rotationDegrees, int flip) const {
-    const int width = static_cast<int>(dst.w);
-    const int height = static_cast<int>(dst.h);
     const auto rasters = sprites_.find(sprite);
-    return software_ && rotationDegrees == 0 && flip == SDL_FLIP_NONE && width >= 1 && height >= 1 &&
-           width * height >= kLargeTexturePixels && WithinClip(dst) &&
-           (rasters == sprites_.end() || !rasters->second.contains(size)) &&
-           !OutsideView(dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2});
+    return DrawnPlainly(dst, rotationDegrees, flip) &&
+           static_cast<int>(dst.w) * static_cast<int>(dst.h) >= kLargeTexturePixels &&
+           (rasters == sprites_.end() || !rasters->second.contains(size));
 }
 
 // A screenful drawn plainly is stretched from its raster's pixels straight into its copy: its raster never
@@ -183,7 +199,7 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
         return &copies.emplace(std::pair{width, height}, std::move(copy)).first->second;
     };
     DropScreenfulsNotDrawnNow();
-    if (CachedTexture kept = KeptScreenful(sprite, size, width, height); kept.texture)
+    if (CachedTexture kept = CopyKeptInCache(sprite, size, width, height); kept.texture)
         return keep(std::move(kept));
     const SharedSurface raster = spriteRasters_.Take(sprite, size, false);
     const Uint32 format = raster->format->format;
@@ -191,7 +207,7 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
         SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format);
     if (stretchable && (raster->w != width || raster->h != height)) {
         if (CachedTexture copy = StretchPixels(*raster, width, height); copy.texture) {
-            newScreenfuls_.push_back({sprite, size, width, height});
+            copiesToKeep_.push_back({sprite, size, width, height});
             return keep(std::move(copy));
         }
     }
@@ -219,8 +235,10 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfPanel(const std::string
     const Uint32 format = raster->format->format;
     if (SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format) &&
         (raster->w != width || raster->h != height)) {
-        if (CachedTexture copy = StretchPixels(*raster, width, height); copy.texture)
+        if (CachedTexture copy = StretchPixels(*raster, width, height); copy.texture) {
+            if (frame_ == 0) copiesToKeep_.push_back({sprite, size, width, height});
             return &copies.emplace(std::pair{width, height}, std::move(copy)).first->second;
+        }
     }
     sprites_[sprite].emplace(size, MakeTexture(*raster, spriteRasters_.Load(sprite)));
     return nullptr;
@@ -241,9 +259,10 @@ void SdlRenderBackend::DropScreenfulsNotDrawnNow() {
         std::erase_if(rasters, notNow);
 }
 
-// The screenful's copy an earlier launch kept, read into a texture of its own; no texture when none is kept.
-SdlRenderBackend::CachedTexture SdlRenderBackend::KeptScreenful(const std::string& sprite, int size,
-                                                                int width, int height) {
+// The copy an earlier launch kept of the sprite at this drawn size, read into a texture of its own; no
+// texture when none is kept.
+SdlRenderBackend::CachedTexture SdlRenderBackend::CopyKeptInCache(const std::string& sprite, int size,
+                                                                  int width, int height) {
     const DrawnSize drawn{width, height};
     if (!spriteRasters_.HasCopy(sprite, size, drawn)) return {};
     return CopyTexture(width, height, SDL_PIXELFORMAT_RGBA32, [&](void* pixels, int pitch) {
@@ -262,28 +281,42 @@ SdlRenderBackend::CachedTexture SdlRenderBackend::StretchPixels(SDL_Surface& ras
     });
 }
 
-// Writes the screenfuls' copies made since the last frame shown to the raster cache, straight from their
-// textures' pixels: a duplicate held for a worker would hold as much again.
-void SdlRenderBackend::KeepNewScreenfuls() {
-    for (const NewScreenful& made : newScreenfuls_) {
-        const auto bySize = stretched_.find(made.sprite);
-        if (bySize == stretched_.end() || !bySize->second.contains(made.size)) continue;
-        const StretchedCopies& copies = bySize->second.at(made.size);
-        const auto copy = copies.find({made.width, made.height});
-        if (copy == copies.end()) continue;
+// Writes the copies to keep to the raster cache, one at a time, from their textures: a duplicate of each held
+// for a worker until the first frame is shown would hold as much again. A screenful's texture is read in
+// place, a render target's through a buffer of its size.
+void SdlRenderBackend::KeepNewCopies() {
+    for (const CopyToKeep& kept : copiesToKeep_) {
+        const auto bySize = stretched_.find(kept.sprite);
+        if (bySize == stretched_.end() || !bySize->second.contains(kept.size)) continue;
+        const StretchedCopies& copies = bySize->second.at(kept.size);
+        const auto copy = copies.find({kept.width, kept.height});
+        if (copy == copies.end() || !copy->second.texture) continue;
         SDL_Texture* texture = copy->second.texture.get();
-        Uint32 format = 0;
+        const DrawnSize drawn{kept.width, kept.height};
         void* pixels = nullptr;
         int pitch = 0;
-        if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
-            SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+        Uint32 format = 0;
+        int access = 0;
+        if (SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0) continue;
+        if (access == SDL_TEXTUREACCESS_STREAMING) {
+            if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) continue;
+            const SdlPtr<SDL_Surface> view(
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels, kept.width, kept.height, 32, pitch, format));
+            if (view) spriteRasters_.KeepCopy(kept.sprite, kept.size, drawn, *view);
+            SDL_UnlockTexture(texture);
             continue;
-        const SdlPtr<SDL_Surface> view(
-            SDL_CreateRGBSurfaceWithFormatFrom(pixels, made.width, made.height, 32, pitch, format));
-        if (view) spriteRasters_.KeepCopy(made.sprite, made.size, {made.width, made.height}, *view);
-        SDL_UnlockTexture(texture);
+        }
+        const SdlPtr<SDL_Surface> read(
+            SDL_CreateRGBSurfaceWithFormat(0, kept.width, kept.height, 32, SDL_PIXELFORMAT_RGBA32));
+        if (!read) continue;
+        SDL_SetRenderTarget(renderer_, texture);
+        const bool done =
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, read->pixels, read->pitch) == 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        ApplyClip();
+        if (done) spriteRasters_.KeepCopy(kept.sprite, kept.size, drawn, *read);
     }
-    newScreenfuls_.clear();
+    copiesToKeep_.clear();
 }
 
 // A copy's texture of its own, its pixels written by fill (false when it cannot), with its opaque core.

@@ -185,6 +185,7 @@ bool SpriteRasters::HasCopy(const std::string& name, int size, DrawnSize drawn) 
 
 bool SpriteRasters::LoadCopyInto(const std::string& name, int size, DrawnSize drawn, void* pixels,
                                  int pitch) {
+    drew_ = true;
     return cache_->LoadInto(*Read(name).svg, size, drawn, pixels, pitch);
 }
 

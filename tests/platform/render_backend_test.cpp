@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -412,9 +413,10 @@ TEST_F(RenderBackendTest, LinesThatFitTheBoxBreakOnlyWhereTheTextBreaks) {
     EXPECT_LE(ink.h, measured.y) << "two lines, not three";
 }
 
-// A screenful's copy is what the raster cache keeps of it, not its raster, and a later launch draws it from
-// there, rehearsed or not, to the same pixels.
-TEST_F(RenderBackendTest, AScreenfulIsKeptAsItsCopyAndDrawnFromItAtTheNextLaunch) {
+// The copies the first frame draws from (a screenful's, a small sprite's) are kept in the raster cache, the
+// screenful's instead of its raster, and the next launch's first frame draws from them, rehearsed or not, to
+// the same pixels and with no raster.
+TEST_F(RenderBackendTest, TheFirstFramesCopiesAreKeptAndTheNextLaunchDrawsFromThem) {
     constexpr int kScreenWidth = 1080;
     constexpr int kScreenHeight = 1920;
     const fs::path cache = root / "cache";
@@ -423,6 +425,8 @@ TEST_F(RenderBackendTest, AScreenfulIsKeptAsItsCopyAndDrawnFromItAtTheNextLaunch
     const auto drawFrame = [&] {
         backend->Clear(kBackground);
         backend->DrawSprite("sky", {0, 0, kScreenWidth, kScreenHeight}, 0, false, false, kWhite);
+        backend->DrawSprite("soft", {100, 200, 50, 31}, 0, false, false, kWhite);
+        backend->DrawSprite("soft", {300, 200, 50, 31}, 0, false, false, {1, 1, 1, 0.5f});
     };
     const auto launch = [&](const char* shot, bool rehearsed) {
         backend.emplace(*platform);
@@ -434,18 +438,29 @@ TEST_F(RenderBackendTest, AScreenfulIsKeptAsItsCopyAndDrawnFromItAtTheNextLaunch
         backend->FinishSpriteChecks();
         backend.reset(); // writes the cache
     };
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(cache))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto copies = [](const std::vector<std::string>& names) {
+        return std::count_if(names.begin(), names.end(), [](const std::string& name) {
+            return name.ends_with("-1080x1920.rgba") || name.ends_with("-50x31.rgba");
+        });
+    };
     launch("first.png", false);
-    std::vector<std::string> kept;
-    for (const auto& entry : fs::directory_iterator(cache))
-        kept.push_back(entry.path().filename().string());
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_TRUE(kept.front().ends_with("-1080x1920.rgba")) << kept.front();
+    const std::vector<std::string> first = entries();
+    EXPECT_EQ(first.size(), 3u) << "the two copies and the small sprite's raster";
+    EXPECT_EQ(copies(first), 2);
     for (const bool rehearsed : {false, true}) {
         SCOPED_TRACE(rehearsed ? "rehearsed" : "drawn at once");
         launch("later.png", rehearsed);
         EXPECT_EQ(FileBytes(root / "first.png"), FileBytes(root / "later.png"));
-        EXPECT_EQ(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 1)
-            << "the copy is kept, no raster is added";
+        const std::vector<std::string> later = entries();
+        EXPECT_EQ(later.size(), 2u) << "the copies only: no raster was used";
+        EXPECT_EQ(copies(later), 2);
     }
 }
 
