@@ -105,6 +105,7 @@ void BM_TenMinuteRun(benchmark::State& state) {
         state.counters["best_score"] = played.bestScore;
         state.counters["game_us_score_0"] = played.low.MicrosecondsPerFrame();
         state.counters["game_us_score_3000"] = played.high.MicrosecondsPerFrame();
+        state.counters["frames_score_0"] = static_cast<double>(played.low.frames);
         state.counters["frames_score_3000"] = static_cast<double>(played.high.frames);
         state.counters["enemies_score_0"] = played.low.EnemiesPerFrame();
         state.counters["enemies_score_3000"] = played.high.EnemiesPerFrame();

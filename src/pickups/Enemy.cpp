@@ -65,6 +65,7 @@ void Enemy::Awake() {
 }
 
 void Enemy::Init(int enemyType, engine::Vec3 spawnPos) {
+    Wake();
     transform().SetRotation(0);
     currentEnemyType = static_cast<EnemyType>(enemyType);
     transform().SetPosition(spawnPos);
@@ -130,6 +131,14 @@ void Enemy::EnemyDead() {
     rigidbody_->SetGravityScale(kDeadGravityScale);
     rigidbody_->AddImpulse({0, kDeathImpulse});
     Invoke(&Enemy::EnemyRecycle, kRecycleDelay);
+}
+
+void Enemy::Rest() {
+    rigidbody_->SetEnabled(false);
+}
+
+void Enemy::Wake() {
+    rigidbody_->SetEnabled(true);
 }
 
 void Enemy::EnemyRecycle() {

@@ -30,6 +30,10 @@ public:
 
     void Init(int enemyType, engine::Vec3 spawnPos);
     void EnemyRecycle();
+    // Laid far above all that can meet it, an enemy keeps moving but leaves its body out of the physics
+    // world, which then has one body fewer to look at each step, until it is woken.
+    void Rest();
+    void Wake();
 
 private:
     void ChangeSprite(engine::Vec3 spawnPos);

@@ -33,14 +33,20 @@ void ObjMove::Init() {
     moveSpeed = 0;
 }
 
+const GameManager& ObjMove::Game() {
+    if (game_ == nullptr) game_ = &GameManager::Required(*this);
+    return *game_;
+}
+
 void ObjMove::Update() {
-    if (GameManager::Required(*this).GameState == GameState::Pause) return;
-    const engine::Vec2 p =
-        MoveTowards(transform().Position().xy(), currentTargetPos, moveSpeed * time().deltaTime);
-    transform().SetPosition({p.x, p.y, 0});
+    if (Game().GameState == GameState::Pause) return;
+    engine::Transform& moved = transform();
+    const engine::Vec2 p = MoveTowards(moved.Position().xy(), currentTargetPos, moveSpeed * time().deltaTime);
+    moved.SetPosition({p.x, p.y, 0});
     const auto along = [this](engine::Vec2 v) { return isHorizontal ? v.x : v.y; };
-    if (along(transform().Position().xy()) <= along(objTargetPosA)) currentTargetPos = objTargetPosB;
-    if (along(transform().Position().xy()) >= along(objTargetPosB)) currentTargetPos = objTargetPosA;
+    const float now = along(moved.Position().xy());
+    if (now <= along(objTargetPosA)) currentTargetPos = objTargetPosB;
+    if (now >= along(objTargetPosB)) currentTargetPos = objTargetPosA;
 }
 
 void ObjMove::MoveHorizontal(float moveDistance, float speed) {

@@ -5,6 +5,8 @@
 
 namespace skyhop {
 
+class GameManager;
+
 // Moves its object back and forth between two turning points at a constant speed, except while paused.
 class ObjMove : public engine::Component {
 public:
@@ -21,6 +23,8 @@ public:
 
 private:
     void Init();
+    // The game's controller, looked up once: it outlives the movers of its scene.
+    const GameManager& Game();
     void SetUpHorizontal(float moveDistance, float minSpeed, float maxSpeed);
     void SetUpVertical(float moveDistance, float minSpeed, float maxSpeed);
 
@@ -28,6 +32,7 @@ private:
     engine::Vec2 objTargetPosA;
     engine::Vec2 objTargetPosB;
     float moveSpeed = 0;
+    const GameManager* game_ = nullptr;
 };
 
 } // namespace skyhop

@@ -14,6 +14,7 @@
 #include "world/TileGrid.h"
 
 #include <array>
+#include <limits>
 #include <string>
 
 namespace skyhop {
@@ -36,6 +37,10 @@ constexpr int kSpareEnemies = 40;
 constexpr int kSpareWebs = 16;
 constexpr int kSpareCoins = 16;
 constexpr int kSpareItems = 8; // of hats and of rockets each
+// An enemy laid more than this above the hero rests: only the hero and the recycler below it meet enemies,
+// and an enemy never moves below the height it is laid at. More than the hero's and an enemy's boxes reach
+// towards each other, with room for the hero's rise in a physics step.
+constexpr float kWakeAhead = 4;
 
 struct KindRow {
     TileType kind;
@@ -79,11 +84,13 @@ void ObjectManager::Init() {
     }
     coinProbability = DataManger::Required(*this).playerCoinProbability;
     WarmPools();
+    ForgetRestingEnemies();
 }
 
 void ObjectManager::WarmPools() {
     // Room for all that may hang below, so placing what the pools hand out does not allocate.
     enemyParent->ReserveChildren(kSpareEnemies);
+    restingEnemies_.reserve(kSpareEnemies);
     gameObject().ReserveChildren(tileNumber + kSpareCoins + kSpareWebs);
     PoolManager& pool = PoolManager::Required(*this);
     pool.Warm("Enemy", *enemyPrefab, kSpareEnemies);
@@ -189,7 +196,39 @@ void ObjectManager::EnemySpawn() {
     const GameManager& game = GameManager::Required(*this);
     const float x = random().Range(game.leftEdge + kEdgeMargin, game.rightEdge - kEdgeMargin);
     const int type = random().Range(0, kEnemyTypeCount);
-    enemyObject.GetComponent<Enemy>()->Init(type, {x, currentBornItemHeight + kEnemyRise, 0});
+    Enemy& enemy = *enemyObject.GetComponent<Enemy>();
+    const float y = currentBornItemHeight + kEnemyRise;
+    enemy.Init(type, {x, y, 0});
+    if (y <= WakeLine()) return;
+    // Kept in the order laid; a full list drops the woken ones first, so it does not grow in play.
+    if (restingEnemies_.size() == restingEnemies_.capacity() && firstResting_ > 0) {
+        restingEnemies_.erase(restingEnemies_.begin(), restingEnemies_.begin() + firstResting_);
+        firstResting_ = 0;
+    }
+    enemy.Rest();
+    restingEnemies_.push_back({engine::RefOf(enemy), y});
+}
+
+float ObjectManager::WakeLine() const {
+    const GameManager& game = GameManager::Required(*this);
+    if (!game.player) return std::numeric_limits<float>::infinity();
+    return game.player->transform().Position().y + kWakeAhead;
+}
+
+void ObjectManager::FixedUpdate() {
+    if (firstResting_ == restingEnemies_.size()) return;
+    const float line = WakeLine();
+    for (; firstResting_ < restingEnemies_.size(); ++firstResting_) {
+        const RestingEnemy& next = restingEnemies_[firstResting_];
+        if (next.laidAt > line) break;
+        if (Enemy* enemy = next.enemy.Get()) enemy->Wake();
+    }
+    if (firstResting_ == restingEnemies_.size()) ForgetRestingEnemies();
+}
+
+void ObjectManager::ForgetRestingEnemies() {
+    restingEnemies_.clear();
+    firstResting_ = 0;
 }
 
 void ObjectManager::RecycleTile(TileGrid& tile) {
@@ -200,6 +239,7 @@ void ObjectManager::RecycleTile(TileGrid& tile) {
 }
 
 void ObjectManager::ClearObj() {
+    ForgetRestingEnemies();
     DestroyActiveBelow(gameObject(), scene());
     DestroyActiveBelow(*enemyParent, scene());
 }

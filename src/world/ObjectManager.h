@@ -1,7 +1,11 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 #include "world/TileData_SO.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -9,6 +13,7 @@ class GameObject;
 
 namespace skyhop {
 
+class Enemy;
 class ItemManager;
 class TileGrid;
 
@@ -27,6 +32,8 @@ public:
     void Init();
     void RecycleTile(TileGrid& tile);
     void ClearObj();
+    // Wakes the resting enemies that the hero has come near, before each physics step.
+    void FixedUpdate() override;
 
 private:
     // Copies of the enemy, web, coin and item templates kept ready in the pools.
@@ -39,6 +46,9 @@ private:
     int RedrawOtherKind();
     void ItemSpawn(TileGrid& tileGrid);
     void EnemySpawn();
+    // Not far above the hero: enemies laid above it rest.
+    float WakeLine() const;
+    void ForgetRestingEnemies();
 
     int tileNumber = 60;
     bool initFinish = false;
@@ -47,6 +57,14 @@ private:
     int lastTileIndex = 1;
     int lastScoreIndex = 1;
     int brokenTileRepeatnumber = 0;
+    // An enemy at rest and the height it was laid at, the lowest it moves to.
+    struct RestingEnemy {
+        engine::Ref<Enemy> enemy;
+        float laidAt;
+    };
+    // The resting enemies in the order laid, which is from the lowest up; those before the index are awake.
+    std::vector<RestingEnemy> restingEnemies_;
+    std::size_t firstResting_ = 0;
 };
 
 } // namespace skyhop

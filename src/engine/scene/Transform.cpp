@@ -25,6 +25,10 @@ const Transform* Transform::ParentTransform() const {
     return parent != nullptr ? &parent->transform() : nullptr;
 }
 
+inline bool Transform::IsPlainRoot() const {
+    return owner_->Parent() == nullptr && localRotation_ == 0 && localScale_ == Vec3{1, 1, 1};
+}
+
 void Transform::WorldChanged(std::uint8_t here, std::uint8_t below) {
     if (nothingKeptBelow_) return;
     kept_ &= static_cast<std::uint8_t>(~here);
@@ -89,7 +93,20 @@ Vec3 Transform::WorkOutPosition() const {
 
 void Transform::SetPosition(Vec3 world) {
     const Transform* parent = ParentTransform();
-    SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(world) : world);
+    if (parent == nullptr || !parent->IsPlainRoot()) {
+        SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(world) : world);
+        return;
+    }
+    // Every frame for each mover: the sums InverseTransformPoint and TransformPoint do for such a parent,
+    // and the world value kept at once; below a leaf there is nothing to tell of the change.
+    const Vec3 local = world - parent->localPosition_;
+    if (owner_->Children().empty()) {
+        localPosition_ = local;
+    } else {
+        SetLocalPosition(local);
+    }
+    position_ = parent->localPosition_ + localPosition_;
+    Keep(kPosition);
 }
 
 float Transform::WorkOutRotation() const {

@@ -46,9 +46,13 @@ private:
     enum Kept : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
 
     const Transform* ParentTransform() const;
-    Vec3 WorkOutPosition() const;
-    float WorkOutRotation() const;
-    Vec3 WorkOutLossyScale() const;
+    // A root that neither turns nor scales, as the groups that hold the platforms and enemies: for a child of
+    // one, world and local positions differ by the root's position alone.
+    bool IsPlainRoot() const;
+    // Kept out of line, so that the reads above stay small enough to be inlined wherever they are used.
+    [[gnu::noinline]] Vec3 WorkOutPosition() const;
+    [[gnu::noinline]] float WorkOutRotation() const;
+    [[gnu::noinline]] Vec3 WorkOutLossyScale() const;
     // Some kept world values are out of date: `here` of this object's and `below` of every object under it
     // (a new parent makes all of them so).
     void WorldChanged(std::uint8_t here = kAll, std::uint8_t below = kAll);
