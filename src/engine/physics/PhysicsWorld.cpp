@@ -145,8 +145,11 @@ void PhysicsWorld::Impl::FindReachAndMoves(const b2AABB* extra) {
         const TrackedBody& tracked = bodies[index];
         const Transform& transform = tracked.object->transform();
         const Vec2 position = transform.Position().xy();
-        if (position != tracked.position || transform.Rotation() != tracked.rotation) moved.push_back(index);
         const b2Body& body = *tracked.body;
+        // A disabled body is handed only a turn (see WithinReach), so the push need not visit one that moved,
+        // such as a resting enemy.
+        const bool turned = transform.Rotation() != tracked.rotation;
+        if ((position != tracked.position && body.IsEnabled()) || turned) moved.push_back(index);
         if (!AwakeAndMoving(body)) continue;
         awake.push_back(index);
         // Where the object now is; a turned one may reach further, so it is always handed over.
