@@ -47,6 +47,11 @@ public:
     // Runs the checks and lets the cache writes held back for the first frame go; call it once that frame is
     // shown.
     void FinishSpriteChecks();
+    // Lets the first frame draw a screenful that has no copy kept by an earlier launch from a quick raster at
+    // a fraction of its size, stretched; the full one is made after that frame and replaces it at the first
+    // frame drawn once it is in; headless, at the next frame drawn, which waits for it. Only the full one is
+    // kept in the raster cache.
+    void AllowQuickFirstFrame();
     // Walks through drawFrame without drawing, so every raster the frame lacks is made at once, side by side.
     // Draw the frame after it.
     void Rehearse(const std::function<void()>& drawFrame);
@@ -85,6 +90,16 @@ private:
     // A screenful's raster (a background: 8 MB and more).
     static constexpr int kLargeTexturePixels = 1 << 20;
 
+    // A quick raster's side, at a fraction of the full one's, as few pixels as the first frame can show.
+    static constexpr int kQuickRasterFraction = 4;
+
+    // A screenful the first frame drew from a quick raster, until its full copy replaces it.
+    struct QuickCopy {
+        std::string sprite;
+        int size = 0;
+        DrawnSize drawn;
+    };
+
     using Rasters = std::map<int, CachedTexture>; // by the larger side's raster size
     // Copies of a texture stretched to sizes it is drawn at, by width and height.
     using StretchedCopies = std::map<std::pair<int, int>, CachedTexture>;
@@ -117,8 +132,15 @@ private:
                           float rotationDegrees, int flip) const;
     CachedTexture* CopyOfScreenful(const std::string& sprite, int size, StretchedCopies& copies,
                                    const engine::PixelRect& dst, float rotationDegrees, int flip);
+    bool DrawnQuickly(const std::string& sprite, int size, const engine::PixelRect& dst,
+                      float rotationDegrees, int flip) const;
+    static int QuickRasterSize(int size);
+    CachedTexture QuickCopyOfScreenful(const std::string& sprite, int size, int width, int height);
+    void ReplaceQuickCopy(const std::string& sprite, int size, StretchedCopies& copies,
+                          const engine::PixelRect& dst);
+    void DropQuickCopiesGone();
     CachedTexture CopyKeptInCache(const std::string& sprite, int size, int width, int height);
-    CachedTexture StretchPixels(SDL_Surface& raster, int width, int height, SharedSurface& kept);
+    CachedTexture StretchPixels(SDL_Surface& raster, int width, int height, SharedSurface* kept);
     CachedTexture CopyTexture(int width, int height, std::uint32_t format,
                               const std::function<bool(void* pixels, int pitch)>& fill);
     void DropScreenfulsNotDrawnNow();
@@ -133,6 +155,9 @@ private:
     SDL_Renderer* renderer_; // owned by the platform
     std::filesystem::path fontFile_;
     bool software_ = false;
+    bool headless_ = false;
+    bool quickFirstFrame_ = false;
+    std::vector<QuickCopy> quickCopies_;
     CachedTexture white_;                  // never evicted
     std::vector<engine::PixelRect> clips_; // the clip stack, each already cut to the one below
     SpriteRasters spriteRasters_;

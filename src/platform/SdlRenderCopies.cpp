@@ -215,13 +215,17 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
     DropScreenfulsNotDrawnNow();
     if (CachedTexture kept = CopyKeptInCache(sprite, size, width, height); kept.texture)
         return keep(std::move(kept));
+    if (DrawnQuickly(sprite, size, dst, rotationDegrees, flip)) {
+        if (CachedTexture quick = QuickCopyOfScreenful(sprite, size, width, height); quick.texture)
+            return keep(std::move(quick));
+    }
     const SharedSurface raster = spriteRasters_.Take(sprite, size, false);
     const Uint32 format = raster->format->format;
     const bool stretchable =
         SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format);
     if (stretchable && (raster->w != width || raster->h != height)) {
         SharedSurface pixels;
-        if (CachedTexture copy = StretchPixels(*raster, width, height, pixels); copy.texture) {
+        if (CachedTexture copy = StretchPixels(*raster, width, height, &pixels); copy.texture) {
             if (pixels) spriteRasters_.KeepCopy(sprite, size, {width, height}, std::move(pixels));
             return keep(std::move(copy));
         }
@@ -246,6 +250,72 @@ void SdlRenderBackend::DropScreenfulsNotDrawnNow() {
         std::erase_if(rasters, notNow);
 }
 
+// Whether this screenful is the first frame's, allowed to be drawn from a quick raster.
+bool SdlRenderBackend::DrawnQuickly(const std::string& sprite, int size, const engine::PixelRect& dst,
+                                    float rotationDegrees, int flip) const {
+    return quickFirstFrame_ && frame_ == 0 && DrawnAsScreenful(sprite, size, dst, rotationDegrees, flip);
+}
+
+int SdlRenderBackend::QuickRasterSize(int size) {
+    return RasterSize(static_cast<float>(size) / kQuickRasterFraction);
+}
+
+// The quick raster stretched to the drawn size, linear, for the first frame; the full copy is asked for, to
+// be made once the first frame is shown. No texture where the quick raster cannot be stretched so.
+SdlRenderBackend::CachedTexture SdlRenderBackend::QuickCopyOfScreenful(const std::string& sprite, int size,
+                                                                       int width, int height) {
+    const SharedSurface raster = spriteRasters_.Take(sprite, QuickRasterSize(size), false);
+    const Uint32 format = raster->format->format;
+    if (SDL_PIXELLAYOUT(format) != SDL_PACKEDLAYOUT_8888 || !SDL_ISPIXELFORMAT_ALPHA(format)) return {};
+    CachedTexture copy = StretchPixels(*raster, width, height, nullptr);
+    if (!copy.texture) return {};
+    const DrawnSize drawn{width, height};
+    spriteRasters_.AskStretched(sprite, size, drawn);
+    quickCopies_.push_back({sprite, size, drawn});
+    return copy;
+}
+
+// Puts the full copy in the quick one's place once it is in; headless at once, waiting for it, so a run
+// draws the same whatever the workers' pace.
+void SdlRenderBackend::ReplaceQuickCopy(const std::string& sprite, int size, StretchedCopies& copies,
+                                        const engine::PixelRect& dst) {
+    const DrawnSize drawn{static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    const auto quick = std::find_if(quickCopies_.begin(), quickCopies_.end(), [&](const QuickCopy& copy) {
+        return copy.sprite == sprite && copy.size == size && copy.drawn.width == drawn.width &&
+               copy.drawn.height == drawn.height;
+    });
+    if (frame_ == 0 || quick == quickCopies_.end()) return;
+    if (!headless_ && !spriteRasters_.StretchedReady(sprite, size, drawn)) return;
+    quickCopies_.erase(quick);
+    const SharedSurface full = spriteRasters_.TakeStretched(sprite, size, drawn);
+    const Uint32 format = full->format->format;
+    CachedTexture copy = CopyTexture(drawn.width, drawn.height, format, [&](void* pixels, int pitch) {
+        return SDL_ConvertPixels(drawn.width, drawn.height, format, full->pixels, full->pitch, format, pixels,
+                                 pitch) == 0;
+    });
+    const std::pair key{drawn.width, drawn.height};
+    if (copy.texture)
+        copies.insert_or_assign(key, std::move(copy));
+    else
+        copies.erase(key); // drawn from the full raster as any screenful
+}
+
+// A quick copy no longer drawn has gone with its screen; its full copy is not waited for.
+void SdlRenderBackend::DropQuickCopiesGone() {
+    const auto gone = [this](const QuickCopy& quick) {
+        const auto sprite = stretched_.find(quick.sprite);
+        if (sprite == stretched_.end()) return true;
+        const auto copies = sprite->second.find(quick.size);
+        return copies == sprite->second.end() ||
+               !copies->second.contains({quick.drawn.width, quick.drawn.height});
+    };
+    std::erase_if(quickCopies_, [&](const QuickCopy& quick) {
+        if (!gone(quick)) return false;
+        spriteRasters_.ForgetStretched(quick.sprite, quick.size, quick.drawn);
+        return true;
+    });
+}
+
 // The copy an earlier launch kept of the sprite at this drawn size, read into a texture of its own; no
 // texture when none is kept.
 SdlRenderBackend::CachedTexture SdlRenderBackend::CopyKeptInCache(const std::string& sprite, int size,
@@ -258,15 +328,15 @@ SdlRenderBackend::CachedTexture SdlRenderBackend::CopyKeptInCache(const std::str
 }
 
 // Stretches raster's pixels as SDL's software renderer stretches a texture of the same format into a render
-// target (linear, without blending), into a new texture's own pixels; kept gets a copy of them.
+// target (linear, without blending), into a new texture's own pixels; kept, if given, gets a copy of them.
 SdlRenderBackend::CachedTexture SdlRenderBackend::StretchPixels(SDL_Surface& raster, int width, int height,
-                                                                SharedSurface& kept) {
+                                                                SharedSurface* kept) {
     const Uint32 format = raster.format->format;
     return CopyTexture(width, height, format, [&](void* pixels, int pitch) {
         const SdlPtr<SDL_Surface> target(
             SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format));
         if (!target || SDL_SoftStretchLinear(&raster, nullptr, target.get(), nullptr) != 0) return false;
-        kept.reset(SDL_DuplicateSurface(target.get()), SDL_FreeSurface);
+        if (kept != nullptr) kept->reset(SDL_DuplicateSurface(target.get()), SDL_FreeSurface);
         return true;
     });
 }
