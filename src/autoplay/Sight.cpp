@@ -43,7 +43,8 @@ constexpr float kTrapReach = 4;
 constexpr float kMaxTrackedSpeed = 30;
 constexpr float kTiny = 1e-4f;
 
-Box BoxOf(const engine::GameObject& object, const engine::BoxCollider2D* box, Vec2 fallbackHalf) {
+// Asked for every platform every frame, so inline.
+inline Box BoxOf(const engine::GameObject& object, const engine::BoxCollider2D* box, Vec2 fallbackHalf) {
     const engine::Vec3 position = object.transform().Position();
     if (box == nullptr) return {position.xy(), fallbackHalf};
     const engine::Vec3 scale = object.transform().LossyScale();
@@ -130,17 +131,19 @@ void Sight::SeePlatforms(Situation& s) {
         if (!object.ActiveInHierarchy() || !object.CompareTag("Tile")) continue;
         TileParts& parts = PartsOf(object, i);
         if (parts.tile == nullptr || parts.tile->currentTileType == TileType::BrokenBrown) continue;
+        // Field by field: the room is reused, so no whole platform is made and copied in.
         Situation::Platform& platform = s.platforms[s.platformCount++];
-        platform = {object.Handle(),
-                    BoxOf(object, parts.box, kTileHalf),
-                    parts.tile->currentTileType,
-                    parts.tile->Body().GravityScale() > 0,
-                    {},
-                    {}};
+        platform.object = object.Handle();
+        platform.box = BoxOf(object, parts.box, kTileHalf);
+        platform.kind = parts.tile->currentTileType;
+        platform.dropping = parts.tile->Body().GravityScale() > 0;
         if (platform.Moving()) {
             const Track& track = Follow(object, platform.box.centre, s.now, parts.track);
             platform.velocity = track.velocity;
             platform.course = track.course;
+        } else {
+            platform.velocity = {};
+            platform.course = {};
         }
     }
 }

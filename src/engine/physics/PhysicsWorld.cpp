@@ -84,6 +84,8 @@ PhysicsWorld::Impl::Impl() : world(ToB2(kDefaultGravity)) {
     contacts.Reserve(kKeptPairs);
     bodies.reserve(kKeptBodies);
     reach.reserve(kKeptBodies);
+    moved.reserve(kKeptBodies);
+    awake.reserve(kKeptBodies);
 }
 
 b2Body* PhysicsWorld::Impl::CreateBody(GameObject& object, b2BodyType type, bool enabled) {
@@ -120,12 +122,12 @@ b2AABB Shifted(const b2AABB& box, b2Vec2 by) {
 } // namespace
 
 void PhysicsWorld::Impl::PushMovedTransforms(const b2AABB* extra) {
-    FindReach(extra);
-    for (TrackedBody& tracked : bodies) {
+    FindReachAndMoves(extra);
+    for (const std::size_t index : moved) {
+        TrackedBody& tracked = bodies[index];
         const Transform& transform = tracked.object->transform();
         const Vec2 position = transform.Position().xy();
         const float rotation = transform.Rotation();
-        if (position == tracked.position && rotation == tracked.rotation) continue;
         if (!WithinReach(tracked, position, rotation)) continue;
         tracked.body->SetTransform(ToB2(position), rotation * kDegToRad);
         tracked.position = position;
@@ -133,16 +135,27 @@ void PhysicsWorld::Impl::PushMovedTransforms(const b2AABB* extra) {
     }
 }
 
-void PhysicsWorld::Impl::FindReach(const b2AABB* extra) {
+// One walk over the bodies, so the push and the write-back after the step visit only those concerned.
+void PhysicsWorld::Impl::FindReachAndMoves(const b2AABB* extra) {
     reach.clear();
+    moved.clear();
+    awake.clear();
     if (extra != nullptr) reach.push_back(*extra);
-    for (const TrackedBody& tracked : bodies) {
+    for (std::size_t index = 0; index < bodies.size(); ++index) {
+        const TrackedBody& tracked = bodies[index];
+        const Transform& transform = tracked.object->transform();
+        const Vec2 position = transform.Position().xy();
         const b2Body& body = *tracked.body;
+        // A disabled body is handed only a turn (see WithinReach), so the push need not visit one that moved,
+        // such as a resting enemy.
+        const bool turned = transform.Rotation() != tracked.rotation;
+        if ((position != tracked.position && body.IsEnabled()) || turned) moved.push_back(index);
         if (!AwakeAndMoving(body)) continue;
+        awake.push_back(index);
         // Where the object now is; a turned one may reach further, so it is always handed over.
-        const b2Vec2 moved = ToB2(tracked.object->transform().Position().xy() - tracked.position);
+        const b2Vec2 shift = ToB2(position - tracked.position);
         for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext())
-            reach.push_back(Shifted(f->GetAABB(0), moved));
+            reach.push_back(Shifted(f->GetAABB(0), shift));
     }
 }
 
@@ -168,7 +181,8 @@ bool PhysicsWorld::Impl::Touches(const b2AABB& box) const {
 }
 
 void PhysicsWorld::Impl::WriteBackMovingBodies() {
-    for (TrackedBody& tracked : bodies) {
+    for (const std::size_t index : awake) {
+        TrackedBody& tracked = bodies[index];
         // Static and sleeping bodies did not move in the step.
         const b2Body& body = *tracked.body;
         if (body.GetType() == b2_staticBody || !body.IsAwake() || !body.IsEnabled()) continue;

@@ -84,9 +84,14 @@ struct PhysicsWorld::Impl {
     std::vector<TrackedBody> bodies;
     // The boxes of this push's awake moving bodies, where their objects now are.
     std::vector<b2AABB> reach;
+    // Of this push, by place in `bodies`: those whose objects moved (a disabled one only when turned), and
+    // the awake moving ones, which are the only ones a step moves (every shape is a trigger, so a step wakes
+    // none).
+    std::vector<std::size_t> moved;
+    std::vector<std::size_t> awake;
 
 private:
-    void FindReach(const b2AABB* extra);
+    void FindReachAndMoves(const b2AABB* extra);
     bool WithinReach(const TrackedBody& tracked, Vec2 position, float rotation) const;
     bool Touches(const b2AABB& box) const;
 };

@@ -77,6 +77,9 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     const Transform* parent = ParentTransform();
     const Vec3 inParent = parent != nullptr ? parent->InverseTransformPoint(world) : world;
+    // Less 0, turned by 0 and divided by 1, every value comes out as it went in: skip the divisions for the
+    // plain holders most moved objects sit under.
+    if (Same(localPosition_, Vec3{}) && localRotation_ == 0 && localScale_ == Vec3{1, 1, 1}) return inParent;
     const Vec3 d = inParent - localPosition_;
     const Vec2 unrotated = Rotate({d.x, d.y}, -localRotation_);
     auto divide = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
