@@ -154,11 +154,15 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
         Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
         return;
     }
+    if (CachedTexture* copy = CopyOfPanel(sprite, size, copies, dst, rotationDegrees, flip)) {
+        Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
+        return;
+    }
     const std::pair drawnSize{static_cast<int>(dst.w), static_cast<int>(dst.h)};
     const bool copied = copies.contains(drawnSize);
     Copy(Raster(sprite, size), &copies, dst, rotationDegrees, pivot, flip, tint);
-    if (const auto made = copies.find(drawnSize); frame_ == 0 && !copied && made != copies.end())
-        KeepFirstFrameCopy(sprite, size, made->second);
+    if (frame_ == 0 && !copied && copies.contains(drawnSize))
+        copiesToKeep_.push_back({sprite, size, drawnSize.first, drawnSize.second});
 }
 
 void SdlRenderBackend::FillRect(const engine::PixelRect& dst, float rotationDegrees, engine::Color color) {
@@ -260,6 +264,8 @@ bool SdlRenderBackend::WithinClip(const engine::PixelRect& dst) const {
 void SdlRenderBackend::Present() {
     spriteRasters_.ForgetUntaken();
     SDL_RenderPresent(renderer_);
+    // The first frame's are written when the sprite checks finish, so its showing waits for nothing more.
+    if (frame_ > 0) KeepNewCopies();
     DropPassingCopies();
     ++frame_;
     EvictUnused();
@@ -284,6 +290,7 @@ void SdlRenderBackend::CheckSprite(const std::string& sprite) {
 
 void SdlRenderBackend::FinishSpriteChecks() {
     spriteRasters_.FinishChecks();
+    KeepNewCopies();
 }
 
 void SdlRenderBackend::AllowQuickFirstFrame() {

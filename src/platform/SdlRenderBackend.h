@@ -89,6 +89,8 @@ private:
 
     // A screenful's raster (a background: 8 MB and more).
     static constexpr int kLargeTexturePixels = 1 << 20;
+    // A panel's or a logo's raster (1 MB and more).
+    static constexpr int kPanelPixels = 1 << 18;
 
     // A quick raster's side, at a fraction of the full one's, as few pixels as the first frame can show.
     static constexpr int kQuickRasterFraction = 4;
@@ -127,11 +129,12 @@ private:
     bool DrawnPlainly(const engine::PixelRect& dst, float rotationDegrees, int flip) const;
     CachedTexture* FirstFrameCopy(const std::string& sprite, int size, StretchedCopies& copies,
                                   const engine::PixelRect& dst, float rotationDegrees, int flip);
-    void KeepFirstFrameCopy(const std::string& sprite, int size, const CachedTexture& copy);
     bool DrawnAsScreenful(const std::string& sprite, int size, const engine::PixelRect& dst,
                           float rotationDegrees, int flip) const;
     CachedTexture* CopyOfScreenful(const std::string& sprite, int size, StretchedCopies& copies,
                                    const engine::PixelRect& dst, float rotationDegrees, int flip);
+    CachedTexture* CopyOfPanel(const std::string& sprite, int size, StretchedCopies& copies,
+                               const engine::PixelRect& dst, float rotationDegrees, int flip);
     bool DrawnQuickly(const std::string& sprite, int size, const engine::PixelRect& dst,
                       float rotationDegrees, int flip) const;
     static int QuickRasterSize(int size);
@@ -140,7 +143,8 @@ private:
                           const engine::PixelRect& dst);
     void DropQuickCopiesGone();
     CachedTexture CopyKeptInCache(const std::string& sprite, int size, int width, int height);
-    CachedTexture StretchPixels(SDL_Surface& raster, int width, int height, SharedSurface* kept);
+    CachedTexture StretchPixels(SDL_Surface& raster, int width, int height);
+    void KeepNewCopies();
     CachedTexture CopyTexture(int width, int height, std::uint32_t format,
                               const std::function<bool(void* pixels, int pitch)>& fill);
     void DropScreenfulsNotDrawnNow();
@@ -165,6 +169,15 @@ private:
     std::map<std::string, std::map<int, StretchedCopies>> stretched_; // by sprite and raster size
     std::map<int, SdlPtr<_TTF_Font>> fonts_;
     std::map<TextKey, CachedTexture> texts_;
+    // A copy to write to the raster cache once its frame is shown, for later launches: a screenful's, made
+    // from its raster, or one the first frame made.
+    struct CopyToKeep {
+        std::string sprite;
+        int size = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::vector<CopyToKeep> copiesToKeep_;
     long long frame_ = 0;
     bool rehearsing_ = false;
 };

@@ -173,20 +173,6 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::FirstFrameCopy(const std::str
     return kept.texture ? &copies.emplace(drawn, std::move(kept)).first->second : nullptr;
 }
 
-// A copy the first frame made is kept in the raster cache, for the next launch's first frame.
-void SdlRenderBackend::KeepFirstFrameCopy(const std::string& sprite, int size, const CachedTexture& copy) {
-    SharedSurface pixels(
-        SDL_CreateRGBSurfaceWithFormat(0, copy.width, copy.height, 32, SDL_PIXELFORMAT_RGBA32),
-        SDL_FreeSurface);
-    if (!pixels) return;
-    SDL_SetRenderTarget(renderer_, copy.texture.get());
-    const bool read =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) == 0;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    ApplyClip();
-    if (read) spriteRasters_.KeepCopy(sprite, size, {copy.width, copy.height}, std::move(pixels));
-}
-
 // Whether the sprite is drawn as a screenful: plainly, by the software renderer, whole in view and at least a
 // screen's worth of pixels, with no texture of its raster at hand.
 bool SdlRenderBackend::DrawnAsScreenful(const std::string& sprite, int size, const engine::PixelRect& dst,
@@ -224,13 +210,40 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
     const bool stretchable =
         SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format);
     if (stretchable && (raster->w != width || raster->h != height)) {
-        SharedSurface pixels;
-        if (CachedTexture copy = StretchPixels(*raster, width, height, &pixels); copy.texture) {
-            if (pixels) spriteRasters_.KeepCopy(sprite, size, {width, height}, std::move(pixels));
+        if (CachedTexture copy = StretchPixels(*raster, width, height); copy.texture) {
+            copiesToKeep_.push_back({sprite, size, width, height});
             return keep(std::move(copy));
         }
     }
     spriteRasters_.KeepRaster(sprite, size, raster);
+    sprites_[sprite].emplace(size, MakeTexture(*raster, spriteRasters_.Load(sprite)));
+    return nullptr;
+}
+
+// A panel or a logo drawn plainly for the first time at this raster size is stretched from its raster's
+// pixels straight into its copy, as a screenful is, and its raster is kept in the cache as any other: only a
+// second size (a tween) makes a texture of the raster, which then serves the tween's sizes while it runs.
+SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfPanel(const std::string& sprite, int size,
+                                                               StretchedCopies& copies,
+                                                               const engine::PixelRect& dst,
+                                                               float rotationDegrees, int flip) {
+    const int width = static_cast<int>(dst.w);
+    const int height = static_cast<int>(dst.h);
+    const auto rasters = sprites_.find(sprite);
+    if (!software_ || rotationDegrees != 0 || flip != SDL_FLIP_NONE || width < 1 || height < 1 ||
+        width * height < kPanelPixels || std::max(width, height) == size || !copies.empty() ||
+        (rasters != sprites_.end() && rasters->second.contains(size)) || !WithinClip(dst) ||
+        OutsideView(dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}))
+        return nullptr;
+    const SharedSurface raster = spriteRasters_.Take(sprite, size);
+    const Uint32 format = raster->format->format;
+    if (SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format) &&
+        (raster->w != width || raster->h != height)) {
+        if (CachedTexture copy = StretchPixels(*raster, width, height); copy.texture) {
+            if (frame_ == 0) copiesToKeep_.push_back({sprite, size, width, height});
+            return &copies.emplace(std::pair{width, height}, std::move(copy)).first->second;
+        }
+    }
     sprites_[sprite].emplace(size, MakeTexture(*raster, spriteRasters_.Load(sprite)));
     return nullptr;
 }
@@ -267,7 +280,7 @@ SdlRenderBackend::CachedTexture SdlRenderBackend::QuickCopyOfScreenful(const std
     const SharedSurface raster = spriteRasters_.Take(sprite, QuickRasterSize(size), false);
     const Uint32 format = raster->format->format;
     if (SDL_PIXELLAYOUT(format) != SDL_PACKEDLAYOUT_8888 || !SDL_ISPIXELFORMAT_ALPHA(format)) return {};
-    CachedTexture copy = StretchPixels(*raster, width, height, nullptr);
+    CachedTexture copy = StretchPixels(*raster, width, height);
     if (!copy.texture) return {};
     const DrawnSize drawn{width, height};
     spriteRasters_.AskStretched(sprite, size, drawn);
@@ -287,17 +300,16 @@ void SdlRenderBackend::ReplaceQuickCopy(const std::string& sprite, int size, Str
     if (frame_ == 0 || quick == quickCopies_.end()) return;
     if (!headless_ && !spriteRasters_.StretchedReady(sprite, size, drawn)) return;
     quickCopies_.erase(quick);
+    // The quick copy goes first, so no more than two screenfuls are held at once.
+    copies.erase({drawn.width, drawn.height});
     const SharedSurface full = spriteRasters_.TakeStretched(sprite, size, drawn);
     const Uint32 format = full->format->format;
     CachedTexture copy = CopyTexture(drawn.width, drawn.height, format, [&](void* pixels, int pitch) {
         return SDL_ConvertPixels(drawn.width, drawn.height, format, full->pixels, full->pitch, format, pixels,
                                  pitch) == 0;
     });
-    const std::pair key{drawn.width, drawn.height};
-    if (copy.texture)
-        copies.insert_or_assign(key, std::move(copy));
-    else
-        copies.erase(key); // drawn from the full raster as any screenful
+    // Without it the screenful is drawn from its full raster as any other.
+    if (copy.texture) copies.emplace(std::pair{drawn.width, drawn.height}, std::move(copy));
 }
 
 // A quick copy no longer drawn has gone with its screen; its full copy is not waited for.
@@ -328,17 +340,52 @@ SdlRenderBackend::CachedTexture SdlRenderBackend::CopyKeptInCache(const std::str
 }
 
 // Stretches raster's pixels as SDL's software renderer stretches a texture of the same format into a render
-// target (linear, without blending), into a new texture's own pixels; kept, if given, gets a copy of them.
-SdlRenderBackend::CachedTexture SdlRenderBackend::StretchPixels(SDL_Surface& raster, int width, int height,
-                                                                SharedSurface* kept) {
+// target (linear, without blending), into a new texture's own pixels.
+SdlRenderBackend::CachedTexture SdlRenderBackend::StretchPixels(SDL_Surface& raster, int width, int height) {
     const Uint32 format = raster.format->format;
     return CopyTexture(width, height, format, [&](void* pixels, int pitch) {
         const SdlPtr<SDL_Surface> target(
             SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format));
-        if (!target || SDL_SoftStretchLinear(&raster, nullptr, target.get(), nullptr) != 0) return false;
-        if (kept != nullptr) kept->reset(SDL_DuplicateSurface(target.get()), SDL_FreeSurface);
-        return true;
+        return target && SDL_SoftStretchLinear(&raster, nullptr, target.get(), nullptr) == 0;
     });
+}
+
+// Writes the copies to keep to the raster cache, one at a time, from their textures: a duplicate of each held
+// for a worker until the first frame is shown would hold as much again. A screenful's texture is read in
+// place, a render target's through a buffer of its size.
+void SdlRenderBackend::KeepNewCopies() {
+    for (const CopyToKeep& kept : copiesToKeep_) {
+        const auto bySize = stretched_.find(kept.sprite);
+        if (bySize == stretched_.end() || !bySize->second.contains(kept.size)) continue;
+        const StretchedCopies& copies = bySize->second.at(kept.size);
+        const auto copy = copies.find({kept.width, kept.height});
+        if (copy == copies.end() || !copy->second.texture) continue;
+        SDL_Texture* texture = copy->second.texture.get();
+        const DrawnSize drawn{kept.width, kept.height};
+        void* pixels = nullptr;
+        int pitch = 0;
+        Uint32 format = 0;
+        int access = 0;
+        if (SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0) continue;
+        if (access == SDL_TEXTUREACCESS_STREAMING) {
+            if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) continue;
+            const SdlPtr<SDL_Surface> view(
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels, kept.width, kept.height, 32, pitch, format));
+            if (view) spriteRasters_.KeepCopy(kept.sprite, kept.size, drawn, *view);
+            SDL_UnlockTexture(texture);
+            continue;
+        }
+        const SdlPtr<SDL_Surface> read(
+            SDL_CreateRGBSurfaceWithFormat(0, kept.width, kept.height, 32, SDL_PIXELFORMAT_RGBA32));
+        if (!read) continue;
+        SDL_SetRenderTarget(renderer_, texture);
+        const bool done =
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, read->pixels, read->pitch) == 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        ApplyClip();
+        if (done) spriteRasters_.KeepCopy(kept.sprite, kept.size, drawn, *read);
+    }
+    copiesToKeep_.clear();
 }
 
 // A copy's texture of its own, its pixels written by fill (false when it cannot), with its opaque core.

@@ -142,9 +142,9 @@ void SpriteRasters::WhenFree(std::function<void()> job) {
         workers_->Queue(std::move(job), Priority::Whenever);
 }
 
-void SpriteRasters::StoreLater(const File& file, int size, SharedSurface surface, DrawnSize drawn) {
-    WhenFree([surface = std::move(surface), file, size, drawn, cache = cache_] {
-        cache->Store(*file.svg, size, *surface, drawn);
+void SpriteRasters::StoreLater(const File& file, int size, SharedSurface surface) {
+    WhenFree([surface = std::move(surface), file, size, cache = cache_] {
+        cache->Store(*file.svg, size, *surface);
     });
 }
 
@@ -206,8 +206,8 @@ void SpriteRasters::KeepRaster(const std::string& name, int size, SharedSurface 
     if (!cache_->Has(*file.svg, size)) StoreLater(file, size, std::move(raster));
 }
 
-void SpriteRasters::KeepCopy(const std::string& name, int size, DrawnSize drawn, SharedSurface copy) {
-    StoreLater(Read(name), size, std::move(copy), drawn);
+void SpriteRasters::KeepCopy(const std::string& name, int size, DrawnSize drawn, const SDL_Surface& copy) {
+    cache_->Store(*Read(name).svg, size, copy, drawn);
 }
 
 void SpriteRasters::ForgetUntaken() {

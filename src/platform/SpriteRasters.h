@@ -51,9 +51,10 @@ public:
     // there is one, and its pixels read straight into the caller's rows. Throws AssetError as Load.
     bool HasCopy(const std::string& name, int size, DrawnSize drawn);
     bool LoadCopyInto(const std::string& name, int size, DrawnSize drawn, void* pixels, int pitch);
-    // Writes the copy, or a raster taken without keeping it, to the cache for later launches once nothing is
-    // held back; a raster the cache has already is left as it is.
-    void KeepCopy(const std::string& name, int size, DrawnSize drawn, SharedSurface copy);
+    // Writes the copy to the cache for later launches, now: the caller's pixels are not held for a worker.
+    void KeepCopy(const std::string& name, int size, DrawnSize drawn, const SDL_Surface& copy);
+    // Writes a raster taken without keeping it to the cache once nothing is held back; a raster the cache has
+    // already is left as it is.
     void KeepRaster(const std::string& name, int size, SharedSurface raster);
     // Drops the rasters asked for and not taken.
     void ForgetUntaken();
@@ -80,7 +81,7 @@ private:
     const File& Read(const std::string& name);
     // Runs the job on a worker when nothing is held back any more, else holds it until FinishChecks.
     void WhenFree(std::function<void()> job);
-    void StoreLater(const File& file, int size, SharedSurface surface, DrawnSize drawn = {});
+    void StoreLater(const File& file, int size, SharedSurface surface);
 
     std::filesystem::path folder_; // the sprites' folder, found at the first file read
     std::map<std::string, File> files_;

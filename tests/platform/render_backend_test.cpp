@@ -296,6 +296,32 @@ TEST_F(RenderBackendTest, AScreenfulDrawnPlainlyGivesTheSamePixelsAsAWholeTurn) 
     }
 }
 
+// A panel drawn plainly the first time goes from its raster straight into its copy, and a tween's next sizes
+// from the raster's texture: each comes out as SDL's turned copy of the raster does.
+TEST_F(RenderBackendTest, APanelDrawnPlainlyAndThroughATweenGivesTheSamePixelsAsAWholeTurn) {
+    constexpr int kScreenWidth = 1080;
+    constexpr int kScreenHeight = 1920;
+    const PixelRect sizes[] = {
+        {50.5f, 60.25f, 700.4f, 400.7f}, {40.2f, 55.5f, 721.6f, 412.3f}, {50.5f, 60.25f, 700.4f, 400.7f}};
+    backend.reset();
+    platform.emplace(SdlPlatform::Options{.headless = true, .width = kScreenWidth, .height = kScreenHeight});
+    const auto drawFrame = [&](const PixelRect& rect, float turn, const std::string& shot) {
+        backend->Clear(kBackground);
+        backend->DrawSprite("soft", rect, turn, false, false, kWhite);
+        ASSERT_TRUE(backend->SaveScreenshot(root / shot));
+        backend->Present();
+    };
+    backend.emplace(*platform);
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        drawFrame(sizes[i], 360, "turned" + std::to_string(i) + ".png");
+    backend.emplace(*platform); // no raster kept from the turned frames
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        drawFrame(sizes[i], 0, "plain.png");
+        EXPECT_EQ(FileBytes(root / ("turned" + std::to_string(i) + ".png")), FileBytes(root / "plain.png"));
+    }
+}
+
 // A raster drawn only through its copy for a while is let go; a turned draw or a new size after that gets it
 // back with the same pixels.
 TEST_F(RenderBackendTest, ARasterLetGoBehindItsCopyComesBackTheSame) {
