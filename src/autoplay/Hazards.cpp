@@ -38,6 +38,19 @@ bool Hazards::NearPlatform(const Situation& s, const Box& enemy) {
 
 bool Hazards::LetPass(const Situation& s, float x, float from, float v0, float delay) const {
     KeptThrow& kept = ThrowFrom(from, v0);
+    const Answer asked{std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(delay)};
+    for (int k = 0; k < kept.answerCount; ++k) {
+        const Answer& known = kept.answers[k];
+        if (known.x == asked.x && known.delay == asked.delay) return known.letPass;
+    }
+    const bool letPass = WorkOutLetPass(s, kept, x, delay);
+    kept.answers[kept.nextAnswer] = {asked.x, asked.delay, letPass};
+    kept.nextAnswer = (kept.nextAnswer + 1) % kKeptAnswers;
+    kept.answerCount = std::min(kept.answerCount + 1, kKeptAnswers);
+    return letPass;
+}
+
+bool Hazards::WorkOutLetPass(const Situation& s, KeptThrow& kept, float x, float delay) const {
     for (int i = 0; i < count_; ++i) {
         const Seen& e = seen_[i];
         if (e.trap) continue;
@@ -76,6 +89,8 @@ Hazards::KeptThrow& Hazards::ThrowFrom(float from, float v0) const {
     fresh.from = fromBits;
     fresh.v0 = v0Bits;
     fresh.known = 0;
+    fresh.answerCount = 0;
+    fresh.nextAnswer = 0;
     return fresh;
 }
 

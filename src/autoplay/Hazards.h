@@ -61,17 +61,29 @@ private:
     static Spot SpotOf(const Seen& e, const Band& band, float t);
 
     // The first rising band of each enemy for a throw judged this frame, worked out when first asked: a
-    // platform is judged at its sides too, and both as a trap and as a landing.
+    // platform is judged at its sides too, and both as a trap and as a landing. The last answers for the
+    // throw are kept too: a still platform is asked about the same place and delay as a trap and as a
+    // landing.
+    struct Answer {
+        std::uint32_t x = 0; // bit for bit
+        std::uint32_t delay = 0;
+        bool letPass = false;
+    };
+    static constexpr int kKeptAnswers = 4;
     struct KeptThrow {
         std::uint32_t from = 0; // the throw's height and speed, bit for bit
         std::uint32_t v0 = 0;
         std::uint64_t known = 0; // one bit for each hazard whose band is in `bands`
         std::array<Band, kMax> bands{};
+        std::array<Answer, kKeptAnswers> answers{};
+        int answerCount = 0;
+        int nextAnswer = 0; // the next to fill, the oldest once all are taken
     };
     static constexpr int kKeptThrows = 32;
     static_assert(kMax <= 64, "one bit of KeptThrow::known per hazard");
 
     KeptThrow& ThrowFrom(float from, float v0) const;
+    bool WorkOutLetPass(const Situation& s, KeptThrow& kept, float x, float delay) const;
     const Band& RisingBand(const Situation& s, KeptThrow& kept, int i) const;
 
     std::array<Seen, kMax> seen_{};

@@ -115,12 +115,24 @@ bool Sight::Look(const engine::Scene& scene, Situation& s) const {
 }
 
 // Asked for every platform every frame, so inline.
-inline Sight::TileParts& Sight::PartsOf(const engine::GameObject& object, std::size_t index) {
+inline Sight::TileParts* Sight::PlatformPartsOf(const engine::GameObject& object, std::size_t index) {
     const engine::ObjectHandle handle = object.Handle();
     TileParts& kept = index < tileParts_.size() ? tileParts_[index] : spareParts_;
-    if (kept.object == handle && kept.tile != nullptr && kept.box != nullptr) return kept;
+    if (kept.object == handle && kept.tile != nullptr && kept.box != nullptr) return &kept;
+    if (!object.CompareTag("Tile")) return nullptr;
     kept = {handle, object.GetComponent<skyhop::TileGrid>(), object.GetComponent<engine::BoxCollider2D>()};
-    return kept;
+    return &kept;
+}
+
+inline Sight::EnemyParts* Sight::EnemyPartsOf(const engine::GameObject& object, std::size_t index) {
+    const engine::ObjectHandle handle = object.Handle();
+    EnemyParts& kept = index < enemyParts_.size() ? enemyParts_[index] : spareEnemyParts_;
+    if (kept.object == handle && kept.enemy != nullptr && kept.shape != nullptr) return &kept;
+    if (!object.CompareTag("Enemy")) return nullptr;
+    const int track = kept.track;
+    kept = {handle, object.GetComponent<skyhop::Enemy>(), object.GetComponent<engine::Collider2D>(),
+            object.GetComponent<engine::BoxCollider2D>(), track};
+    return &kept;
 }
 
 void Sight::SeePlatforms(Situation& s) {
@@ -128,8 +140,10 @@ void Sight::SeePlatforms(Situation& s) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const engine::GameObject& object = *objects[i];
         if (s.platformCount == Situation::kMaxPlatforms) break;
-        if (!object.ActiveInHierarchy() || !object.CompareTag("Tile")) continue;
-        TileParts& parts = PartsOf(object, i);
+        if (!object.ActiveInHierarchy()) continue;
+        TileParts* found = PlatformPartsOf(object, i);
+        if (found == nullptr) continue;
+        TileParts& parts = *found;
         if (parts.tile == nullptr || parts.tile->currentTileType == TileType::BrokenBrown) continue;
         // Field by field: the room is reused, so no whole platform is made and copied in.
         Situation::Platform& platform = s.platforms[s.platformCount++];
@@ -152,18 +166,18 @@ void Sight::SeeEnemies(const Situation& s, Hazards& hazards) {
     const engine::GameObject* parent = s.game->objectManager->enemyParent;
     if (parent == nullptr) return;
     const std::vector<engine::GameObject*>& objects = parent->Children();
-    int spareHint = 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const engine::GameObject* object = objects[i];
         if (hazards.Full()) break;
-        if (!object->ActiveInHierarchy() || !object->CompareTag("Enemy")) continue;
-        const auto* enemy = object->GetComponent<skyhop::Enemy>();
-        const auto* shape = object->GetComponent<engine::Collider2D>();
+        if (!object->ActiveInHierarchy()) continue;
+        EnemyParts* parts = EnemyPartsOf(*object, i);
+        if (parts == nullptr) continue;
+        const skyhop::Enemy* enemy = parts->enemy;
+        const engine::Collider2D* shape = parts->shape;
         if (enemy == nullptr || shape == nullptr || !shape->Enabled())
             continue; // a stomped one falls harmless
-        const Box body = BoxOf(*object, kEnemyHalf);
-        int& hint = i < enemyTrackHints_.size() ? enemyTrackHints_[i] : spareHint;
-        const Track& track = Follow(*object, body.centre, s.now, hint);
+        const Box body = BoxOf(*object, parts->box, kEnemyHalf);
+        const Track& track = Follow(*object, body.centre, s.now, parts->track);
         Box box = body;
         box.half.y +=
             std::min(TravelOf(enemy->currentEnemyType), std::abs(track.velocity.y) * kTravelHorizon) +
@@ -180,9 +194,8 @@ void Sight::SeeTraps(const Situation& s, Hazards& hazards) const {
         const float line = box.centre.y + box.half.y + s.heroHalf.y;
         if (line > s.apex || line < s.hero.y - kTrapDepth) continue;
         bool nearEnemy = false;
-        for (int i = 0; i < enemies; ++i)
-            nearEnemy =
-                nearEnemy || std::abs(s.Wrapped(hazards[i].body.centre.x - box.centre.x)) < kTrapReach;
+        for (int i = 0; i < enemies && !nearEnemy; ++i)
+            nearEnemy = std::abs(s.Wrapped(hazards[i].body.centre.x - box.centre.x)) < kTrapReach;
         if (!nearEnemy ||
             hazards.LetPass(s, box.centre.x, line, s.ThrowSpeed(platform.kind), s.FallTime(line)))
             continue;

@@ -7,13 +7,15 @@
 
 namespace engine {
 class BoxCollider2D;
+class Collider2D;
 class GameObject;
 class Scene;
 } // namespace engine
 
 namespace skyhop {
+class Enemy;
 class TileGrid;
-}
+} // namespace skyhop
 
 namespace autoplay {
 
@@ -40,7 +42,8 @@ private:
     };
     static constexpr int kTracks = 64;
     // The components of a platform looked at before. An object keeps the ones it has as long as it lives
-    // (none is ever taken off), so they are looked up again only for an object not seen in that place before.
+    // (none is ever taken off), and its tag from when it is made, so they are looked up again, and the tag
+    // compared, only for an object not seen in that place before.
     struct TileParts {
         engine::ObjectHandle object;
         const skyhop::TileGrid* tile = nullptr;
@@ -48,18 +51,29 @@ private:
         int track = 0; // where its track was last found
     };
     static constexpr int kKeptTileParts = 256;
+    // The same for an enemy.
+    struct EnemyParts {
+        engine::ObjectHandle object;
+        const skyhop::Enemy* enemy = nullptr;
+        const engine::Collider2D* shape = nullptr;
+        const engine::BoxCollider2D* box = nullptr;
+        int track = 0; // where its track was last found
+    };
 
     // Its track, looked for first where `hint` says, which is then set to where it is.
     const Track& Follow(const engine::GameObject& object, engine::Vec2 position, double now, int& hint);
-    // The components of the index-th platform object.
-    TileParts& PartsOf(const engine::GameObject& object, std::size_t index);
+    // The components of the index-th object under the platforms' parent; null for one that is no platform.
+    TileParts* PlatformPartsOf(const engine::GameObject& object, std::size_t index);
+    // The components of the index-th object under the enemies' parent; null for one that is no enemy.
+    EnemyParts* EnemyPartsOf(const engine::GameObject& object, std::size_t index);
 
     std::array<Track, kTracks> tracks_{};
     int nextTrack_ = 0;
     std::array<TileParts, kKeptTileParts> tileParts_{};
     TileParts spareParts_; // for a platform beyond those kept
-    // Where each enemy's track was last found, by the enemy's place among its parent's children.
-    std::array<int, kTracks> enemyTrackHints_{};
+    // By the enemy's place among its parent's children.
+    std::array<EnemyParts, kTracks> enemyParts_{};
+    EnemyParts spareEnemyParts_; // for an enemy beyond those kept
 };
 
 } // namespace autoplay
