@@ -392,6 +392,9 @@ std::optional<ExitReason> Game::Frame() {
     if (monkey_) brokenInvariant_ = invariants_.Check(*scene_, scene_->time.unscaledDeltaTime);
 
     if (!headless_ || firstFrameNote_ || !actions.screenshots.empty()) {
+        // Only the first frame drawn as a frame may be quick: a screenshot at exit or at a later frame shows
+        // the full rasters.
+        if (frames_ == 1) backend_.AllowQuickFirstFrame();
         RenderScene();
         for (const ScriptRunner::Screenshot& shot : actions.screenshots) {
             if (!backend_.SaveScreenshot(shot.file))

@@ -89,7 +89,7 @@ SdlRenderBackend::LibrarySession::~LibrarySession() {
 }
 
 SdlRenderBackend::SdlRenderBackend(SdlPlatform& platform, std::filesystem::path fontFile)
-    : renderer_(platform.Renderer()), fontFile_(std::move(fontFile)) {
+    : renderer_(platform.Renderer()), fontFile_(std::move(fontFile)), headless_(platform.Headless()) {
     // Said at start-up, not at the first text drawn, which a headless run may never reach.
     if (!std::ifstream(fontFile_))
         throw AssetError("cannot read the font " + fontFile_.string() +
@@ -133,11 +133,14 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
             (frame_ == 0 || DrawnAsScreenful(sprite, size, dst, rotationDegrees, flip)) &&
             DrawnPlainly(dst, rotationDegrees, flip) &&
             spriteRasters_.HasCopy(sprite, size, {static_cast<int>(dst.w), static_cast<int>(dst.h)});
-        if (!sprites_[sprite].contains(size) && !kept) spriteRasters_.Ask(sprite, size);
+        const bool quick = DrawnQuickly(sprite, size, dst, rotationDegrees, flip);
+        if (!sprites_[sprite].contains(size) && !kept)
+            spriteRasters_.Ask(sprite, quick ? QuickRasterSize(size) : size);
         return;
     }
     StretchedCopies& copies = stretched_[sprite][size];
     const engine::Vec2 pivot{dst.x + dst.w / 2, dst.y + dst.h / 2};
+    ReplaceQuickCopy(sprite, size, copies, dst);
     // A kept copy needs no raster: that may have gone.
     if (CachedTexture* copy = KeptCopy(copies, dst, rotationDegrees, flip)) {
         Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
@@ -266,6 +269,7 @@ void SdlRenderBackend::Present() {
     DropPassingCopies();
     ++frame_;
     EvictUnused();
+    DropQuickCopiesGone();
 }
 
 // A copy drawn in one frame only was at a size a tween passed through: it goes at once, so a tween holds no
@@ -287,6 +291,10 @@ void SdlRenderBackend::CheckSprite(const std::string& sprite) {
 void SdlRenderBackend::FinishSpriteChecks() {
     spriteRasters_.FinishChecks();
     KeepNewCopies();
+}
+
+void SdlRenderBackend::AllowQuickFirstFrame() {
+    quickFirstFrame_ = true;
 }
 
 void SdlRenderBackend::Rehearse(const std::function<void()>& drawFrame) {

@@ -47,6 +47,11 @@ public:
     // Runs the checks and lets the cache writes held back for the first frame go; call it once that frame is
     // shown.
     void FinishSpriteChecks();
+    // Lets the first frame draw a screenful that has no copy kept by an earlier launch from a quick raster at
+    // a fraction of its size, stretched; the full one is made after that frame and replaces it at the first
+    // frame drawn once it is in; headless, at the next frame drawn, which waits for it. Only the full one is
+    // kept in the raster cache.
+    void AllowQuickFirstFrame();
     // Walks through drawFrame without drawing, so every raster the frame lacks is made at once, side by side.
     // Draw the frame after it.
     void Rehearse(const std::function<void()>& drawFrame);
@@ -87,6 +92,16 @@ private:
     // A panel's or a logo's raster (1 MB and more).
     static constexpr int kPanelPixels = 1 << 18;
 
+    // A quick raster's side, at a fraction of the full one's, as few pixels as the first frame can show.
+    static constexpr int kQuickRasterFraction = 4;
+
+    // A screenful the first frame drew from a quick raster, until its full copy replaces it.
+    struct QuickCopy {
+        std::string sprite;
+        int size = 0;
+        DrawnSize drawn;
+    };
+
     using Rasters = std::map<int, CachedTexture>; // by the larger side's raster size
     // Copies of a texture stretched to sizes it is drawn at, by width and height.
     using StretchedCopies = std::map<std::pair<int, int>, CachedTexture>;
@@ -120,6 +135,13 @@ private:
                                    const engine::PixelRect& dst, float rotationDegrees, int flip);
     CachedTexture* CopyOfPanel(const std::string& sprite, int size, StretchedCopies& copies,
                                const engine::PixelRect& dst, float rotationDegrees, int flip);
+    bool DrawnQuickly(const std::string& sprite, int size, const engine::PixelRect& dst,
+                      float rotationDegrees, int flip) const;
+    static int QuickRasterSize(int size);
+    CachedTexture QuickCopyOfScreenful(const std::string& sprite, int size, int width, int height);
+    void ReplaceQuickCopy(const std::string& sprite, int size, StretchedCopies& copies,
+                          const engine::PixelRect& dst);
+    void DropQuickCopiesGone();
     CachedTexture CopyKeptInCache(const std::string& sprite, int size, int width, int height);
     CachedTexture StretchPixels(SDL_Surface& raster, int width, int height);
     void KeepNewCopies();
@@ -137,6 +159,9 @@ private:
     SDL_Renderer* renderer_; // owned by the platform
     std::filesystem::path fontFile_;
     bool software_ = false;
+    bool headless_ = false;
+    bool quickFirstFrame_ = false;
+    std::vector<QuickCopy> quickCopies_;
     CachedTexture white_;                  // never evicted
     std::vector<engine::PixelRect> clips_; // the clip stack, each already cut to the one below
     SpriteRasters spriteRasters_;

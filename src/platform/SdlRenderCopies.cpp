@@ -201,6 +201,10 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
     DropScreenfulsNotDrawnNow();
     if (CachedTexture kept = CopyKeptInCache(sprite, size, width, height); kept.texture)
         return keep(std::move(kept));
+    if (DrawnQuickly(sprite, size, dst, rotationDegrees, flip)) {
+        if (CachedTexture quick = QuickCopyOfScreenful(sprite, size, width, height); quick.texture)
+            return keep(std::move(quick));
+    }
     const SharedSurface raster = spriteRasters_.Take(sprite, size, false);
     const Uint32 format = raster->format->format;
     const bool stretchable =
@@ -257,6 +261,71 @@ void SdlRenderBackend::DropScreenfulsNotDrawnNow() {
     }
     for (auto& [name, rasters] : sprites_)
         std::erase_if(rasters, notNow);
+}
+
+// Whether this screenful is the first frame's, allowed to be drawn from a quick raster.
+bool SdlRenderBackend::DrawnQuickly(const std::string& sprite, int size, const engine::PixelRect& dst,
+                                    float rotationDegrees, int flip) const {
+    return quickFirstFrame_ && frame_ == 0 && DrawnAsScreenful(sprite, size, dst, rotationDegrees, flip);
+}
+
+int SdlRenderBackend::QuickRasterSize(int size) {
+    return RasterSize(static_cast<float>(size) / kQuickRasterFraction);
+}
+
+// The quick raster stretched to the drawn size, linear, for the first frame; the full copy is asked for, to
+// be made once the first frame is shown. No texture where the quick raster cannot be stretched so.
+SdlRenderBackend::CachedTexture SdlRenderBackend::QuickCopyOfScreenful(const std::string& sprite, int size,
+                                                                       int width, int height) {
+    const SharedSurface raster = spriteRasters_.Take(sprite, QuickRasterSize(size), false);
+    const Uint32 format = raster->format->format;
+    if (SDL_PIXELLAYOUT(format) != SDL_PACKEDLAYOUT_8888 || !SDL_ISPIXELFORMAT_ALPHA(format)) return {};
+    CachedTexture copy = StretchPixels(*raster, width, height);
+    if (!copy.texture) return {};
+    const DrawnSize drawn{width, height};
+    spriteRasters_.AskStretched(sprite, size, drawn);
+    quickCopies_.push_back({sprite, size, drawn});
+    return copy;
+}
+
+// Puts the full copy in the quick one's place once it is in; headless at once, waiting for it, so a run
+// draws the same whatever the workers' pace.
+void SdlRenderBackend::ReplaceQuickCopy(const std::string& sprite, int size, StretchedCopies& copies,
+                                        const engine::PixelRect& dst) {
+    const DrawnSize drawn{static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    const auto quick = std::find_if(quickCopies_.begin(), quickCopies_.end(), [&](const QuickCopy& copy) {
+        return copy.sprite == sprite && copy.size == size && copy.drawn.width == drawn.width &&
+               copy.drawn.height == drawn.height;
+    });
+    if (frame_ == 0 || quick == quickCopies_.end()) return;
+    if (!headless_ && !spriteRasters_.StretchedReady(sprite, size, drawn)) return;
+    quickCopies_.erase(quick);
+    // The quick copy goes first, so no more than two screenfuls are held at once.
+    copies.erase({drawn.width, drawn.height});
+    const SharedSurface full = spriteRasters_.TakeStretched(sprite, size, drawn);
+    const Uint32 format = full->format->format;
+    CachedTexture copy = CopyTexture(drawn.width, drawn.height, format, [&](void* pixels, int pitch) {
+        return SDL_ConvertPixels(drawn.width, drawn.height, format, full->pixels, full->pitch, format, pixels,
+                                 pitch) == 0;
+    });
+    // Without it the screenful is drawn from its full raster as any other.
+    if (copy.texture) copies.emplace(std::pair{drawn.width, drawn.height}, std::move(copy));
+}
+
+// A quick copy no longer drawn has gone with its screen; its full copy is not waited for.
+void SdlRenderBackend::DropQuickCopiesGone() {
+    const auto gone = [this](const QuickCopy& quick) {
+        const auto sprite = stretched_.find(quick.sprite);
+        if (sprite == stretched_.end()) return true;
+        const auto copies = sprite->second.find(quick.size);
+        return copies == sprite->second.end() ||
+               !copies->second.contains({quick.drawn.width, quick.drawn.height});
+    };
+    std::erase_if(quickCopies_, [&](const QuickCopy& quick) {
+        if (!gone(quick)) return false;
+        spriteRasters_.ForgetStretched(quick.sprite, quick.size, quick.drawn);
+        return true;
+    });
 }
 
 // The copy an earlier launch kept of the sprite at this drawn size, read into a texture of its own; no

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
@@ -71,6 +72,17 @@ Made LoadOrRasterise(const RasterCache& cache, const std::vector<char>& svg, int
                      const std::filesystem::path& file) {
     if (SharedSurface kept = cache.Load(svg, size)) return {std::move(kept), false};
     return {Rasterise(svg, size, file), true};
+}
+
+// The raster stretched to drawn's size as SDL's software renderer stretches a texture into a render target:
+// linear, without blending.
+SharedSurface Stretch(SDL_Surface& raster, DrawnSize drawn, const std::filesystem::path& file) {
+    SharedSurface copy(
+        SDL_CreateRGBSurfaceWithFormat(0, drawn.width, drawn.height, 32, raster.format->format),
+        SDL_FreeSurface);
+    if (!copy || SDL_SoftStretchLinear(&raster, nullptr, copy.get(), nullptr) != 0)
+        FailToLoad(file, SDL_GetError());
+    return copy;
 }
 
 } // namespace
@@ -200,6 +212,47 @@ void SpriteRasters::KeepCopy(const std::string& name, int size, DrawnSize drawn,
 
 void SpriteRasters::ForgetUntaken() {
     asked_.clear();
+}
+
+SpriteRasters::StretchedKey SpriteRasters::KeyOf(const std::string& name, int size, DrawnSize drawn) {
+    return {name, size, drawn.width, drawn.height};
+}
+
+void SpriteRasters::AskStretched(const std::string& name, int size, DrawnSize drawn) {
+    const File& file = Read(name);
+    auto made = std::make_shared<std::promise<SharedSurface>>();
+    stretched_.insert_or_assign(KeyOf(name, size, drawn), made->get_future());
+    WhenFree([made, file, size, drawn, cache = cache_] {
+        SharedSurface copy;
+        try {
+            copy =
+                Stretch(*LoadOrRasterise<Made>(*cache, *file.svg, size, file.path).surface, drawn, file.path);
+        } catch (...) {
+            made->set_exception(std::current_exception());
+            return;
+        }
+        made->set_value(copy);
+        cache->Store(*file.svg, size, *copy, drawn);
+    });
+}
+
+bool SpriteRasters::StretchedReady(const std::string& name, int size, DrawnSize drawn) const {
+    const auto found = stretched_.find(KeyOf(name, size, drawn));
+    return found != stretched_.end() &&
+           found->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+SharedSurface SpriteRasters::TakeStretched(const std::string& name, int size, DrawnSize drawn) {
+    const auto found = stretched_.find(KeyOf(name, size, drawn));
+    if (found == stretched_.end()) return nullptr;
+    if (holding_) FinishChecks();
+    std::future<SharedSurface> asked = std::move(found->second);
+    stretched_.erase(found);
+    return asked.get();
+}
+
+void SpriteRasters::ForgetStretched(const std::string& name, int size, DrawnSize drawn) {
+    stretched_.erase(KeyOf(name, size, drawn));
 }
 
 } // namespace platform

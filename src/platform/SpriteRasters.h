@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,14 @@ public:
     void KeepRaster(const std::string& name, int size, SharedSurface raster);
     // Drops the rasters asked for and not taken.
     void ForgetUntaken();
+    // Makes the raster stretched to drawn's size on a worker once nothing is held back (after the first
+    // frame), and keeps that copy in the cache; for a frame drawn meanwhile from something quicker.
+    void AskStretched(const std::string& name, int size, DrawnSize drawn);
+    bool StretchedReady(const std::string& name, int size, DrawnSize drawn) const;
+    // Waits for the copy asked for (null if none was); the work held back is let go first, as the copy waits
+    // behind it. Throws AssetError naming the file.
+    SharedSurface TakeStretched(const std::string& name, int size, DrawnSize drawn);
+    void ForgetStretched(const std::string& name, int size, DrawnSize drawn);
 
 private:
     struct File {
@@ -77,6 +86,9 @@ private:
     std::filesystem::path folder_; // the sprites' folder, found at the first file read
     std::map<std::string, File> files_;
     std::map<std::pair<std::string, int>, std::future<Made>> asked_;
+    using StretchedKey = std::tuple<std::string, int, int, int>; // name, size, drawn width and height
+    static StretchedKey KeyOf(const std::string& name, int size, DrawnSize drawn);
+    std::map<StretchedKey, std::future<SharedSurface>> stretched_;
     std::vector<std::function<void()>> held_; // checks and cache writes, until FinishChecks
     bool holding_ = true;
     std::vector<std::future<void>> checks_;

@@ -464,6 +464,68 @@ TEST_F(RenderBackendTest, TheFirstFramesCopiesAreKeptAndTheNextLaunchDrawsFromTh
     }
 }
 
+// A first launch's first frame may draw a screenful with no kept copy from a quick raster; the next frame
+// drawn has the full one, as a launch that drew no quick frame does, and only the full one is kept, so the
+// launch after it draws the full one from its first frame.
+TEST_F(RenderBackendTest, AQuickFirstFrameGivesWayToTheFullRasterAndOnlyTheFullIsKept) {
+    constexpr int kScreenWidth = 1080;
+    constexpr int kScreenHeight = 1920;
+    const fs::path cache = root / "cache";
+    backend.reset();
+    platform.emplace(SdlPlatform::Options{.headless = true, .width = kScreenWidth, .height = kScreenHeight});
+    const auto drawFrame = [&] {
+        backend->Clear(kBackground);
+        backend->DrawSprite("sky", {0, 0, kScreenWidth, kScreenHeight}, 0, false, false, kWhite);
+        backend->DrawSprite("soft", {100, 200, 50, 31}, 0, false, false, kWhite);
+    };
+    const auto drawShot = [&](const char* shot) {
+        drawFrame();
+        ASSERT_TRUE(backend->SaveScreenshot(root / shot));
+        backend->Present();
+    };
+    const auto launch = [&](bool quick, const fs::path& folder) {
+        backend.emplace(*platform);
+        backend->KeepRastersIn(folder);
+        if (quick) backend->AllowQuickFirstFrame();
+        backend->Rehearse(drawFrame);
+    };
+    launch(false, root / "no-quick-cache");
+    drawShot("full.png");
+
+    launch(true, cache);
+    drawShot("quick.png");
+    drawShot("next.png"); // before the checks are finished, as a screenshot at exit is
+    backend->FinishSpriteChecks();
+    backend.reset(); // writes the cache
+
+    EXPECT_NE(FileBytes(root / "full.png"), FileBytes(root / "quick.png"));
+    EXPECT_EQ(FileBytes(root / "full.png"), FileBytes(root / "next.png"));
+    const Image quick(root / "quick.png");
+    const Image full(root / "full.png");
+    ASSERT_TRUE(quick.Loaded() && full.Loaded());
+    for (const auto& [x, y] : {std::pair{10, 10}, {540, 960}, {800, 1700}, {125, 215}}) {
+        const Rgb want = full.At(x, y);
+        EXPECT_TRUE(Near(quick.At(x, y), {want.r / 255.0f, want.g / 255.0f, want.b / 255.0f, 1}))
+            << "at " << x << ", " << y << ": " << quick.At(x, y) << " for " << want;
+    }
+
+    // The entries' names end in the raster's size and the drawn size of a copy.
+    const std::string skySize = std::to_string(SdlRenderBackend::RasterSize(kScreenHeight));
+    const std::string softSize = std::to_string(SdlRenderBackend::RasterSize(50));
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(cache)) {
+        const std::string name = entry.path().filename().string();
+        kept.push_back(name.substr(name.find('-', name.find('-') + 1)));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"-" + skySize + "-1080x1920.rgba",
+                                              "-" + softSize + "-50x31.rgba", "-" + softSize + ".rgba"}));
+
+    launch(true, cache);
+    drawShot("later.png");
+    EXPECT_EQ(FileBytes(root / "full.png"), FileBytes(root / "later.png"));
+}
+
 TEST_F(RenderBackendTest, MissingOrBrokenAssetsThrowNamingTheFile) {
     WriteSprite("broken", "this is not an image");
     WriteSprite("empty", "");
