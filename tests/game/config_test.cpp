@@ -428,8 +428,11 @@ TEST_F(CutShortGame, NeverQuotesTheAccessCode) {
     const std::string message = CutAfter("\"TestUI\": {\"accessCode\": \"270");
     EXPECT_NE(message.find("TestUI.accessCode: not valid JSON"), std::string::npos) << message;
     WriteText("game.json", std::regex_replace(shipped, std::regex("270 418"), "270\t418"));
-    const std::string broken = LoadMessage(Folder());
+    std::string broken = LoadMessage(Folder());
     EXPECT_NE(broken.find("TestUI.accessCode: not valid JSON"), std::string::npos) << broken;
+    // The folder's random name may hold the digits too.
+    const std::size_t folder = broken.find(Folder().string());
+    if (folder != std::string::npos) broken.erase(folder, Folder().string().size());
     EXPECT_EQ(broken.find("270"), std::string::npos) << broken;
 }
 
