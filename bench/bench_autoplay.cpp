@@ -4,18 +4,15 @@
 // to hold the game to one core, as the child inherits the pinning. SKYHOP_AUTOPLAY_BINARY names another
 // build's binary to time instead (with SKYHOP_ASSETS its assets), so two builds can be run side by side.
 
+#include "QuietChild.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -45,25 +42,11 @@ double CpuSecondsOfRun(int seed) {
                                   std::to_string(kGameSeconds),
                                   "--data-dir",
                                   data.string()};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, Binary(), &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (failed != 0) throw std::runtime_error(std::string("cannot start ") + Binary());
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
+    const bench::ChildRun run = bench::RunQuietly(std::move(args));
     std::filesystem::remove_all(data);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!run.Succeeded())
         throw std::runtime_error("the autoplay run of seed " + std::to_string(seed) + " failed");
-    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    return Seconds(run.usage.ru_utime) + Seconds(run.usage.ru_stime);
 }
 
 void BM_AutoplayHour(benchmark::State& state) {

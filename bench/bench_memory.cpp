@@ -4,18 +4,15 @@
 // figure is the child's peak resident set as the kernel counts it (ru_maxrss); run it under `taskset -c N`
 // to hold the game to one core, as the child inherits the pinning.
 
+#include "QuietChild.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -35,24 +32,9 @@ double PeakResidentOfRun() {
     std::vector<std::string> args{
         SKYHOP_DRAWING, "--headless", "--size",     "1080x1920",          "--autoplay", "--seed", "3",
         "--until",      "60",         "--data-dir", DataFolder().string()};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, SKYHOP_DRAWING, &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (failed != 0) throw std::runtime_error(std::string("cannot start ") + SKYHOP_DRAWING);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("the drawn autoplay run failed");
-    return static_cast<double>(usage.ru_maxrss) * kBytesPerKiB;
+    const bench::ChildRun run = bench::RunQuietly(std::move(args));
+    if (!run.Succeeded()) throw std::runtime_error("the drawn autoplay run failed");
+    return static_cast<double>(run.usage.ru_maxrss) * kBytesPerKiB;
 }
 
 void BM_PeakResidentWhileDrawing(benchmark::State& state) {
