@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -162,6 +163,18 @@ protected:
         return Image(file);
     }
 
+    // Draws the frame unturned twice, the first time and once its copies are kept, and compares each with
+    // turned.png, the same frame drawn turned a whole turn.
+    void ExpectPlainFramesLikeTheTurned(const std::function<void(float)>& drawFrame) {
+        for (const char* frame : {"first frame", "next frame"}) {
+            SCOPED_TRACE(frame);
+            drawFrame(0);
+            ASSERT_TRUE(backend->SaveScreenshot(root / "plain.png"));
+            backend->Present();
+            EXPECT_EQ(FileBytes(root / "turned.png"), FileBytes(root / "plain.png"));
+        }
+    }
+
     fs::path root;
     std::optional<std::string> savedAssets;
     std::optional<SdlPlatform> platform;
@@ -261,13 +274,7 @@ TEST_F(RenderBackendTest, UnturnedDrawingGivesTheSamePixelsAsAWholeTurn) {
     drawFrame(360);
     ASSERT_TRUE(backend->SaveScreenshot(root / "turned.png"));
     backend->Present();
-    for (const char* frame : {"first frame", "next frame"}) {
-        SCOPED_TRACE(frame);
-        drawFrame(0);
-        ASSERT_TRUE(backend->SaveScreenshot(root / "plain.png"));
-        backend->Present();
-        EXPECT_EQ(FileBytes(root / "turned.png"), FileBytes(root / "plain.png"));
-    }
+    ExpectPlainFramesLikeTheTurned(drawFrame);
 }
 
 // A screenful drawn plainly is stretched from its raster's pixels into its copy without a texture of the
@@ -287,13 +294,7 @@ TEST_F(RenderBackendTest, AScreenfulDrawnPlainlyGivesTheSamePixelsAsAWholeTurn) 
     ASSERT_TRUE(backend->SaveScreenshot(root / "turned.png"));
     backend->Present();
     backend.emplace(*platform); // no raster kept from the turned frame
-    for (const char* frame : {"first frame", "next frame"}) {
-        SCOPED_TRACE(frame);
-        drawFrame(0);
-        ASSERT_TRUE(backend->SaveScreenshot(root / "plain.png"));
-        backend->Present();
-        EXPECT_EQ(FileBytes(root / "turned.png"), FileBytes(root / "plain.png"));
-    }
+    ExpectPlainFramesLikeTheTurned(drawFrame);
 }
 
 // A panel drawn plainly the first time goes from its raster straight into its copy, and a tween's next sizes
