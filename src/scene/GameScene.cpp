@@ -198,7 +198,9 @@ GameObject& BuildEnemyTemplate(engine::Scene& scene) {
     AddPicture(web, "spider_web", kWebPicture, kWebBehindSpider);
 
     GameObject& enemy = AddTemplate(scene, "Enemy", "Enemy");
-    AddFloatingBody(enemy, true);
+    // Box2D never moves a living enemy (it is moved by position) and a dead one has no shape, so its body may
+    // leave the physics world while it rests far above or waits in the pool.
+    AddFloatingBody(enemy, true).SetLeavesWorldWhileOff(true);
     AddBox(enemy, kEnemyBox);
     AddPicture(enemy, kEnemySprites.front(), kEnemyPicture, skyhop::draw::kEnemies);
     enemy.AddComponent<skyhop::ObjMove>();
