@@ -154,6 +154,10 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
         Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
         return;
     }
+    if (CachedTexture* copy = QuickFirstCopy(sprite, size, copies, dst, rotationDegrees, flip)) {
+        Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
+        return;
+    }
     if (CachedTexture* copy = CopyOfPanel(sprite, size, copies, dst, rotationDegrees, flip)) {
         Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
         return;
