@@ -135,7 +135,9 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
             spriteRasters_.HasCopy(sprite, size, {static_cast<int>(dst.w), static_cast<int>(dst.h)});
         const bool quick = DrawnQuickly(sprite, size, dst, rotationDegrees, flip);
         if (!sprites_[sprite].contains(size) && !kept)
-            spriteRasters_.Ask(sprite, quick ? QuickRasterSize(size) : size);
+            spriteRasters_.Ask(sprite,
+                               quick ? QuickRasterSize(size, static_cast<int>(dst.w), static_cast<int>(dst.h))
+                                     : size);
         return;
     }
     StretchedCopies& copies = stretched_[sprite][size];

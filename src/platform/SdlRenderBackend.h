@@ -94,8 +94,9 @@ private:
 
     // A quick raster's side, at a fraction of the full one's, as few pixels as the first frame can show.
     static constexpr int kQuickRasterFraction = 4;
+    static constexpr int kQuickScreenfulFraction = 8;
     // The fewest pixels a sprite is drawn at for the first frame to draw it from a quick raster.
-    static constexpr int kQuickPixels = 1 << 16;
+    static constexpr int kQuickPixels = 1 << 14;
 
     // A screenful the first frame drew from a quick raster, until its full copy replaces it.
     struct QuickCopy {
@@ -139,7 +140,7 @@ private:
                                const engine::PixelRect& dst, float rotationDegrees, int flip);
     bool DrawnQuickly(const std::string& sprite, int size, const engine::PixelRect& dst,
                       float rotationDegrees, int flip) const;
-    static int QuickRasterSize(int size);
+    static int QuickRasterSize(int size, int width, int height);
     CachedTexture* QuickFirstCopy(const std::string& sprite, int size, StretchedCopies& copies,
                                   const engine::PixelRect& dst, float rotationDegrees, int flip);
     CachedTexture QuickCopyOf(const std::string& sprite, int size, int width, int height);

@@ -287,15 +287,18 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::QuickFirstCopy(const std::str
                          : nullptr;
 }
 
-int SdlRenderBackend::QuickRasterSize(int size) {
-    return RasterSize(static_cast<float>(size) / kQuickRasterFraction);
+// A screenful's quick raster is smaller still: its soft sky shows it least, and it is the largest.
+int SdlRenderBackend::QuickRasterSize(int size, int width, int height) {
+    const int fraction =
+        width * height >= kLargeTexturePixels ? kQuickScreenfulFraction : kQuickRasterFraction;
+    return RasterSize(static_cast<float>(size) / static_cast<float>(fraction));
 }
 
 // The quick raster stretched to the drawn size, linear, for the first frame; the full copy is asked for, to
 // be made once the first frame is shown. No texture where the quick raster cannot be stretched so.
 SdlRenderBackend::CachedTexture SdlRenderBackend::QuickCopyOf(const std::string& sprite, int size, int width,
                                                               int height) {
-    const SharedSurface raster = spriteRasters_.Take(sprite, QuickRasterSize(size), false);
+    const SharedSurface raster = spriteRasters_.Take(sprite, QuickRasterSize(size, width, height), false);
     const Uint32 format = raster->format->format;
     if (SDL_PIXELLAYOUT(format) != SDL_PACKEDLAYOUT_8888 || !SDL_ISPIXELFORMAT_ALPHA(format)) return {};
     CachedTexture copy = StretchPixels(*raster, width, height);
