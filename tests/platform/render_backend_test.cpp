@@ -505,8 +505,9 @@ TEST_F(RenderBackendTest, AQuickFirstFrameGivesWayToTheFullRasterAndOnlyTheFullI
     const Image quick(root / "quick.png");
     const Image full(root / "full.png");
     ASSERT_TRUE(quick.Loaded() && full.Loaded());
+    // Alike but near the edges, where a quick raster's soft border spreads over a few pixels.
     for (const auto& [x, y] :
-         {std::pair{10, 10}, {540, 960}, {800, 1700}, {125, 215}, {550, 1125}, {320, 1020}}) {
+         {std::pair{40, 40}, {540, 960}, {800, 1700}, {125, 215}, {550, 1125}, {320, 1020}}) {
         const Rgb want = full.At(x, y);
         EXPECT_TRUE(Near(quick.At(x, y), {want.r / 255.0f, want.g / 255.0f, want.b / 255.0f, 1}))
             << "at " << x << ", " << y << ": " << quick.At(x, y) << " for " << want;
