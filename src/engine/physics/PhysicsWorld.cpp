@@ -255,3 +255,14 @@ int PhysicsWorld::BodyCount() const {
 }
 
 } // namespace engine
+
+// Box2D times each step and each island for a profile this game never reads, two clock reads apiece, which
+// cost a headless frame several per cent. These definitions stand in for the library's own: it calls its
+// timer through its procedure linkage table, so the program's definitions are the ones that run.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const {
+    return 0;
+}
