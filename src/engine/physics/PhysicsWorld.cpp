@@ -81,6 +81,11 @@ void BegunContacts::BeginContact(b2Contact* contact) {
 
 PhysicsWorld::Impl::Impl() : world(ToB2(kDefaultGravity)) {
     world.SetContactListener(&contacts);
+    // Every shape is a trigger (see AddSensor), and Box2D finds no time of impact for a trigger: the search
+    // for one after each step would only walk every contact. Nothing applies a force either (moves set
+    // velocities), so there are no forces for a step to clear.
+    world.SetContinuousPhysics(false);
+    world.SetAutoClearForces(false);
     contacts.Reserve(kKeptPairs);
     bodies.reserve(kKeptBodies);
     reach.reserve(kKeptBodies);
