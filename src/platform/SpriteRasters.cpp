@@ -214,6 +214,17 @@ void SpriteRasters::KeepCopy(const std::string& name, int size, DrawnSize drawn,
     cache_->Store(*Read(name).svg, size, copy, drawn);
 }
 
+SharedSurface SpriteRasters::LoadKept(const std::vector<char>& key, int size) {
+    drew_ = true;
+    return cache_->Load(key, size);
+}
+
+void SpriteRasters::KeepLater(std::vector<char> key, int size, SharedSurface surface) {
+    WhenFree([key = std::move(key), size, surface = std::move(surface), cache = cache_] {
+        cache->Store(key, size, *surface);
+    });
+}
+
 void SpriteRasters::ForgetUntaken() {
     asked_.clear();
 }
