@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -166,6 +167,15 @@ b2AABB Shifted(const b2AABB& box, b2Vec2 by) {
     return {box.lowerBound + by, box.upperBound + by};
 }
 
+// The smallest box holding all of them; for none, one that overlaps nothing.
+b2AABB HullOf(const std::vector<b2AABB>& boxes) {
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    b2AABB hull{{kFar, kFar}, {-kFar, -kFar}};
+    for (const b2AABB& box : boxes)
+        hull.Combine(box);
+    return hull;
+}
+
 } // namespace
 
 // A body out of the world is handed what a disabled one would be: only a turn, with the position then.
@@ -218,6 +228,7 @@ void PhysicsWorld::Impl::FindReachAndMoves(const b2AABB* extra) {
         for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext())
             reach.push_back(Shifted(f->GetAABB(0), shift));
     }
+    reachHull = HullOf(reach);
 }
 
 bool PhysicsWorld::Impl::WithinReach(const TrackedBody& tracked, Vec2 position, float rotation) const {
@@ -229,7 +240,12 @@ bool PhysicsWorld::Impl::WithinReach(const TrackedBody& tracked, Vec2 position, 
     const b2Vec2 moved = ToB2(position - tracked.position);
     for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
         const b2AABB& held = f->GetAABB(0);
-        if (Touches(held) || Touches(Shifted(held, moved))) return true;
+        const b2AABB shifted = Shifted(held, moved);
+        // Most moved shapes are far from every awake body: one test of their sweep turns them away.
+        b2AABB swept = held;
+        swept.Combine(shifted);
+        if (!b2TestOverlap(swept, reachHull)) continue;
+        if (Touches(held) || Touches(shifted)) return true;
     }
     return false;
 }

@@ -100,6 +100,8 @@ struct PhysicsWorld::Impl {
     std::vector<TrackedBody> bodies;
     // The boxes of this push's awake moving bodies, where their objects now are.
     std::vector<b2AABB> reach;
+    // The box around all of `reach`.
+    b2AABB reachHull{};
     // Of this push, by place in `bodies`: those whose objects moved (a disabled one only when turned), and
     // the awake moving ones, which are the only ones a step moves (every shape is a trigger, so a step wakes
     // none).
