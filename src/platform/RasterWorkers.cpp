@@ -1,6 +1,7 @@
 #include "platform/RasterWorkers.h"
 
 #include <algorithm>
+#include <sched.h>
 
 namespace platform {
 namespace {
@@ -8,10 +9,19 @@ namespace {
 // More threads than this only wait: a launch has one large raster and a few dozen small ones.
 constexpr unsigned kMaxThreads = 6;
 
+// The cores this process may run on: under taskset fewer than the machine has, which
+// hardware_concurrency does not see.
+unsigned UsableCores() {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0) return static_cast<unsigned>(CPU_COUNT(&usable));
+    return std::thread::hardware_concurrency();
+}
+
 } // namespace
 
 RasterWorkers::RasterWorkers() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = UsableCores();
     const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxThreads);
     for (unsigned i = 0; i < count; ++i)
         threads_.emplace_back([this] { Work(); });

@@ -15,7 +15,7 @@ class RasterWorkers {
 public:
     enum class Priority { ForThisFrame, Whenever };
 
-    // As many threads as the machine has cores to spare, at least one.
+    // As many threads as the process has cores to spare, at least one.
     RasterWorkers();
     // Finishes every job queued, so no cache entry is left half made.
     ~RasterWorkers();

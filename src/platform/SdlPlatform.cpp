@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/input/InputCollector.h"
+#include "platform/LargeBlocks.h"
 #include "platform/QuietStandardError.h"
 
 #include <SDL.h>
@@ -91,6 +92,7 @@ bool HasTouchScreen() {
 } // namespace
 
 SdlPlatform::SdlSession::SdlSession(bool headless) {
+    LargeBlocks::ServeSdl();
     SetHints(headless);
     const QuietStandardError quiet; // the video drivers' probing lines; a failure is in SDL_GetError
     if (SDL_Init(kSubsystems) != 0) Fail("cannot start SDL");
@@ -101,6 +103,7 @@ SdlPlatform::SdlSession::~SdlSession() {
 }
 
 bool SdlPlatform::DisplayAvailable() {
+    LargeBlocks::ServeSdl();
     {
         // Without a session Wayland says "XDG_RUNTIME_DIR is invalid"; the caller says it in one line.
         const QuietStandardError quiet;
