@@ -337,11 +337,11 @@ SdlRenderBackend::CachedTexture SdlRenderBackend::CopyKeptInCache(const std::str
                                                                   int width, int height) {
     const DrawnSize drawn{width, height};
     if (!spriteRasters_.HasCopy(sprite, size, drawn)) return {};
-    RowColourCopy::Builder rows(width, height, SDL_PIXELFORMAT_RGBA32);
+    RowColourCopy::Builder rows(*renderer_, width, height, SDL_PIXELFORMAT_RGBA32);
     const bool read = spriteRasters_.LoadCopyBands(
         sprite, size, drawn, [&](const Uint8* band, int pitch, int) { rows.AddBand(band, pitch); });
     if (!read) return {};
-    if (std::optional<RowColourCopy> small = rows.Finish(*renderer_)) return KeptSmall(std::move(*small));
+    if (std::optional<RowColourCopy> small = rows.Finish()) return KeptSmall(std::move(*small));
     return CopyTexture(width, height, SDL_PIXELFORMAT_RGBA32, [&](void* pixels, int pitch) {
         return spriteRasters_.LoadCopyInto(sprite, size, drawn, pixels, pitch);
     });
@@ -373,10 +373,10 @@ SdlRenderBackend::CachedTexture SdlRenderBackend::ScreenfulCopy(SharedSurface& r
 // The copy kept small where it can be (see RowColourCopy), else as a texture of the pixels.
 SdlRenderBackend::CachedTexture SdlRenderBackend::SmallOrWholeCopy(const Uint8* pixels, int pitch, int width,
                                                                    int height, Uint32 format) {
-    RowColourCopy::Builder rows(width, height, format);
+    RowColourCopy::Builder rows(*renderer_, width, height, format);
     for (int top = 0; top < height; top += RowColourCopy::kTile)
         rows.AddBand(pixels + static_cast<std::ptrdiff_t>(top) * pitch, pitch);
-    if (std::optional<RowColourCopy> small = rows.Finish(*renderer_)) return KeptSmall(std::move(*small));
+    if (std::optional<RowColourCopy> small = rows.Finish()) return KeptSmall(std::move(*small));
     return CopyTexture(width, height, format, [&](void* to, int toPitch) {
         return SDL_ConvertPixels(width, height, format, pixels, pitch, format, to, toPitch) == 0;
     });
