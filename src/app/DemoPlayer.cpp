@@ -18,7 +18,7 @@ void DemoPlayer::Steer(const engine::Scene& scene, engine::InputCollector& input
         return;
     }
     WatchProgress(s);
-    sight_.SeePlatforms(s);
+    sight_.SeePlatforms(s, sight_.Ceiling(s));
     autoplay::Hazards& hazards = hazards_;
     hazards.Clear();
     sight_.SeeEnemies(s, hazards);

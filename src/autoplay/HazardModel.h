@@ -93,11 +93,13 @@ inline Spot SpotAt(float x, float speed, const Shuttle& course, bool rising, flo
     return {x, rising ? spread : std::min(spread, kFallingDrift)};
 }
 
+// The most steps a band is sampled with.
+inline constexpr int kMaxSamples = 90;
+
 // How many looks a band is sampled with, one every kSampleStep seconds. Clamped before the conversion: a band
 // that is not finite must not become an int.
 inline int SampleSteps(const Band& band) {
     constexpr float kSampleStep = 1.0f / 30;
-    constexpr int kMaxSamples = 90;
     const float steps = std::ceil((band.leave - band.enter) / kSampleStep);
     if (!(steps >= 1)) return 1;
     return steps < kMaxSamples ? static_cast<int>(steps) : kMaxSamples;

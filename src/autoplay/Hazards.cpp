@@ -125,19 +125,34 @@ Hazards::Threats Hazards::InTheWay(const Situation& s, float horizon, bool missT
     return threats;
 }
 
-float Hazards::Margin(const Situation& s, const Threats& threats, float place) const {
-    float least = std::numeric_limits<float>::infinity();
+void Hazards::WorkOutLooks(const Situation& s, const Threats& threats) const {
     for (int k = 0; k < threats.count; ++k) {
         const Seen& e = seen_[threats.bands[k].first];
-        least = std::min(least, Clearance(s, e, threats.bands[k].second, place) - Room(s, e));
+        const Band& band = threats.bands[k].second;
+        const int steps = SampleSteps(band);
+        for (int i = 0; i <= steps; ++i) {
+            const float t = SampleTime(band, i, steps);
+            looks_.looks[k][i] = {s.maxSpeed * t, SpotOf(e, band, t)}; // at once: the worst case for the hero
+        }
+        looks_.count[k] = steps + 1;
+    }
+}
+
+float Hazards::Margin(const Situation& s, const Threats& threats, float place, float floor) const {
+    float least = std::numeric_limits<float>::infinity();
+    for (int k = 0; k < threats.count && !(least < floor); ++k) {
+        const float room = Room(s, seen_[threats.bands[k].first]);
+        least =
+            std::min(least, Clearance(s, looks_.looks[k].data(), looks_.count[k], place, room, floor) - room);
     }
     return least;
 }
 
 float Hazards::Dodge(const Situation& s, float x, float horizon, bool missTraps) const {
     const Threats threats = InTheWay(s, horizon, missTraps);
+    WorkOutLooks(s, threats);
     float best = x;
-    float bestMargin = std::min(Margin(s, threats, x), 0.0f);
+    float bestMargin = std::min(Margin(s, threats, x, -std::numeric_limits<float>::infinity()), 0.0f);
     if (bestMargin >= 0) return x;
     for (int k = 0; k < threats.count; ++k) {
         const Seen& e = seen_[threats.bands[k].first];
@@ -146,7 +161,8 @@ float Hazards::Dodge(const Situation& s, float x, float horizon, bool missTraps)
             const Spot spot = SpotOf(e, band, t);
             for (const float side : {-1.0f, 1.0f}) {
                 const float place = spot.centre + side * (Room(s, e) + spot.spread + kDodgeBeyond);
-                const float kept = std::min(Margin(s, threats, place), 0.0f);
+                // A place whose margin falls below the best so far cannot be better: it may stop there.
+                const float kept = std::min(Margin(s, threats, place, bestMargin), 0.0f);
                 const bool better =
                     kept > bestMargin ||
                     (kept == bestMargin && std::abs(s.Wrapped(place - x)) < std::abs(s.Wrapped(best - x)));
@@ -159,18 +175,17 @@ float Hazards::Dodge(const Situation& s, float x, float horizon, bool missTraps)
     return best;
 }
 
-float Hazards::Clearance(const Situation& s, const Seen& e, const Band& band, float x) {
+float Hazards::Clearance(const Situation& s, const Look* looks, int count, float x, float room, float floor) {
     const float dx = s.Wrapped(x - s.hero.x);
-    const int steps = SampleSteps(band);
     float least = s.width;
     float before = 0;
-    for (int k = 0; k <= steps; ++k) {
-        const float t = SampleTime(band, k, steps);
-        const float reach = s.maxSpeed * t; // at once: the worst case for the hero
-        const Spot spot = SpotOf(e, band, t);
-        const float apart = s.Wrapped(s.hero.x + std::clamp(dx, -reach, reach) - spot.centre);
+    for (int k = 0; k < count; ++k) {
+        const Look& look = looks[k];
+        const float apart = s.Wrapped(s.hero.x + std::clamp(dx, -look.reach, look.reach) - look.spot.centre);
         const bool crossed = k > 0 && apart * before < 0 && std::abs(apart - before) < s.width / 2;
-        least = std::min(least, crossed ? -spot.spread : std::abs(apart) - spot.spread);
+        least = std::min(least, crossed ? -look.spot.spread : std::abs(apart) - look.spot.spread);
+        // The least only falls from here on, and so does what Margin makes of it.
+        if (least - room < floor) return least;
         before = apart;
     }
     return least;

@@ -45,12 +45,28 @@ private:
         int count = 0;
     };
 
+    // Where a threat may be at each look along its band, and how far the hero may have got sideways by
+    // then: the same for every place a dodge tries, so worked out once.
+    struct Look {
+        float reach = 0;
+        Spot spot;
+    };
+    static constexpr int kMaxLooks = kMaxSamples + 1;
+    struct ThreatLooks {
+        std::array<std::array<Look, kMaxLooks>, kMaxThreats> looks;
+        std::array<int, kMaxThreats> count;
+    };
+
     Threats InTheWay(const Situation& s, float horizon, bool missTraps) const;
+    void WorkOutLooks(const Situation& s, const Threats& threats) const;
     // How much room the hero heading for a place keeps from the closest threat (negative: too little).
-    float Margin(const Situation& s, const Threats& threats, float place) const;
+    // Once below `floor` it stops, with some value below it.
+    float Margin(const Situation& s, const Threats& threats, float place, float floor) const;
     // The least sideways distance between the hero heading for x and anywhere the hazard may have got to,
-    // while the hero is at its height; negative where their ways cross.
-    static float Clearance(const Situation& s, const Seen& e, const Band& band, float x);
+    // while the hero is at its height; negative where their ways cross. It stops as soon as that less
+    // `room` is below `floor`.
+    static float Clearance(const Situation& s, const Look* looks, int count, float x, float room,
+                           float floor);
     static float Room(const Situation& s, const Seen& e);
     // Whether a platform is near enough that the hero can touch it and the enemy in one step, so a bounce off
     // it may throw the hero into the enemy. Asked only of an enemy crossed on the way down.
@@ -90,7 +106,8 @@ private:
     int count_ = 0;
     mutable std::array<KeptThrow, kKeptThrows> kept_{};
     mutable int keptCount_ = 0;
-    mutable KeptThrow spare_; // for a throw beyond those kept
+    mutable KeptThrow spare_;   // for a throw beyond those kept
+    mutable ThreatLooks looks_; // of the dodge being worked out
 };
 
 } // namespace autoplay

@@ -42,6 +42,8 @@ constexpr float kTrapReach = 4;
 // Faster than this between two looks means the object was put somewhere new, not that it travelled.
 constexpr float kMaxTrackedSpeed = 30;
 constexpr float kTiny = 1e-4f;
+// Kept between a platform's bottom and the ceiling, far more than any rounding of the sums compared.
+constexpr float kCeilingRoom = 1;
 
 // Asked for every platform every frame, so inline.
 inline Box BoxOf(const engine::GameObject& object, const engine::BoxCollider2D* box, Vec2 fallbackHalf) {
@@ -52,6 +54,14 @@ inline Box BoxOf(const engine::GameObject& object, const engine::BoxCollider2D* 
     const Vec2 offset = box->Offset();
     return {{position.x + offset.x * scale.x, position.y + offset.y * scale.y},
             {size.x * std::abs(scale.x) / 2, size.y * std::abs(scale.y) / 2}};
+}
+
+// The height of the bottom of BoxOf's box.
+inline float BottomOf(const engine::GameObject& object, const engine::BoxCollider2D* box) {
+    const float y = object.transform().Position().y;
+    if (box == nullptr) return y - kTileHalf.y;
+    const float scale = object.transform().LossyScale().y;
+    return y + box->Offset().y * scale - box->Size().y * std::abs(scale) / 2;
 }
 
 Box BoxOf(const engine::GameObject& object, Vec2 fallbackHalf) {
@@ -135,21 +145,49 @@ inline Sight::EnemyParts* Sight::EnemyPartsOf(const engine::GameObject& object, 
     return &kept;
 }
 
-void Sight::SeePlatforms(Situation& s) {
+float Sight::Ceiling(const Situation& s) {
+    float ceiling = s.apex;
+    const engine::GameObject* parent = s.game->objectManager->enemyParent;
+    if (parent == nullptr) return ceiling + kCeilingRoom;
+    // As Hazards judges a way down past an enemy's body, and how near a platform must be to it.
+    const Throw jump{s.hero.y, s.velocity.y, s.gravity, s.heroHalf.y};
+    const std::vector<engine::GameObject*>& objects = parent->Children();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const engine::GameObject* object = objects[i];
+        if (!object->ActiveInHierarchy()) continue;
+        const EnemyParts* parts = EnemyPartsOf(*object, i);
+        if (parts == nullptr || parts->enemy == nullptr || parts->shape == nullptr ||
+            !parts->shape->Enabled())
+            continue;
+        const Box body = BoxOf(*object, parts->box, kEnemyHalf);
+        const Vec2 velocity = VelocityIfFollowed(*object, body.centre, s.now, parts->track);
+        if (!Reaches(jump, body, velocity.y)) continue;
+        ceiling = std::max(ceiling, body.centre.y + body.half.y + 2 * s.heroHalf.y);
+    }
+    return ceiling + kCeilingRoom;
+}
+
+void Sight::SeePlatforms(Situation& s, float ceiling) {
     const std::vector<engine::GameObject*>& objects = s.game->objectManager->gameObject().Children();
+    // Every platform counts toward the most looked at, the ones left out too.
+    int counted = 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const engine::GameObject& object = *objects[i];
-        if (s.platformCount == Situation::kMaxPlatforms) break;
+        if (counted == Situation::kMaxPlatforms) break;
         if (!object.ActiveInHierarchy()) continue;
         TileParts* found = PlatformPartsOf(object, i);
         if (found == nullptr) continue;
         TileParts& parts = *found;
         if (parts.tile == nullptr || parts.tile->currentTileType == TileType::BrokenBrown) continue;
+        ++counted;
+        const TileType kind = parts.tile->currentTileType;
+        // A moving one is looked at wherever it is, to follow its course.
+        if (!Situation::Platform::Moves(kind) && !(BottomOf(object, parts.box) < ceiling)) continue;
         // Field by field: the room is reused, so no whole platform is made and copied in.
         Situation::Platform& platform = s.platforms[s.platformCount++];
         platform.object = object.Handle();
         platform.box = BoxOf(object, parts.box, kTileHalf);
-        platform.kind = parts.tile->currentTileType;
+        platform.kind = kind;
         platform.dropping = parts.tile->Body().GravityScale() > 0;
         if (platform.Moving()) {
             const Track& track = Follow(object, platform.box.centre, s.now, parts.track);
@@ -201,6 +239,18 @@ void Sight::SeeTraps(const Situation& s, Hazards& hazards) const {
             continue;
         hazards.Add({box, box, platform.velocity, platform.course, true});
     }
+}
+
+Vec2 Sight::VelocityIfFollowed(const engine::GameObject& object, Vec2 position, double now, int hint) const {
+    const engine::ObjectHandle handle = object.Handle();
+    auto found = tracks_.begin() + hint;
+    if (found->object != handle)
+        found =
+            std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.object == handle; });
+    if (found == tracks_.end()) return {};
+    if (now <= found->seenAt) return found->velocity;
+    const Vec2 velocity = (position - found->position) / static_cast<float>(now - found->seenAt);
+    return velocity.Length() > kMaxTrackedSpeed ? Vec2{} : velocity;
 }
 
 const Sight::Track& Sight::Follow(const engine::GameObject& object, Vec2 position, double now, int& hint) {

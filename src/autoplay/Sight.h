@@ -26,7 +26,13 @@ class Sight {
 public:
     // The hero and the view; false when there is no run to steer.
     bool Look(const engine::Scene& scene, Situation& s) const;
-    void SeePlatforms(Situation& s);
+    // How high the bottom of a platform that does not move may lie and still be asked about this frame:
+    // a landing or a trap lies below the top of the jump, and a platform that may bounce the hero into an
+    // enemy lies by an enemy the hero's way down reaches. Worked out from where the enemies are now, before
+    // they are followed.
+    float Ceiling(const Situation& s);
+    // The platforms, leaving out those that do not move and lie above the ceiling.
+    void SeePlatforms(Situation& s, float ceiling);
     void SeeEnemies(const Situation& s, Hazards& hazards);
     // Platforms on the way down that would throw the hero into an enemy.
     void SeeTraps(const Situation& s, Hazards& hazards) const;
@@ -62,6 +68,9 @@ private:
 
     // Its track, looked for first where `hint` says, which is then set to where it is.
     const Track& Follow(const engine::GameObject& object, engine::Vec2 position, double now, int& hint);
+    // The velocity Follow would give it now (the same sums), leaving the tracks as they are.
+    engine::Vec2 VelocityIfFollowed(const engine::GameObject& object, engine::Vec2 position, double now,
+                                    int hint) const;
     // The components of the index-th object under the platforms' parent; null for one that is no platform.
     TileParts* PlatformPartsOf(const engine::GameObject& object, std::size_t index);
     // The components of the index-th object under the enemies' parent; null for one that is no enemy.

@@ -91,7 +91,8 @@ struct Situation : View {
         engine::Vec2 velocity;
         Shuttle course;
 
-        bool Moving() const {
+        bool Moving() const { return Moves(kind); }
+        static bool Moves(skyhop::TileType kind) {
             return kind == skyhop::TileType::HorizontalmoveBlue || kind == skyhop::TileType::VerticalmoveBlue;
         }
     };

@@ -141,7 +141,9 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
             spriteRasters_.HasCopy(sprite, size, {static_cast<int>(dst.w), static_cast<int>(dst.h)});
         const bool quick = DrawnQuickly(sprite, size, dst, rotationDegrees, flip);
         if (!sprites_[sprite].contains(size) && !kept)
-            spriteRasters_.Ask(sprite, quick ? QuickRasterSize(size) : size);
+            spriteRasters_.Ask(sprite,
+                               quick ? QuickRasterSize(size, static_cast<int>(dst.w), static_cast<int>(dst.h))
+                                     : size);
         return;
     }
     StretchedCopies& copies = stretched_[sprite][size];
@@ -157,6 +159,10 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
         return;
     }
     if (CachedTexture* copy = FirstFrameCopy(sprite, size, copies, dst, rotationDegrees, flip)) {
+        Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
+        return;
+    }
+    if (CachedTexture* copy = QuickFirstCopy(sprite, size, copies, dst, rotationDegrees, flip)) {
         Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
         return;
     }

@@ -49,10 +49,10 @@ public:
     // Runs the checks and lets the cache writes held back for the first frame go; call it once that frame is
     // shown.
     void FinishSpriteChecks();
-    // Lets the first frame draw a screenful that has no copy kept by an earlier launch from a quick raster at
-    // a fraction of its size, stretched; the full one is made after that frame and replaces it at the first
-    // frame drawn once it is in; headless, at the next frame drawn, which waits for it. Only the full one is
-    // kept in the raster cache.
+    // Lets the first frame draw a screenful, a panel or a logo that has no copy kept by an earlier launch
+    // from a quick raster at a fraction of its size, stretched; the full one is made after that frame and
+    // replaces it at the first frame drawn once it is in; headless, at the next frame drawn, which waits for
+    // it. Only the full one is kept in the raster cache.
     void AllowQuickFirstFrame();
     // Walks through drawFrame without drawing, so every raster the frame lacks is made at once, side by side.
     // Draw the frame after it.
@@ -99,6 +99,9 @@ private:
 
     // A quick raster's side, at a fraction of the full one's, as few pixels as the first frame can show.
     static constexpr int kQuickRasterFraction = 4;
+    static constexpr int kQuickScreenfulFraction = 8;
+    // The fewest pixels a sprite is drawn at for the first frame to draw it from a quick raster.
+    static constexpr int kQuickPixels = 1 << 14;
 
     // A screenful the first frame drew from a quick raster, until its full copy replaces it.
     struct QuickCopy {
@@ -142,8 +145,10 @@ private:
                                const engine::PixelRect& dst, float rotationDegrees, int flip);
     bool DrawnQuickly(const std::string& sprite, int size, const engine::PixelRect& dst,
                       float rotationDegrees, int flip) const;
-    static int QuickRasterSize(int size);
-    CachedTexture QuickCopyOfScreenful(const std::string& sprite, int size, int width, int height);
+    static int QuickRasterSize(int size, int width, int height);
+    CachedTexture* QuickFirstCopy(const std::string& sprite, int size, StretchedCopies& copies,
+                                  const engine::PixelRect& dst, float rotationDegrees, int flip);
+    CachedTexture QuickCopyOf(const std::string& sprite, int size, int width, int height);
     void ReplaceQuickCopy(const std::string& sprite, int size, StretchedCopies& copies,
                           const engine::PixelRect& dst);
     void DropQuickCopiesGone();

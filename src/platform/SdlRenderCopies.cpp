@@ -208,7 +208,7 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
     if (CachedTexture kept = CopyKeptInCache(sprite, size, width, height); kept.Made())
         return keep(std::move(kept));
     if (DrawnQuickly(sprite, size, dst, rotationDegrees, flip)) {
-        if (CachedTexture quick = QuickCopyOfScreenful(sprite, size, width, height); quick.Made())
+        if (CachedTexture quick = QuickCopyOf(sprite, size, width, height); quick.Made())
             return keep(std::move(quick));
     }
     SharedSurface raster = spriteRasters_.Take(sprite, size, false);
@@ -269,21 +269,42 @@ void SdlRenderBackend::DropScreenfulsNotDrawnNow() {
         std::erase_if(rasters, notNow);
 }
 
-// Whether this screenful is the first frame's, allowed to be drawn from a quick raster.
+// Whether the first frame may draw this sprite from a quick raster: a screenful, a panel or a logo, drawn
+// plainly with no texture of its raster at hand. The small ones cost little more at their full size.
 bool SdlRenderBackend::DrawnQuickly(const std::string& sprite, int size, const engine::PixelRect& dst,
                                     float rotationDegrees, int flip) const {
-    return quickFirstFrame_ && frame_ == 0 && DrawnAsScreenful(sprite, size, dst, rotationDegrees, flip);
+    if (!quickFirstFrame_ || frame_ != 0 || !DrawnPlainly(dst, rotationDegrees, flip) ||
+        static_cast<int>(dst.w) * static_cast<int>(dst.h) < kQuickPixels)
+        return false;
+    const auto rasters = sprites_.find(sprite);
+    return rasters == sprites_.end() || !rasters->second.contains(size);
 }
 
-int SdlRenderBackend::QuickRasterSize(int size) {
-    return RasterSize(static_cast<float>(size) / kQuickRasterFraction);
+// A panel or a logo the first frame draws from a quick raster, as a screenful (see CopyOfScreenful).
+SdlRenderBackend::CachedTexture* SdlRenderBackend::QuickFirstCopy(const std::string& sprite, int size,
+                                                                  StretchedCopies& copies,
+                                                                  const engine::PixelRect& dst,
+                                                                  float rotationDegrees, int flip) {
+    if (!DrawnQuickly(sprite, size, dst, rotationDegrees, flip)) return nullptr;
+    const int width = static_cast<int>(dst.w);
+    const int height = static_cast<int>(dst.h);
+    CachedTexture quick = QuickCopyOf(sprite, size, width, height);
+    return quick.texture ? &copies.emplace(std::pair{width, height}, std::move(quick)).first->second
+                         : nullptr;
+}
+
+// A screenful's quick raster is smaller still: its soft sky shows it least, and it is the largest.
+int SdlRenderBackend::QuickRasterSize(int size, int width, int height) {
+    const int fraction =
+        width * height >= kLargeTexturePixels ? kQuickScreenfulFraction : kQuickRasterFraction;
+    return RasterSize(static_cast<float>(size) / static_cast<float>(fraction));
 }
 
 // The quick raster stretched to the drawn size, linear, for the first frame; the full copy is asked for, to
 // be made once the first frame is shown. No texture where the quick raster cannot be stretched so.
-SdlRenderBackend::CachedTexture SdlRenderBackend::QuickCopyOfScreenful(const std::string& sprite, int size,
-                                                                       int width, int height) {
-    const SharedSurface raster = spriteRasters_.Take(sprite, QuickRasterSize(size), false);
+SdlRenderBackend::CachedTexture SdlRenderBackend::QuickCopyOf(const std::string& sprite, int size, int width,
+                                                              int height) {
+    const SharedSurface raster = spriteRasters_.Take(sprite, QuickRasterSize(size, width, height), false);
     const Uint32 format = raster->format->format;
     if (SDL_PIXELLAYOUT(format) != SDL_PACKEDLAYOUT_8888 || !SDL_ISPIXELFORMAT_ALPHA(format)) return {};
     CachedTexture copy = StretchPixels(*raster, width, height);
@@ -370,13 +391,15 @@ SdlRenderBackend::CachedTexture SdlRenderBackend::ScreenfulCopy(SharedSurface& r
     return SmallOrWholeCopy(static_cast<const Uint8*>(copy->pixels), copy->pitch, width, height, format);
 }
 
-// The copy kept small where it can be (see RowColourCopy), else as a texture of the pixels.
+// A screenful's copy kept small where it can be (see RowColourCopy), else a texture of the pixels.
 SdlRenderBackend::CachedTexture SdlRenderBackend::SmallOrWholeCopy(const Uint8* pixels, int pitch, int width,
                                                                    int height, Uint32 format) {
-    RowColourCopy::Builder rows(*renderer_, width, height, format);
-    for (int top = 0; top < height; top += RowColourCopy::kTile)
-        rows.AddBand(pixels + static_cast<std::ptrdiff_t>(top) * pitch, pitch);
-    if (std::optional<RowColourCopy> small = rows.Finish()) return KeptSmall(std::move(*small));
+    if (width * height >= kLargeTexturePixels) {
+        RowColourCopy::Builder rows(*renderer_, width, height, format);
+        for (int top = 0; top < height; top += RowColourCopy::kTile)
+            rows.AddBand(pixels + static_cast<std::ptrdiff_t>(top) * pitch, pitch);
+        if (std::optional<RowColourCopy> small = rows.Finish()) return KeptSmall(std::move(*small));
+    }
     return CopyTexture(width, height, format, [&](void* to, int toPitch) {
         return SDL_ConvertPixels(width, height, format, pixels, pitch, format, to, toPitch) == 0;
     });

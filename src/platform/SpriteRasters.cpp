@@ -92,8 +92,8 @@ SpriteRasters::SpriteRasters() : cache_(std::make_shared<RasterCache>()) {
 }
 
 SpriteRasters::~SpriteRasters() {
-    for (std::function<void()>& job : held_)
-        workers_->Queue(std::move(job), Priority::Whenever);
+    for (HeldJob& held : held_)
+        workers_->Queue(std::move(held.job), held.priority);
     workers_.reset();
     if (drew_) cache_->PruneUnused();
 }
@@ -135,11 +135,11 @@ void SpriteRasters::Check(const std::string& name) {
     });
 }
 
-void SpriteRasters::WhenFree(std::function<void()> job) {
+void SpriteRasters::WhenFree(std::function<void()> job, Priority priority) {
     if (holding_)
-        held_.push_back(std::move(job));
+        held_.push_back({std::move(job), priority});
     else
-        workers_->Queue(std::move(job), Priority::Whenever);
+        workers_->Queue(std::move(job), priority);
 }
 
 void SpriteRasters::StoreLater(const File& file, int size, SharedSurface surface) {
@@ -150,8 +150,8 @@ void SpriteRasters::StoreLater(const File& file, int size, SharedSurface surface
 
 void SpriteRasters::FinishChecks() {
     holding_ = false;
-    for (std::function<void()>& job : held_)
-        workers_->Queue(std::move(job), Priority::Whenever);
+    for (HeldJob& held : held_)
+        workers_->Queue(std::move(held.job), held.priority);
     held_.clear();
     std::vector<std::future<void>> checks = std::move(checks_);
     checks_.clear();
@@ -233,18 +233,20 @@ void SpriteRasters::AskStretched(const std::string& name, int size, DrawnSize dr
     const File& file = Read(name);
     auto made = std::make_shared<std::promise<SharedSurface>>();
     stretched_.insert_or_assign(KeyOf(name, size, drawn), made->get_future());
-    WhenFree([made, file, size, drawn, cache = cache_] {
-        SharedSurface copy;
-        try {
-            copy =
-                Stretch(*LoadOrRasterise<Made>(*cache, *file.svg, size, file.path).surface, drawn, file.path);
-        } catch (...) {
-            made->set_exception(std::current_exception());
-            return;
-        }
-        made->set_value(copy);
-        cache->Store(*file.svg, size, *copy, drawn);
-    });
+    WhenFree(
+        [made, file, size, drawn, cache = cache_] {
+            SharedSurface copy;
+            try {
+                copy = Stretch(*LoadOrRasterise<Made>(*cache, *file.svg, size, file.path).surface, drawn,
+                               file.path);
+            } catch (...) {
+                made->set_exception(std::current_exception());
+                return;
+            }
+            made->set_value(copy);
+            cache->Store(*file.svg, size, *copy, drawn);
+        },
+        Priority::ForThisFrame); // the next frame drawn wants it
 }
 
 bool SpriteRasters::StretchedReady(const std::string& name, int size, DrawnSize drawn) const {

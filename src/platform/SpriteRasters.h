@@ -86,7 +86,8 @@ private:
 
     const File& Read(const std::string& name);
     // Runs the job on a worker when nothing is held back any more, else holds it until FinishChecks.
-    void WhenFree(std::function<void()> job);
+    void WhenFree(std::function<void()> job,
+                  RasterWorkers::Priority priority = RasterWorkers::Priority::Whenever);
     void StoreLater(const File& file, int size, SharedSurface surface);
 
     std::filesystem::path folder_; // the sprites' folder, found at the first file read
@@ -95,7 +96,11 @@ private:
     using StretchedKey = std::tuple<std::string, int, int, int>; // name, size, drawn width and height
     static StretchedKey KeyOf(const std::string& name, int size, DrawnSize drawn);
     std::map<StretchedKey, std::future<SharedSurface>> stretched_;
-    std::vector<std::function<void()>> held_; // checks and cache writes, until FinishChecks
+    struct HeldJob {
+        std::function<void()> job;
+        RasterWorkers::Priority priority;
+    };
+    std::vector<HeldJob> held_; // checks, cache writes and full copies, until FinishChecks
     bool holding_ = true;
     std::vector<std::future<void>> checks_;
     std::shared_ptr<RasterCache> cache_;

@@ -465,9 +465,9 @@ TEST_F(RenderBackendTest, TheFirstFramesCopiesAreKeptAndTheNextLaunchDrawsFromTh
     }
 }
 
-// A first launch's first frame may draw a screenful with no kept copy from a quick raster; the next frame
-// drawn has the full one, as a launch that drew no quick frame does, and only the full one is kept, so the
-// launch after it draws the full one from its first frame.
+// A first launch's first frame may draw a screenful, and a panel, with no kept copy from a quick raster; the
+// next frame drawn has the full ones, as a launch that drew no quick frame does, and only the full ones are
+// kept, so the launch after it draws the full ones from its first frame. A small sprite is drawn in full.
 TEST_F(RenderBackendTest, AQuickFirstFrameGivesWayToTheFullRasterAndOnlyTheFullIsKept) {
     constexpr int kScreenWidth = 1080;
     constexpr int kScreenHeight = 1920;
@@ -478,6 +478,7 @@ TEST_F(RenderBackendTest, AQuickFirstFrameGivesWayToTheFullRasterAndOnlyTheFullI
         backend->Clear(kBackground);
         backend->DrawSprite("sky", {0, 0, kScreenWidth, kScreenHeight}, 0, false, false, kWhite);
         backend->DrawSprite("soft", {100, 200, 50, 31}, 0, false, false, kWhite);
+        backend->DrawSprite("edged", {300, 1000, 500, 250}, 0, false, false, kWhite);
     };
     const auto drawShot = [&](const char* shot) {
         drawFrame();
@@ -504,7 +505,9 @@ TEST_F(RenderBackendTest, AQuickFirstFrameGivesWayToTheFullRasterAndOnlyTheFullI
     const Image quick(root / "quick.png");
     const Image full(root / "full.png");
     ASSERT_TRUE(quick.Loaded() && full.Loaded());
-    for (const auto& [x, y] : {std::pair{10, 10}, {540, 960}, {800, 1700}, {125, 215}}) {
+    // Alike but near the edges, where a quick raster's soft border spreads over a few pixels.
+    for (const auto& [x, y] :
+         {std::pair{40, 40}, {540, 960}, {800, 1700}, {125, 215}, {550, 1125}, {320, 1020}}) {
         const Rgb want = full.At(x, y);
         EXPECT_TRUE(Near(quick.At(x, y), {want.r / 255.0f, want.g / 255.0f, want.b / 255.0f, 1}))
             << "at " << x << ", " << y << ": " << quick.At(x, y) << " for " << want;
@@ -513,14 +516,17 @@ TEST_F(RenderBackendTest, AQuickFirstFrameGivesWayToTheFullRasterAndOnlyTheFullI
     // The entries' names end in the raster's size and the drawn size of a copy.
     const std::string skySize = std::to_string(SdlRenderBackend::RasterSize(kScreenHeight));
     const std::string softSize = std::to_string(SdlRenderBackend::RasterSize(50));
+    const std::string edgedSize = std::to_string(SdlRenderBackend::RasterSize(500));
     std::vector<std::string> kept;
     for (const auto& entry : fs::directory_iterator(cache)) {
         const std::string name = entry.path().filename().string();
         kept.push_back(name.substr(name.find('-', name.find('-') + 1)));
     }
     std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(kept, (std::vector<std::string>{"-" + skySize + "-1080x1920.rgba",
-                                              "-" + softSize + "-50x31.rgba", "-" + softSize + ".rgba"}));
+    std::vector<std::string> wanted{"-" + skySize + "-1080x1920.rgba", "-" + softSize + "-50x31.rgba",
+                                    "-" + softSize + ".rgba", "-" + edgedSize + "-500x250.rgba"};
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(kept, wanted);
 
     launch(true, cache);
     drawShot("later.png");

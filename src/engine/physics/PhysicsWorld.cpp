@@ -81,6 +81,11 @@ void BegunContacts::BeginContact(b2Contact* contact) {
 
 PhysicsWorld::Impl::Impl() : world(ToB2(kDefaultGravity)) {
     world.SetContactListener(&contacts);
+    // Every shape is a trigger (see AddSensor), and Box2D finds no time of impact for a trigger: the search
+    // for one after each step would only walk every contact. Nothing applies a force either (moves set
+    // velocities), so there are no forces for a step to clear.
+    world.SetContinuousPhysics(false);
+    world.SetAutoClearForces(false);
     contacts.Reserve(kKeptPairs);
     bodies.reserve(kKeptBodies);
     reach.reserve(kKeptBodies);
@@ -255,3 +260,14 @@ int PhysicsWorld::BodyCount() const {
 }
 
 } // namespace engine
+
+// Box2D times each step and each island for a profile this game never reads, two clock reads apiece, which
+// cost a headless frame several per cent. These definitions stand in for the library's own: it calls its
+// timer through its procedure linkage table, so the program's definitions are the ones that run.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const {
+    return 0;
+}
