@@ -380,7 +380,7 @@ std::optional<ExitReason> Game::Frame() {
     if (recorder_) recorder_->EndFrame(step);
     scene_->clock.SetElapsed(clockFeed_.Elapsed(step, seconds_));
     scene_->Step(step.Seconds());
-    engine::Canvas::LayOutShown(*scene_, canvases_);
+    if (LayoutReadBetweenSteps()) engine::Canvas::LayOutShown(*scene_, canvases_);
     CountRuns();
     platform_.SetTextInputActive(scene_->input.textInputActive);
     platform_.SetScreenNeverSleeps(scene_->screenNeverSleeps);
@@ -426,6 +426,8 @@ void Game::RenderScene() {
 }
 
 bool Game::WriteExitOutputs(ExitReason reason) {
+    // The controls listed are where the last frame left them.
+    engine::Canvas::LayOutShown(*scene_, canvases_);
     bool written = true;
     if (options_.screenshotFile) {
         RenderScene();
@@ -482,6 +484,10 @@ void Game::CountRuns() {
         controller_ = controller;
     }
     if (game != nullptr) runsOfController_ = game->RunsStarted();
+}
+
+bool Game::LayoutReadBetweenSteps() const {
+    return !headless_ || runner_ || monkey_;
 }
 
 bool Game::TimeIsUp() const {

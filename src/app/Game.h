@@ -108,6 +108,10 @@ private:
     // Ends the recording with how the session ended; one beside the report is kept only after a failure.
     void EndRecording(const Ending& ending);
     void CountRuns();
+    // Whether anything reads the interface's layout between two steps: a window's drawing, a script's or
+    // the monkey's presses. The event system lays the interface out itself before its presses, and so do
+    // the demo player's presses and the drawing of a screenshot.
+    bool LayoutReadBetweenSteps() const;
     bool TimeIsUp() const;
     // Draws the scene; the first drawn frame is walked through once before, so its rasters are made side
     // by side.

@@ -75,22 +75,31 @@ inline bool StandsStill(float speed) {
 // Where a hazard at x moving sideways at speed may be after t seconds within a band. Once it has been seen
 // turning at both ends, its course is known; until then it may turn at any moment, so it may be anywhere its
 // speed carries it either way (on the way down, only close by). Inline: asked at every look along a band.
-inline Spot SpotAt(float x, float speed, const Shuttle& course, bool rising, float t) {
+inline bool CourseKnown(const Shuttle& course) {
+    return course.turnedLow && course.turnedHigh && course.high - course.low > kStill;
+}
+
+// The half width of SpotAt's stretch alone, which costs less than its middle.
+inline float SpreadAt(float speed, const Shuttle& course, bool rising, float t) {
     // How far off a shuttling enemy may be from where its seen course puts it.
     constexpr float kCourseSlack = 0.2f;
     // On the way down an enemy only matters where a platform may bounce the hero into it; so close by only.
     constexpr float kFallingDrift = 1;
+    if (StandsStill(speed)) return 0;
+    if (CourseKnown(course)) return kCourseSlack;
+    const float spread = std::abs(speed) * t;
+    return rising ? spread : std::min(spread, kFallingDrift);
+}
+
+inline Spot SpotAt(float x, float speed, const Shuttle& course, bool rising, float t) {
+    const float spread = SpreadAt(speed, course, rising, t);
+    if (StandsStill(speed) || !CourseKnown(course)) return {x, spread};
+    // Unfolded, the course is a loop twice its length: out toward the high end, then back.
     const float pace = std::abs(speed);
     const float length = course.high - course.low;
-    if (StandsStill(speed)) return {x, 0};
-    if (course.turnedLow && course.turnedHigh && length > kStill) {
-        // Unfolded, the course is a loop twice its length: out toward the high end, then back.
-        const float start = speed > 0 ? x - course.low : 2 * length - (x - course.low);
-        const float along = Remainder(start + pace * t, 2 * length);
-        return {along <= length ? course.low + along : course.high - (along - length), kCourseSlack};
-    }
-    const float spread = pace * t;
-    return {x, rising ? spread : std::min(spread, kFallingDrift)};
+    const float start = speed > 0 ? x - course.low : 2 * length - (x - course.low);
+    const float along = Remainder(start + pace * t, 2 * length);
+    return {along <= length ? course.low + along : course.high - (along - length), spread};
 }
 
 // The most steps a band is sampled with.

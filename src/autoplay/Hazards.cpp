@@ -70,11 +70,16 @@ bool Hazards::GetsBy(const Situation& s, const Seen& e, const Band& band, float 
             std::min(s.Reach(SampleTime(band, 0, steps)), s.Reach(SampleTime(band, steps, steps)));
         return !(dodge > least);
     }
+    const float room = Room(s, e);
     for (int k = 0; k <= steps; ++k) {
         const float t = SampleTime(band, k, steps);
+        const float reach = s.Reach(t);
+        // The dodge needed is at most the room and the spread, wherever the middle is: within reach, the
+        // middle need not be worked out.
+        if (!(room + SpreadAt(e.velocity.x, e.course, band.rising, delay + t) > reach)) continue;
         const Spot spot = SpotOf(e, band, delay + t);
-        const float dodge = Room(s, e) + spot.spread - std::abs(s.Wrapped(x - spot.centre));
-        if (dodge > s.Reach(t)) return false;
+        const float dodge = room + spot.spread - std::abs(s.Wrapped(x - spot.centre));
+        if (dodge > reach) return false;
     }
     return true;
 }

@@ -15,6 +15,9 @@ namespace {
 
 constexpr const char* kTitle = "SkyHop";
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR;
+// A headless run tilts only as its script or the demo player says: the machine's accelerometer has no say,
+// and SDL does not look at the sensors at every pump of its events.
+constexpr Uint32 kHeadlessSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
 [[noreturn]] void Fail(const std::string& what) {
     throw PlatformError(what + ": " + SDL_GetError());
@@ -95,7 +98,7 @@ SdlPlatform::SdlSession::SdlSession(bool headless) {
     LargeBlocks::ServeSdl();
     SetHints(headless);
     const QuietStandardError quiet; // the video drivers' probing lines; a failure is in SDL_GetError
-    if (SDL_Init(kSubsystems) != 0) Fail("cannot start SDL");
+    if (SDL_Init(headless ? kHeadlessSubsystems : kSubsystems) != 0) Fail("cannot start SDL");
 }
 
 SdlPlatform::SdlSession::~SdlSession() {
