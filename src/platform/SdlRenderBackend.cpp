@@ -154,6 +154,7 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
         Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
         return;
     }
+    if (DrawQuickScreenful(sprite, size, copies, dst, rotationDegrees, flip, tint)) return;
     if (CachedTexture* copy = CopyOfScreenful(sprite, size, copies, dst, rotationDegrees, flip)) {
         Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
         return;
@@ -175,6 +176,34 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
     Copy(Raster(sprite, size), &copies, dst, rotationDegrees, pivot, flip, tint);
     if (frame_ == 0 && !copied && copies.contains(drawnSize))
         copiesToKeep_.push_back({sprite, size, drawnSize.first, drawnSize.second});
+}
+
+// The first frame draws an untinted screenful with no kept copy from its quick raster, in the screen's own
+// format, which SDL stretches straight onto the screen: no screenful's copy is made for that one frame. The
+// full copy is asked for and replaces it at the next frame drawn (ReplaceQuickCopy).
+bool SdlRenderBackend::DrawQuickScreenful(const std::string& sprite, int size, StretchedCopies& copies,
+                                          const engine::PixelRect& dst, float rotationDegrees, int flip,
+                                          engine::Color tint) {
+    const DrawnSize drawn{static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    const bool untinted =
+        ToByte(tint.r) == 255 && ToByte(tint.g) == 255 && ToByte(tint.b) == 255 && ToByte(tint.a) == 255;
+    if (!untinted || drawn.width * drawn.height < kLargeTexturePixels ||
+        !DrawnQuickly(sprite, size, dst, rotationDegrees, flip) ||
+        spriteRasters_.HasCopy(sprite, size, drawn))
+        return false;
+    const SharedSurface raster =
+        spriteRasters_.Take(sprite, QuickRasterSize(size, drawn.width, drawn.height), false);
+    const Uint32 screen = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer_));
+    const SdlPtr<SDL_Surface> inScreenFormat(SDL_ConvertSurfaceFormat(raster.get(), screen, 0));
+    if (!inScreenFormat) return false;
+    CachedTexture quick = MakeTexture(*inScreenFormat, spriteRasters_.Load(sprite));
+    SDL_SetTextureBlendMode(quick.texture.get(), SDL_BLENDMODE_NONE);
+    const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+    SDL_RenderCopyF(renderer_, quick.texture.get(), nullptr, &rect);
+    spriteRasters_.AskStretched(sprite, size, drawn);
+    quickCopies_.push_back({sprite, size, drawn});
+    copies.insert_or_assign(std::pair{drawn.width, drawn.height}, std::move(quick));
+    return true;
 }
 
 void SdlRenderBackend::FillRect(const engine::PixelRect& dst, float rotationDegrees, engine::Color color) {

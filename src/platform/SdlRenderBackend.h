@@ -146,6 +146,9 @@ private:
     bool DrawnQuickly(const std::string& sprite, int size, const engine::PixelRect& dst,
                       float rotationDegrees, int flip) const;
     static int QuickRasterSize(int size, int width, int height);
+    bool DrawQuickScreenful(const std::string& sprite, int size, StretchedCopies& copies,
+                            const engine::PixelRect& dst, float rotationDegrees, int flip,
+                            engine::Color tint);
     CachedTexture* QuickFirstCopy(const std::string& sprite, int size, StretchedCopies& copies,
                                   const engine::PixelRect& dst, float rotationDegrees, int flip);
     CachedTexture QuickCopyOf(const std::string& sprite, int size, int width, int height);

@@ -119,10 +119,14 @@ const SpriteRasters::File& SpriteRasters::Read(const std::string& name) {
 
 void SpriteRasters::Check(const std::string& name) {
     const File& file = Read(name);
-    if (cache_->Has(*file.svg, kCheckRaster)) return;
     auto done = std::make_shared<std::promise<void>>();
     checks_.push_back(done->get_future());
+    // Even the look in the cache waits: a launch checks every sprite, and its first frame needs few.
     WhenFree([done, file, cache = cache_] {
+        if (cache->Has(*file.svg, kCheckRaster)) {
+            done->set_value();
+            return;
+        }
         SharedSurface proof;
         try {
             proof = Rasterise(*file.svg, kCheckRaster, file.path);
