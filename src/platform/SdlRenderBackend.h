@@ -155,7 +155,8 @@ private:
     void ReplaceQuickCopy(const std::string& sprite, int size, StretchedCopies& copies,
                           const engine::PixelRect& dst);
     void DropQuickCopiesGone();
-    CachedTexture ScreenfulCopy(SharedSurface& raster, int width, int height);
+    CachedTexture ScreenfulCopy(const std::string& sprite, int size, SharedSurface& raster, int width,
+                                int height);
     CachedTexture SmallOrWholeCopy(const std::uint8_t* pixels, int pitch, int width, int height,
                                    std::uint32_t format);
     CachedTexture KeptSmall(RowColourCopy rows);

@@ -6,9 +6,12 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 namespace platform {
@@ -216,7 +219,7 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
     const bool stretchable =
         SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format);
     if (stretchable && (raster->w != width || raster->h != height)) {
-        if (CachedTexture copy = ScreenfulCopy(raster, width, height); copy.Made()) {
+        if (CachedTexture copy = ScreenfulCopy(sprite, size, raster, width, height); copy.Made()) {
             copiesToKeep_.push_back({sprite, size, width, height});
             return keep(std::move(copy));
         }
@@ -368,22 +371,58 @@ SdlRenderBackend::CachedTexture SdlRenderBackend::CopyKeptInCache(const std::str
     });
 }
 
-// A screenful's copy stretched from its raster, in the raster's own pixels where it is no larger (the raster
-// is spent then), else through a surface of its own; kept small where it can be.
-SdlRenderBackend::CachedTexture SdlRenderBackend::ScreenfulCopy(SharedSurface& raster, int width,
+namespace {
+
+// Gives the pages wholly within from and to back to the system (they read as zeros after) and moves from to
+// the first page not given back: for pixels of a block of one's own that are not read again.
+void GiveBackPages(std::uintptr_t& from, const void* to) {
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) / page * page;
+    if (end <= from) return;
+    madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
+    from = end;
+}
+
+std::uintptr_t PageAfter(const void* start) {
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    return (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
+}
+
+} // namespace
+
+// A screenful's copy stretched from its raster, in the raster's own pixels where it is no larger, else
+// through a surface of its own; kept small where it can be.
+SdlRenderBackend::CachedTexture SdlRenderBackend::ScreenfulCopy(const std::string& sprite, int size,
+                                                                SharedSurface& raster, int width,
                                                                 int height) {
     const Uint32 format = raster->format->format;
     // SDL stretches a row at a time from the top and reads each row's pixels before it writes them, so a copy
     // no larger than its raster can be written over it: each pixel written lies at or before the first one
     // still to be read.
-    if (raster.use_count() == 1 && raster->w >= width && raster->h >= height) {
+    if (raster.use_count() == 1 && raster->w >= width && raster->h >= height &&
+        width * height >= kLargeTexturePixels) {
+        auto* pixels = static_cast<Uint8*>(raster->pixels);
+        const Uint8* rasterEnd = pixels + static_cast<std::ptrdiff_t>(raster->h) * raster->pitch;
+        const int pitch = width * 4;
         const SdlPtr<SDL_Surface> copy(
-            SDL_CreateRGBSurfaceWithFormatFrom(raster->pixels, width, height, 32, width * 4, format));
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format));
         if (copy && SDL_SoftStretchLinear(raster.get(), nullptr, copy.get(), nullptr) == 0) {
-            CachedTexture made =
-                SmallOrWholeCopy(static_cast<const Uint8*>(copy->pixels), copy->pitch, width, height, format);
+            // The raster's pixels are spent as they are taken into the small copy, so the two together hold
+            // little more than the raster did.
+            std::uintptr_t tail = PageAfter(pixels + static_cast<std::ptrdiff_t>(height) * pitch);
+            GiveBackPages(tail, rasterEnd);
+            std::uintptr_t taken = PageAfter(pixels);
+            RowColourCopy::Builder rows(*renderer_, width, height, format);
+            for (int top = 0; top < height; top += RowColourCopy::kTile) {
+                rows.AddBand(pixels + static_cast<std::ptrdiff_t>(top) * pitch, pitch);
+                GiveBackPages(taken, pixels + static_cast<std::ptrdiff_t>(
+                                                  std::min(height, top + RowColourCopy::kTile)) *
+                                                  pitch);
+            }
             raster.reset();
-            return made;
+            if (std::optional<RowColourCopy> small = rows.Finish()) return KeptSmall(std::move(*small));
+            // Too busy to keep small: made again, whole.
+            raster = spriteRasters_.Take(sprite, size, false);
         }
     }
     const SdlPtr<SDL_Surface> copy(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
