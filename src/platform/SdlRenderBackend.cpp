@@ -30,10 +30,12 @@ constexpr long long kEvictMidAfterFrames = 30;
 // new size or a turn.
 constexpr long long kEvictCopiedAfterFrames = 2;
 constexpr int kMaxFontPixels = 1024;
-// The size from which glibc maps a block of its own, given back to the system when freed: its default. Set, it
-// stays there; left to glibc, it rises to the largest block freed (a background's raster, 9.6 MB), and every
-// texture after that comes from the heap, which keeps its pages resident when the texture goes.
+// The size from which glibc maps a block of its own, given back to the system when freed: its default. Set,
+// it stays there; left to glibc, it rises to the largest block freed (a background's raster, 9.6 MB), and
+// every texture after that comes from the heap, which keeps its pages resident when the texture goes.
 constexpr int kOwnMappingBytes = 128 * 1024;
+// The format of SDL_ttf's blended text.
+constexpr Uint32 kTextFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // A clip rectangle grown to whole pixels.
 SDL_Rect WholePixels(const engine::PixelRect& r) {
@@ -398,23 +400,56 @@ SdlRenderBackend::CachedTexture& SdlRenderBackend::TextTexture(const std::string
     const TextKey key{text, pixelSize, wrapWidth, align};
     auto found = texts_.find(key);
     if (found == texts_.end()) {
-        TTF_Font& font = Font(pixelSize);
-        TTF_SetFontWrappedAlign(&font, WrappedAlign(align));
-        // SDL_ttf also breaks a line that fits when a '\n' follows it: text that fits breaks at its own
-        // line ends only.
-        const bool fits = MeasureText(text, static_cast<float>(pixelSize)).x <= static_cast<float>(wrapWidth);
-        const SdlPtr<SDL_Surface> surface(
-            TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(), {255, 255, 255, 255}, fits ? 0 : wrapWidth));
+        // The first frame's texts are kept in the raster cache: a later launch draws them with no font work.
+        const std::vector<char> cacheKey = frame_ == 0 ? TextCacheKey(key) : std::vector<char>{};
+        SharedSurface surface = cacheKey.empty() ? nullptr : KeptText(cacheKey, pixelSize);
+        if (!surface) {
+            surface = RenderText(text, pixelSize, wrapWidth, align);
+            if (surface && !cacheKey.empty() && surface->format->format == kTextFormat)
+                spriteRasters_.KeepLater(cacheKey, pixelSize, surface);
+        }
         CachedTexture rendered;
-        if (surface)
-            rendered = MakeTexture(*surface, fontFile_);
-        else
-            engine::Warn("text \"" + text +
-                         "\": cannot draw: " + TTF_GetError()); // once: the empty entry stays
+        if (surface) rendered = MakeTexture(*surface, fontFile_);
         found = texts_.emplace(key, std::move(rendered)).first;
     }
     found->second.lastUsedFrame = frame_;
     return found->second;
+}
+
+// White text as SDL_ttf renders it, or null (said once: the empty entry stays).
+SharedSurface SdlRenderBackend::RenderText(const std::string& text, int pixelSize, int wrapWidth,
+                                           engine::TextAlign align) {
+    TTF_Font& font = Font(pixelSize);
+    TTF_SetFontWrappedAlign(&font, WrappedAlign(align));
+    // SDL_ttf also breaks a line that fits when a '\n' follows it: text that fits breaks at its own line ends
+    // only.
+    const bool fits = MeasureText(text, static_cast<float>(pixelSize)).x <= static_cast<float>(wrapWidth);
+    SharedSurface surface(
+        TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(), {255, 255, 255, 255}, fits ? 0 : wrapWidth),
+        SDL_FreeSurface);
+    if (!surface) engine::Warn("text \"" + text + "\": cannot draw: " + TTF_GetError());
+    return surface;
+}
+
+// What names a text's pixels in the raster cache: the text, how it is laid out, and the font file as it is
+// now (a new version of the font is another key).
+std::vector<char> SdlRenderBackend::TextCacheKey(const TextKey& key) const {
+    const auto& [text, pixelSize, wrapWidth, align] = key;
+    std::error_code error;
+    const auto fontBytes = std::filesystem::file_size(fontFile_, error);
+    const auto fontTime = std::filesystem::last_write_time(fontFile_, error).time_since_epoch().count();
+    if (error) return {};
+    const std::string described = "text\n" + fontFile_.string() + "\n" + std::to_string(fontBytes) + "\n" +
+                                  std::to_string(fontTime) + "\n" + std::to_string(wrapWidth) + "\n" +
+                                  std::to_string(static_cast<int>(align)) + "\n" + text;
+    return {described.begin(), described.end()};
+}
+
+// A text kept by an earlier launch, in the format SDL_ttf renders, so it is drawn as a rendered one is.
+SharedSurface SdlRenderBackend::KeptText(const std::vector<char>& cacheKey, int pixelSize) {
+    const SharedSurface kept = spriteRasters_.LoadKept(cacheKey, pixelSize);
+    if (!kept) return nullptr;
+    return SharedSurface(SDL_ConvertSurfaceFormat(kept.get(), kTextFormat, 0), SDL_FreeSurface);
 }
 
 SdlRenderBackend::CachedTexture SdlRenderBackend::MakeTexture(SDL_Surface& surface,

@@ -123,6 +123,9 @@ private:
     _TTF_Font& Font(int pixelSize);
     CachedTexture& TextTexture(const std::string& text, int pixelSize, int wrapWidth,
                                engine::TextAlign align);
+    SharedSurface RenderText(const std::string& text, int pixelSize, int wrapWidth, engine::TextAlign align);
+    std::vector<char> TextCacheKey(const TextKey& key) const;
+    SharedSurface KeptText(const std::vector<char>& cacheKey, int pixelSize);
     CachedTexture MakeTexture(SDL_Surface& surface, const std::filesystem::path& source);
     // Copying to the screen, in SdlRenderCopies.cpp.
     // Draws source over dst, turned about pivot and tinted; copies, if given, keep it stretched to the sizes

@@ -225,6 +225,17 @@ bool SpriteRasters::LoadCopyBands(const std::string& name, int size, DrawnSize d
     return cache_->LoadBands(*Read(name).svg, size, drawn, take);
 }
 
+SharedSurface SpriteRasters::LoadKept(const std::vector<char>& key, int size) {
+    drew_ = true;
+    return cache_->Load(key, size);
+}
+
+void SpriteRasters::KeepLater(std::vector<char> key, int size, SharedSurface surface) {
+    WhenFree([key = std::move(key), size, surface = std::move(surface), cache = cache_] {
+        cache->Store(key, size, *surface);
+    });
+}
+
 void SpriteRasters::ForgetUntaken() {
     asked_.clear();
 }

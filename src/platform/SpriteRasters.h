@@ -62,6 +62,11 @@ public:
     // Writes a raster taken without keeping it to the cache once nothing is held back; a raster the cache has
     // already is left as it is.
     void KeepRaster(const std::string& name, int size, SharedSurface raster);
+    // Pixels of something other than a sprite's file (a text), named by key and size: kept by an earlier
+    // launch, or null.
+    SharedSurface LoadKept(const std::vector<char>& key, int size);
+    // Keeps those pixels in the cache for later launches once nothing is held back.
+    void KeepLater(std::vector<char> key, int size, SharedSurface surface);
     // Drops the rasters asked for and not taken.
     void ForgetUntaken();
     // Makes the raster stretched to drawn's size on a worker once nothing is held back (after the first

@@ -170,6 +170,11 @@ TEST(SdlPlatformHeadless, DefaultsToTheReferenceScreen) {
     EXPECT_EQ(platform.OutputSize(), (Vec2{SdlPlatform::kHeadlessWidth, SdlPlatform::kHeadlessHeight}));
 }
 
+TEST(SdlPlatformHeadless, LeavesTheMachinesSensorsAlone) {
+    const SdlPlatform platform({.headless = true});
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_SENSOR), 0u) << "headless, only a script or the demo player tilts";
+}
+
 } // namespace
 
 TEST_F(PlatformEventsTest, MenuKeysMoveTheFocusOrPressAndShiftTabGoesBack) {

@@ -548,6 +548,37 @@ TEST_F(RenderBackendTest, AQuickFirstFrameGivesWayToTheFullRasterAndOnlyTheFullI
     EXPECT_EQ(FileBytes(root / "full.png"), FileBytes(root / "later.png"));
 }
 
+// The first frame's texts are kept in the sprite cache: a later launch draws them as rendered, with no work
+// of the font's (here its file is garbage of the same size and time), and a new font file renders them anew.
+TEST_F(RenderBackendTest, TheFirstFramesTextsAreKeptForTheFontFileAsItIs) {
+    const fs::path font = root / "font.ttf";
+    fs::copy_file(platform::SystemFont(), font);
+    const fs::path bold = platform::SystemFont().parent_path() / "DejaVuSans-Bold.ttf";
+    if (!fs::exists(bold)) GTEST_SKIP() << "no " << bold;
+    const auto launch = [&](const char* shot) {
+        backend.emplace(*platform, font);
+        backend->KeepRastersIn(root / "cache");
+        backend->Clear(kBackground);
+        backend->DrawText("Hop 42", 40, {20, 100, 160, 60}, 0, TextAlign::Center, kWhite);
+        EXPECT_TRUE(backend->SaveScreenshot(root / shot));
+        backend->Present();
+        backend->FinishSpriteChecks();
+        backend.reset(); // writes the cache
+    };
+    launch("rendered.png");
+    const auto written = fs::last_write_time(font);
+    const auto bytes = fs::file_size(font);
+    std::ofstream(font, std::ios::binary | std::ios::trunc) << std::string(bytes, 'x');
+    fs::last_write_time(font, written);
+    launch("kept.png");
+    EXPECT_EQ(FileBytes(root / "rendered.png"), FileBytes(root / "kept.png"));
+
+    fs::copy_file(bold, font, fs::copy_options::overwrite_existing);
+    launch("bold.png");
+    EXPECT_NE(FileBytes(root / "rendered.png"), FileBytes(root / "bold.png"));
+    EXPECT_TRUE(InkBounds(Image(root / "bold.png")).w > 0) << "the bold text is drawn";
+}
+
 TEST_F(RenderBackendTest, MissingOrBrokenAssetsThrowNamingTheFile) {
     WriteSprite("broken", "this is not an image");
     WriteSprite("empty", "");
