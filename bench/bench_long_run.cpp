@@ -35,8 +35,9 @@ struct ScoreBand {
     double seconds = 0;
     long enemies = 0;
 
+    bool Holds(int score) const { return score >= begin && score < end; }
     void Add(int score, double frameSeconds, int activeEnemies) {
-        if (score < begin || score >= end) return;
+        if (!Holds(score)) return;
         ++frames;
         seconds += frameSeconds;
         enemies += activeEnemies;
@@ -56,6 +57,28 @@ struct Played {
     ScoreBand high{kHighScoreBegin, kHighScoreEnd};
 };
 
+// The frames of each band are played through a function of their own, so that a profiler counts them apart:
+// `valgrind --tool=callgrind --separate-callers=3` gives `engine::Scene::Step` below each.
+[[gnu::noipa]] void FrameAtScore0(Game& game) {
+    game.Frame();
+}
+[[gnu::noipa]] void FrameAtScore3000(Game& game) {
+    game.Frame();
+}
+[[gnu::noipa]] void FrameAtOtherScores(Game& game) {
+    game.Frame();
+}
+
+void PlayFrame(Game& game, int score, const Played& played) {
+    if (played.low.Holds(score)) {
+        FrameAtScore0(game);
+    } else if (played.high.Holds(score)) {
+        FrameAtScore3000(game);
+    } else {
+        FrameAtOtherScores(game);
+    }
+}
+
 // Plays the seeded game; the call stacks of allocations in play are kept.
 Played Play(bench::Setup setup) {
     Played played;
@@ -72,7 +95,7 @@ Played Play(bench::Setup setup) {
         const double steeringBefore = game.SteeringSeconds();
         bench::NoteCallSites(true);
         const auto start = std::chrono::steady_clock::now();
-        game.Frame();
+        PlayFrame(game, score, played);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         bench::NoteCallSites(false);
         const std::uint64_t allocated = bench::Allocations() - allocationsBefore;

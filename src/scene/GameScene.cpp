@@ -34,6 +34,7 @@
 #include "ui/GameAndPauseWindow.h"
 #include "ui/OverWindow.h"
 #include "ui/UIstartGameAni.h"
+#include "world/EnemyMovers.h"
 #include "world/ObjMove.h"
 #include "world/ObjectManager.h"
 #include "world/PoolManager.h"
@@ -198,10 +199,13 @@ GameObject& BuildEnemyTemplate(engine::Scene& scene) {
     AddPicture(web, "spider_web", kWebPicture, kWebBehindSpider);
 
     GameObject& enemy = AddTemplate(scene, "Enemy", "Enemy");
-    AddFloatingBody(enemy, true);
+    // Box2D never moves a living enemy (it is moved by position) and a dead one has no shape, so its body may
+    // leave the physics world while it rests far above or waits in the pool.
+    AddFloatingBody(enemy, true).SetLeavesWorldWhileOff(true);
     AddBox(enemy, kEnemyBox);
     AddPicture(enemy, kEnemySprites.front(), kEnemyPicture, skyhop::draw::kEnemies);
-    enemy.AddComponent<skyhop::ObjMove>();
+    // Moved with the other enemies by EnemyMovers, so off as a component.
+    enemy.AddComponent<skyhop::ObjMove>().SetEnabled(false);
     auto& rules = enemy.AddComponent<skyhop::Enemy>();
     rules.enemySpriteArray = kEnemySprites;
     rules.SpiderWeb = &web;
@@ -323,6 +327,8 @@ void BuildGameScene(engine::Scene& scene, const GameConfig& config) {
     GameObject& hero = BuildHero(scene);
 
     skyhop::UIstartGameAni& startPicture = BuildInterface(scene, config, ui);
+    // Last, so its Update comes after every other built here.
+    generator.enemyMovers = &scene.CreateObject("EnemyMovers").AddComponent<skyhop::EnemyMovers>();
 
     game.objectManager = engine::RefOf(generator);
     game.RecycleObj = engine::RefOf(recycler);

@@ -40,8 +40,12 @@ const GameManager& ObjMove::Game() {
 
 void ObjMove::Update() {
     if (Game().GameState == GameState::Pause) return;
+    Advance(time().deltaTime);
+}
+
+void ObjMove::Advance(float deltaTime) {
     engine::Transform& moved = transform();
-    const engine::Vec2 p = MoveTowards(moved.Position().xy(), currentTargetPos, moveSpeed * time().deltaTime);
+    const engine::Vec2 p = MoveTowards(moved.Position().xy(), currentTargetPos, moveSpeed * deltaTime);
     moved.SetPosition({p.x, p.y, 0});
     const auto along = [this](engine::Vec2 v) { return isHorizontal ? v.x : v.y; };
     const float now = along(moved.Position().xy());

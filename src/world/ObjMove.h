@@ -14,6 +14,8 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    // One frame's move of deltaTime seconds, whoever calls it (EnemyMovers for the enemies).
+    void Advance(float deltaTime);
 
     void MoveHorizontal(float moveDistance, float speed);
     void MoveVertical(float moveDistance, float speed);

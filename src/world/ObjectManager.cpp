@@ -10,6 +10,8 @@
 #include "pickups/ItemManager.h"
 #include "player/DataManger.h"
 #include "ui/GUIManager.h"
+#include "world/EnemyMovers.h"
+#include "world/ObjMove.h"
 #include "world/PoolManager.h"
 #include "world/TileGrid.h"
 
@@ -91,6 +93,7 @@ void ObjectManager::WarmPools() {
     // Room for all that may hang below, so placing what the pools hand out does not allocate.
     enemyParent->ReserveChildren(kSpareEnemies);
     restingEnemies_.reserve(kSpareEnemies);
+    enemyMovers->Reserve(kSpareEnemies);
     gameObject().ReserveChildren(tileNumber + kSpareCoins + kSpareWebs);
     PoolManager& pool = PoolManager::Required(*this);
     pool.Warm("Enemy", *enemyPrefab, kSpareEnemies);
@@ -199,6 +202,7 @@ void ObjectManager::EnemySpawn() {
     Enemy& enemy = *enemyObject.GetComponent<Enemy>();
     const float y = currentBornItemHeight + kEnemyRise;
     enemy.Init(type, {x, y, 0});
+    enemyMovers->Add(*enemyObject.GetComponent<ObjMove>());
     if (y <= WakeLine()) return;
     // Kept in the order laid; a full list drops the woken ones first, so it does not grow in play.
     if (restingEnemies_.size() == restingEnemies_.capacity() && firstResting_ > 0) {
@@ -240,6 +244,7 @@ void ObjectManager::RecycleTile(TileGrid& tile) {
 
 void ObjectManager::ClearObj() {
     ForgetRestingEnemies();
+    enemyMovers->Clear();
     DestroyActiveBelow(gameObject(), scene());
     DestroyActiveBelow(*enemyParent, scene());
 }

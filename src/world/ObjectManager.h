@@ -14,6 +14,7 @@ class GameObject;
 namespace skyhop {
 
 class Enemy;
+class EnemyMovers;
 class ItemManager;
 class TileGrid;
 
@@ -26,6 +27,7 @@ public:
     float currentBornItemHeight = 0;
     ItemManager* itemManager = nullptr;
     engine::GameObject* enemyParent = nullptr;
+    EnemyMovers* enemyMovers = nullptr;
     engine::GameObject* enemyPrefab = nullptr;
     float coinProbability = 0;
 

@@ -38,17 +38,28 @@ bool Collider2D::IsSimulated() const {
 }
 
 void Collider2D::MakeShape() {
-    const Rigidbody2D* rigidbody = GetComponent<Rigidbody2D>();
-    b2Body* body = rigidbody != nullptr ? rigidbody->body_ : nullptr;
+    Rigidbody2D* rigidbody = GetComponent<Rigidbody2D>();
+    b2Body* body = nullptr;
+    if (rigidbody != nullptr && (rigidbody->body_ != nullptr || rigidbody->out_))
+        body = &rigidbody->BodyForShape();
     if (body == nullptr) {
         ownBody_ = scene().Physics().impl().CreateBody(gameObject(), b2_staticBody, true);
         body = ownBody_;
     }
+    MakeShapeOn(*body);
+}
+
+void Collider2D::MakeShapeOn(b2Body& body) {
     const Vec3 scale = transform().LossyScale();
-    fixture_ = AddSensor(*body, Shape({std::abs(scale.x), std::abs(scale.y)}), *this);
+    fixture_ = AddSensor(body, Shape({std::abs(scale.x), std::abs(scale.y)}), *this);
 }
 
 void Collider2D::RemoveShape() {
+    if (held_) {
+        // Its body is out of the world and would make it again on coming back.
+        GetComponent<Rigidbody2D>()->heldShape_ = nullptr;
+        held_ = false;
+    }
     if (ownBody_ != nullptr) {
         scene().Physics().impl().DestroyBody(ownBody_);
         ownBody_ = nullptr;

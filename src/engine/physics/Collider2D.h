@@ -43,6 +43,7 @@ private:
     friend class Rigidbody2D;
 
     void MakeShape();
+    void MakeShapeOn(b2Body& body);
     void RemoveShape();
     // Moves a shape made on a body of its own onto the object's Rigidbody2D.
     void MoveOntoRigidbody();
@@ -50,6 +51,7 @@ private:
     // Box2D's, only ever touched inside the physics folder.
     b2Fixture* fixture_ = nullptr;
     b2Body* ownBody_ = nullptr;
+    bool held_ = false; // by a Rigidbody2D out of the world, to be made when it comes back
 };
 
 // A box of size (width, height) centred at offset from the object, both in the object's units.

@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/scene/GameObject.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -113,6 +114,47 @@ void PhysicsWorld::Impl::DestroyBody(b2Body* body) {
     world.DestroyBody(body);
 }
 
+std::vector<PhysicsWorld::Impl::TrackedBody>::iterator PhysicsWorld::Impl::Tracked(const b2Body* body) {
+    return std::find_if(bodies.begin(), bodies.end(),
+                        [body](const TrackedBody& tracked) { return tracked.body == body; });
+}
+
+bool PhysicsWorld::Impl::CanTakeOut(const b2Body& body) const {
+    const b2Fixture* first = body.GetFixtureList();
+    if (body.GetType() == b2_staticBody || body.GetJointList() != nullptr) return false;
+    if (first != nullptr && first->GetNext() != nullptr) return false;
+    if (!body.IsAwake()) return true; // falling asleep zeroes the time at rest
+    const auto tracked =
+        std::find_if(bodies.begin(), bodies.end(), [&body](const TrackedBody& t) { return t.body == &body; });
+    return tracked != bodies.end() && tracked->sleepClockZero;
+}
+
+void PhysicsWorld::Impl::TakeOut(b2Body* body) {
+    TrackedBody& tracked = *Tracked(body);
+    tracked.heldPosition = body->GetPosition();
+    tracked.heldAngle = body->GetAngle();
+    tracked.body = nullptr;
+    world.DestroyBody(body);
+}
+
+b2Body* PhysicsWorld::Impl::PutBack(const GameObject& object, b2BodyDef def) {
+    const auto tracked = std::find_if(bodies.begin(), bodies.end(), [&object](const TrackedBody& t) {
+        return t.body == nullptr && t.object == &object;
+    });
+    def.position = tracked->heldPosition;
+    def.angle = tracked->heldAngle;
+    def.enabled = false;
+    tracked->body = world.CreateBody(&def);
+    tracked->sleepClockZero = true;
+    return tracked->body;
+}
+
+void PhysicsWorld::Impl::ForgetTakenOut(const GameObject& object) {
+    std::erase_if(bodies, [&object](const TrackedBody& tracked) {
+        return tracked.body == nullptr && tracked.object == &object;
+    });
+}
+
 namespace {
 
 // A body that moves in the simulation: only pairs with one of these in them are reported.
@@ -125,6 +167,16 @@ b2AABB Shifted(const b2AABB& box, b2Vec2 by) {
 }
 
 } // namespace
+
+// A body out of the world is handed what a disabled one would be: only a turn, with the position then.
+void PhysicsWorld::Impl::HoldTurn(TrackedBody& tracked, const Transform& transform) {
+    const float rotation = transform.Rotation();
+    const Vec2 position = transform.Position().xy();
+    tracked.heldPosition = ToB2(position);
+    tracked.heldAngle = rotation * kDegToRad;
+    tracked.position = position;
+    tracked.rotation = rotation;
+}
 
 void PhysicsWorld::Impl::PushMovedTransforms(const b2AABB* extra) {
     FindReachAndMoves(extra);
@@ -147,8 +199,12 @@ void PhysicsWorld::Impl::FindReachAndMoves(const b2AABB* extra) {
     awake.clear();
     if (extra != nullptr) reach.push_back(*extra);
     for (std::size_t index = 0; index < bodies.size(); ++index) {
-        const TrackedBody& tracked = bodies[index];
+        TrackedBody& tracked = bodies[index];
         const Transform& transform = tracked.object->transform();
+        if (tracked.body == nullptr) {
+            if (transform.Rotation() != tracked.rotation) HoldTurn(tracked, transform);
+            continue;
+        }
         const Vec2 position = transform.Position().xy();
         const b2Body& body = *tracked.body;
         // A disabled body is handed only a turn (see WithinReach), so the push need not visit one that moved,
@@ -186,10 +242,15 @@ bool PhysicsWorld::Impl::Touches(const b2AABB& box) const {
 }
 
 void PhysicsWorld::Impl::WriteBackMovingBodies() {
+    constexpr float kRestingSpeedSquared = b2_linearSleepTolerance * b2_linearSleepTolerance;
     for (const std::size_t index : awake) {
         TrackedBody& tracked = bodies[index];
         // Static and sleeping bodies did not move in the step.
         const b2Body& body = *tracked.body;
+        // As Box2D counts a body's time at rest (it never turns).
+        const b2Vec2 velocity = body.GetLinearVelocity();
+        tracked.sleepClockZero =
+            !body.IsAwake() || !body.IsSleepingAllowed() || b2Dot(velocity, velocity) > kRestingSpeedSquared;
         if (body.GetType() == b2_staticBody || !body.IsAwake() || !body.IsEnabled()) continue;
         Transform& transform = tracked.object->transform();
         const b2Vec2 position = tracked.body->GetPosition();

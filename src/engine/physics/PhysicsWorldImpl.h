@@ -14,6 +14,7 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 inline b2Vec2 ToB2(Vec2 v) {
     return {v.x, v.y};
@@ -58,10 +59,16 @@ private:
 struct PhysicsWorld::Impl {
     // A body with the pose its object had when the two last agreed.
     struct TrackedBody {
-        b2Body* body;
+        b2Body* body; // null while the body is out of the world
         GameObject* object;
         Vec2 position;
         float rotation;
+        // Box2D's time at rest towards sleep is 0 (it cannot be read): so for a new body, and worked out
+        // again after each step that moved this one.
+        bool sleepClockZero = true;
+        // Box2D's pose of a body out of the world, where it comes back.
+        b2Vec2 heldPosition{0, 0};
+        float heldAngle = 0;
     };
 
     Impl();
@@ -69,6 +76,15 @@ struct PhysicsWorld::Impl {
     // A fixed-rotation body at the object's pose, awake and not allowed to sleep.
     b2Body* CreateBody(GameObject& object, b2BodyType type, bool enabled);
     void DestroyBody(b2Body* body);
+    // Whether the body can leave the world and be made again exactly as it is: one shape at most and a known
+    // time at rest.
+    bool CanTakeOut(const b2Body& body) const;
+    // Destroys the body but keeps its place among the tracked ones and its pose.
+    void TakeOut(b2Body* body);
+    // Makes the object's body again, disabled, at its held pose, with the rest of its state from def.
+    b2Body* PutBack(const GameObject& object, b2BodyDef def);
+    // The object's body is destroyed while out of the world.
+    void ForgetTakenOut(const GameObject& object);
 
     // Hands Box2D the poses of moved objects, but only of those that can meet something now: a body that
     // is itself awake and moving, or one whose shapes, where Box2D has them or where the object now is,
@@ -91,7 +107,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::size_t> awake;
 
 private:
+    std::vector<TrackedBody>::iterator Tracked(const b2Body* body);
     void FindReachAndMoves(const b2AABB* extra);
+    // Out of the way of the walk over the bodies: a body out of the world is seldom turned.
+    [[gnu::noinline]] static void HoldTurn(TrackedBody& tracked, const Transform& transform);
     bool WithinReach(const TrackedBody& tracked, Vec2 position, float rotation) const;
     bool Touches(const b2AABB& box) const;
 };

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -19,9 +20,10 @@ b2BodyType ToBox2DType(BodyType type) {
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
     : Component(other), type_(other.type_), gravityScale_(other.gravityScale_), mass_(other.mass_),
-      sleepAllowed_(other.sleepAllowed_) {}
+      sleepAllowed_(other.sleepAllowed_), leavesWorldWhileOff_(other.leavesWorldWhileOff_) {}
 
 void Rigidbody2D::SetType(BodyType type) {
+    if (out_ && type != type_) awake_ = true;
     type_ = type;
     if (body_ == nullptr) return;
     body_->SetType(ToBox2DType(type));
@@ -33,6 +35,7 @@ void Rigidbody2D::SetGravityScale(float scale) {
     // The same scale again (a platform put back at rest) leaves a sleeping body asleep.
     if (scale == gravityScale_) return;
     gravityScale_ = scale;
+    awake_ = true;
     if (body_ == nullptr) return;
     body_->SetGravityScale(scale);
     body_->SetAwake(true);
@@ -40,6 +43,7 @@ void Rigidbody2D::SetGravityScale(float scale) {
 
 void Rigidbody2D::SetSleepAllowed(bool allowed) {
     sleepAllowed_ = allowed;
+    if (!allowed) awake_ = true;
     if (body_ != nullptr) body_->SetSleepingAllowed(allowed);
 }
 
@@ -61,6 +65,7 @@ void Rigidbody2D::SetVelocity(Vec2 velocity) {
         body_->SetLinearVelocity(ToB2(velocity));
     } else {
         velocity_ = velocity;
+        if (velocity != Vec2{}) awake_ = true;
     }
 }
 
@@ -68,6 +73,10 @@ void Rigidbody2D::AddImpulse(Vec2 impulse) {
     if (type_ != BodyType::Dynamic) return;
     if (body_ != nullptr) {
         body_->ApplyLinearImpulseToCenter(ToB2(impulse), true);
+    } else if (out_) {
+        // As Box2D sums it, so the body comes back as it would have been.
+        velocity_ += impulse * (1.0f / mass_);
+        awake_ = true;
     } else {
         velocity_ += impulse / mass_;
     }
@@ -85,16 +94,66 @@ void Rigidbody2D::Awake() {
 }
 
 void Rigidbody2D::OnEnable() {
+    if (out_) ComeBack();
     body_->SetEnabled(true);
 }
 
 void Rigidbody2D::OnDisable() {
+    if (leavesWorldWhileOff_ && LeaveWorld()) return;
     body_->SetEnabled(false);
 }
 
 void Rigidbody2D::OnDestroy() {
-    scene().Physics().impl().DestroyBody(body_);
+    if (out_) {
+        scene().Physics().impl().ForgetTakenOut(gameObject());
+    } else {
+        scene().Physics().impl().DestroyBody(body_);
+    }
     body_ = nullptr;
+    out_ = false;
+}
+
+bool Rigidbody2D::LeaveWorld() {
+    PhysicsWorld::Impl& physics = scene().Physics().impl();
+    if (!physics.CanTakeOut(*body_)) return false;
+    velocity_ = FromB2(body_->GetLinearVelocity());
+    awake_ = body_->IsAwake();
+    if (b2Fixture* shape = body_->GetFixtureList(); shape != nullptr) {
+        heldShape_ = &ColliderOf(*shape);
+        heldShape_->fixture_ = nullptr;
+        heldShape_->held_ = true;
+    }
+    physics.TakeOut(body_);
+    body_ = nullptr;
+    out_ = true;
+    return true;
+}
+
+b2BodyDef Rigidbody2D::HeldState() const {
+    b2BodyDef def;
+    def.type = ToBox2DType(type_);
+    def.linearVelocity = ToB2(velocity_);
+    def.allowSleep = sleepAllowed_;
+    def.awake = awake_;
+    def.fixedRotation = true;
+    def.gravityScale = gravityScale_;
+    return def;
+}
+
+void Rigidbody2D::ComeBack() {
+    body_ = scene().Physics().impl().PutBack(gameObject(), HeldState());
+    out_ = false;
+    ApplyMass();
+    if (heldShape_ != nullptr) {
+        Collider2D& shape = *std::exchange(heldShape_, nullptr);
+        shape.held_ = false;
+        shape.MakeShapeOn(*body_);
+    }
+}
+
+b2Body& Rigidbody2D::BodyForShape() {
+    if (out_) ComeBack();
+    return *body_;
 }
 
 void Rigidbody2D::ApplyMass() {

@@ -4,8 +4,11 @@
 #include "engine/scene/Component.h"
 
 class b2Body;
+struct b2BodyDef;
 
 namespace engine {
+
+class Collider2D;
 
 enum class BodyType { Dynamic, Kinematic };
 
@@ -39,6 +42,15 @@ public:
     bool SleepAllowed() const { return sleepAllowed_; }
     void SetSleepAllowed(bool allowed);
 
+    // While this component is off, its body leaves the physics world instead of staying in it disabled, and
+    // comes back as it was (pose, velocity, awake or asleep, shape), so Box2D has a body fewer to walk each
+    // step. Box2D puts a body made again first in its list, which changes the order in which its own moves
+    // reach the broad phase: only for bodies that rest where their objects put them while they have a shape.
+    // A body with more than one shape, or whose time at rest is not known, stays in the world. Off by
+    // default.
+    bool LeavesWorldWhileOff() const { return leavesWorldWhileOff_; }
+    void SetLeavesWorldWhileOff(bool leaves) { leavesWorldWhileOff_ = leaves; }
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -48,12 +60,23 @@ private:
     friend class Collider2D;
 
     void ApplyMass();
+    // Takes the body out of the world when it can come back as it is.
+    bool LeaveWorld();
+    // Makes the body again, disabled, with its shape.
+    void ComeBack();
+    // The body a shape of this object rides on; one out of the world comes back for it.
+    b2Body& BodyForShape();
+    b2BodyDef HeldState() const;
 
     BodyType type_ = BodyType::Dynamic;
     float gravityScale_ = 1;
     float mass_ = kDefaultMass;
     bool sleepAllowed_ = false;
-    Vec2 velocity_; // held here until the body exists
+    bool leavesWorldWhileOff_ = false;
+    Vec2 velocity_;     // held here until the body exists, and while it is out of the world
+    bool awake_ = true; // while out of the world
+    bool out_ = false;
+    Collider2D* heldShape_ = nullptr; // made again when the body comes back
     b2Body* body_ = nullptr;
 };
 
