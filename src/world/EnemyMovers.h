@@ -16,7 +16,8 @@ class ObjMove;
 // each.
 class EnemyMovers : public engine::Component {
 public:
-    void Update() override;
+    // Every call below is inlined: the call and its saved registers cost as much as a move's own sums.
+    [[gnu::flatten]] void Update() override;
 
     // A mover just laid; one still in the loop is not added twice.
     void Add(ObjMove& mover);
