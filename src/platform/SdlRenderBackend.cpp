@@ -123,10 +123,57 @@ engine::Vec2 SdlRenderBackend::OutputSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+// The clear waits for what is drawn first: a screenful drawn opaque over the screen leaves little of it to do
+// (it is 8 MB of writes at 1080x1920).
 void SdlRenderBackend::Clear(engine::Color color) {
     if (rehearsing_) return;
+    pendingClear_ = color;
+}
+
+void SdlRenderBackend::ApplyClear() {
+    if (!pendingClear_) return;
+    const engine::Color color = *pendingClear_;
+    pendingClear_.reset();
     SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
     SDL_RenderClear(renderer_);
+}
+
+// Whether a copy drawn opaque (blend none) over dst writes every pixel of the screen: dst is the whole
+// screen, unclipped and unturned.
+bool SdlRenderBackend::CoversTheScreen(const engine::PixelRect& dst, float rotationDegrees, int flip) const {
+    const engine::Vec2 output = OutputSize();
+    return clips_.empty() && rotationDegrees == 0 && flip == SDL_FLIP_NONE && dst.x == 0 && dst.y == 0 &&
+           dst.w == output.x && dst.h == output.y;
+}
+
+// Draws a copy at its drawn size (see Copy) after the clear; of a screenful's, only what its opaque core
+// leaves is cleared, since the core is drawn opaque over the rest.
+void SdlRenderBackend::DrawCopy(CachedTexture& copy, const engine::PixelRect& dst, float rotationDegrees,
+                                int flip, engine::Color tint) {
+    const bool untinted =
+        ToByte(tint.r) == 255 && ToByte(tint.g) == 255 && ToByte(tint.b) == 255 && ToByte(tint.a) == 255;
+    if (pendingClear_ && software_ && untinted && CoversTheScreen(dst, rotationDegrees, flip) &&
+        copy.width == static_cast<int>(dst.w) && copy.height == static_cast<int>(dst.h) &&
+        copy.opaqueCore.width > 0)
+        ClearAround(copy.opaqueCore);
+    ApplyClear();
+    Copy(copy, nullptr, dst, rotationDegrees, {dst.x + dst.w / 2, dst.y + dst.h / 2}, flip, tint);
+}
+
+// The clear asked for, on the screen but for the core at its top left corner.
+void SdlRenderBackend::ClearAround(Core core) {
+    const engine::Color color = *pendingClear_;
+    pendingClear_.reset();
+    const engine::Vec2 output = OutputSize();
+    const int width = static_cast<int>(output.x);
+    const int height = static_cast<int>(output.y);
+    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Rect right{core.width, 0, width - core.width, core.height};
+    const SDL_Rect below{0, core.height, width, height - core.height};
+    for (const SDL_Rect& rect : {right, below}) {
+        if (rect.w > 0 && rect.h > 0) SDL_RenderFillRect(renderer_, &rect);
+    }
 }
 
 void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::PixelRect& dst,
@@ -153,29 +200,31 @@ void SdlRenderBackend::DrawSprite(const std::string& sprite, const engine::Pixel
     ReplaceQuickCopy(sprite, size, copies, dst);
     // A kept copy needs no raster: that may have gone.
     if (CachedTexture* copy = KeptCopy(copies, dst, rotationDegrees, flip)) {
-        Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
+        DrawCopy(*copy, dst, rotationDegrees, flip, tint);
         return;
     }
     if (DrawQuickScreenful(sprite, size, copies, dst, rotationDegrees, flip, tint)) return;
     if (CachedTexture* copy = CopyOfScreenful(sprite, size, copies, dst, rotationDegrees, flip)) {
-        Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
+        DrawCopy(*copy, dst, rotationDegrees, flip, tint);
         return;
     }
     if (CachedTexture* copy = FirstFrameCopy(sprite, size, copies, dst, rotationDegrees, flip)) {
-        Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
+        DrawCopy(*copy, dst, rotationDegrees, flip, tint);
         return;
     }
     if (CachedTexture* copy = QuickFirstCopy(sprite, size, copies, dst, rotationDegrees, flip)) {
-        Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
+        DrawCopy(*copy, dst, rotationDegrees, flip, tint);
         return;
     }
     if (CachedTexture* copy = CopyOfPanel(sprite, size, copies, dst, rotationDegrees, flip)) {
-        Copy(*copy, nullptr, dst, rotationDegrees, pivot, flip, tint);
+        DrawCopy(*copy, dst, rotationDegrees, flip, tint);
         return;
     }
     const std::pair drawnSize{static_cast<int>(dst.w), static_cast<int>(dst.h)};
     const bool copied = copies.contains(drawnSize);
-    Copy(Raster(sprite, size), &copies, dst, rotationDegrees, pivot, flip, tint);
+    CachedTexture& raster = Raster(sprite, size);
+    ApplyClear();
+    Copy(raster, &copies, dst, rotationDegrees, pivot, flip, tint);
     if (frame_ == 0 && !copied && copies.contains(drawnSize))
         copiesToKeep_.push_back({sprite, size, drawnSize.first, drawnSize.second});
 }
@@ -200,6 +249,8 @@ bool SdlRenderBackend::DrawQuickScreenful(const std::string& sprite, int size, S
     if (!inScreenFormat) return false;
     CachedTexture quick = MakeTexture(*inScreenFormat, spriteRasters_.Load(sprite));
     SDL_SetTextureBlendMode(quick.texture.get(), SDL_BLENDMODE_NONE);
+    if (CoversTheScreen(dst, rotationDegrees, flip)) pendingClear_.reset();
+    ApplyClear();
     const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
     SDL_RenderCopyF(renderer_, quick.texture.get(), nullptr, &rect);
     spriteRasters_.AskStretched(sprite, size, drawn);
@@ -210,6 +261,7 @@ bool SdlRenderBackend::DrawQuickScreenful(const std::string& sprite, int size, S
 
 void SdlRenderBackend::FillRect(const engine::PixelRect& dst, float rotationDegrees, engine::Color color) {
     if (color.a <= 0 || rehearsing_) return;
+    ApplyClear();
     const engine::Vec2 pivot{dst.x + dst.w / 2, dst.y + dst.h / 2};
     if (software_ && rotationDegrees == 0 && dst.w >= 1 && dst.h >= 1 && WithinClip(dst)) {
         if (OutsideView(dst, rotationDegrees, pivot)) return;
@@ -232,6 +284,7 @@ void SdlRenderBackend::DrawText(const std::string& text, float pixelSize, const 
     const int wrapWidth = std::max(0, static_cast<int>(box.w));
     CachedTexture& rendered = TextTexture(text, size, wrapWidth, align);
     if (!rendered.texture) return;
+    ApplyClear();
     const auto width = static_cast<float>(rendered.width);
     const auto height = static_cast<float>(rendered.height);
     const engine::PixelRect dst{AlignedX(box, width, align), box.y + (box.h - height) / 2, width, height};
@@ -305,6 +358,7 @@ bool SdlRenderBackend::WithinClip(const engine::PixelRect& dst) const {
 }
 
 void SdlRenderBackend::Present() {
+    ApplyClear();
     spriteRasters_.ForgetUntaken();
     SDL_RenderPresent(renderer_);
     // The first frame's are written when the sprite checks finish, so its showing waits for nothing more.
@@ -356,6 +410,7 @@ void SdlRenderBackend::KeepRastersIn(std::filesystem::path folder) {
 }
 
 bool SdlRenderBackend::SaveScreenshot(const std::filesystem::path& path) {
+    ApplyClear();
     const engine::Vec2 size = OutputSize();
     // RGB: the screen has no transparency, whatever the drawing left in the alpha channel.
     SdlPtr<SDL_Surface> shot(SDL_CreateRGBSurfaceWithFormat(

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -119,6 +120,11 @@ private:
 
     static std::uint8_t ToByte(float channel); // a colour channel from 0..1
 
+    void ApplyClear();
+    bool CoversTheScreen(const engine::PixelRect& dst, float rotationDegrees, int flip) const;
+    void DrawCopy(CachedTexture& copy, const engine::PixelRect& dst, float rotationDegrees, int flip,
+                  engine::Color tint);
+    void ClearAround(Core core);
     CachedTexture& Raster(const std::string& sprite, int size);
     _TTF_Font& Font(int pixelSize);
     CachedTexture& TextTexture(const std::string& text, int pixelSize, int wrapWidth,
@@ -184,6 +190,7 @@ private:
     bool software_ = false;
     bool headless_ = false;
     bool quickFirstFrame_ = false;
+    std::optional<engine::Color> pendingClear_; // asked for, not yet drawn
     std::vector<QuickCopy> quickCopies_;
     CachedTexture white_;                  // never evicted
     std::vector<engine::PixelRect> clips_; // the clip stack, each already cut to the one below

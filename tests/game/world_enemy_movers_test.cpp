@@ -54,7 +54,7 @@ TEST_F(EnemyMoversTest, EnemiesInPlayMoveEveryFrameStopWhilePausedAndStayPutInTh
     std::vector<engine::GameObject*> enemies = LaySomeEnemies();
     ASSERT_EQ(enemies.size(), kEnemies);
     ReadyHero({0, 0, 0}, 0);
-    Frames(1); // the physics step writes the laid enemies' bodies back first
+    Frames(1); // an enemy going up and down may be laid at its lower turning point, and first turns there
     const std::vector<std::size_t> all(kFramesWatched, kEnemies);
     const std::vector<std::size_t> none(kFramesWatched, 0);
     EXPECT_EQ(MovedEachFrame(enemies), all);

@@ -312,6 +312,34 @@ TEST_F(RenderBackendTest, AScreenfulDrawnPlainlyGivesTheSamePixelsAsAWholeTurn) 
     }
 }
 
+// A copy drawn opaque over the whole screen takes the place of most of the clear: what its opaque core leaves
+// (here the soft right column and bottom row) is cleared still, whatever the frame before left there.
+TEST_F(RenderBackendTest, AScreenfulOverTheScreenLeavesTheClearOnlyAroundItsOpaqueCore) {
+    constexpr int kScreenWidth = 1080;
+    constexpr int kScreenHeight = 1920;
+    backend.reset();
+    platform.emplace(SdlPlatform::Options{.headless = true, .width = kScreenWidth, .height = kScreenHeight});
+    backend.emplace(*platform);
+    const auto drawFrame = [&](float turn, const char* shot) {
+        backend->Clear(kRed);
+        backend->DrawSprite("edged", {0, 0, kScreenWidth, kScreenHeight}, turn, false, false, kWhite);
+        ASSERT_TRUE(backend->SaveScreenshot(root / shot));
+        backend->Present();
+        backend->Clear(kGreen); // another frame between, which leaves other pixels at the edges
+        backend->FillRect({0, 0, kScreenWidth, kScreenHeight}, 0, kBlue);
+        backend->Present();
+    };
+    drawFrame(360, "turned.png");
+    backend.emplace(*platform); // no raster kept from the turned frame
+    for (const char* frame : {"first.png", "next.png"}) {
+        SCOPED_TRACE(frame);
+        drawFrame(0, frame);
+        EXPECT_EQ(FileBytes(root / "turned.png"), FileBytes(root / frame));
+    }
+    EXPECT_TRUE(Near(Image(root / "first.png").At(kScreenWidth - 1, kScreenHeight / 2), kRed))
+        << "the soft right column is blended over the clear";
+}
+
 // A panel drawn plainly the first time goes from its raster straight into its copy, and a tween's next sizes
 // from the raster's texture: each comes out as SDL's turned copy of the raster does.
 TEST_F(RenderBackendTest, APanelDrawnPlainlyAndThroughATweenGivesTheSamePixelsAsAWholeTurn) {
