@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -180,16 +181,54 @@ bool RasterCache::LoadInto(const std::vector<char>& svg, int size, DrawnSize dra
     return true;
 }
 
+bool RasterCache::LoadBands(const std::vector<char>& svg, int size, DrawnSize drawn,
+                            const BandReader& take) const {
+    if (folder_.empty()) return false;
+    const std::filesystem::path entry = EntryOf(svg, size, drawn);
+    std::ifstream in;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (!OpenEntry(entry, in, width, height) || width != static_cast<std::uint32_t>(drawn.width) ||
+        height != static_cast<std::uint32_t>(drawn.height))
+        return false;
+    const int rowBytes = drawn.width * static_cast<int>(kBytesPerPixel);
+    std::vector<char> band(static_cast<std::size_t>(rowBytes) * kBandRows);
+    for (int top = 0; top < drawn.height; top += kBandRows) {
+        const int count = std::min(kBandRows, drawn.height - top);
+        if (!in.read(band.data(), static_cast<std::streamsize>(rowBytes) * count)) return false;
+        take(reinterpret_cast<const std::uint8_t*>(band.data()), rowBytes, count);
+    }
+    if (in.peek() != std::char_traits<char>::eof()) return false;
+    MarkUsed(entry);
+    return true;
+}
+
 void RasterCache::Store(const std::vector<char>& svg, int size, const SDL_Surface& surface, DrawnSize drawn) {
     if (folder_.empty()) return;
-    // The rasteriser's pixels are RGBA already; anything else is converted.
-    SdlPtr<SDL_Surface> converted;
-    if (surface.format->format != SDL_PIXELFORMAT_RGBA32) {
-        converted.reset(
+    if (surface.format->BytesPerPixel != kBytesPerPixel) {
+        const SdlPtr<SDL_Surface> converted(
             SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(&surface), SDL_PIXELFORMAT_RGBA32, 0));
         if (!converted) return ReportFailure(std::string("cannot convert the pixels: ") + SDL_GetError());
+        return Store(svg, size, *converted, drawn);
     }
-    const SDL_Surface* rgba = converted ? converted.get() : &surface;
+    const auto* pixels = static_cast<const std::uint8_t*>(surface.pixels);
+    const int rowBytes = surface.w * static_cast<int>(kBytesPerPixel);
+    StoreRows(svg, size, drawn, surface.w, surface.h, surface.format->format,
+              [&](int top, int count, std::uint8_t* rows, int pitch) {
+                  for (int y = 0; y < count; ++y)
+                      std::memcpy(rows + static_cast<std::ptrdiff_t>(y) * pitch,
+                                  pixels + static_cast<std::ptrdiff_t>(top + y) * surface.pitch, rowBytes);
+                  return true;
+              });
+}
+
+void RasterCache::StoreRows(const std::vector<char>& svg, int size, DrawnSize drawn, int width, int height,
+                            std::uint32_t format, const RowWriter& writeRows) {
+    if (folder_.empty()) return;
+    // The rasteriser's pixels are RGBA already; anything else is converted, a band at a time.
+    const int rowBytes = width * static_cast<int>(kBytesPerPixel);
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(rowBytes) * kBandRows);
+    std::vector<std::uint8_t> converted(format == SDL_PIXELFORMAT_RGBA32 ? 0 : band.size());
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     const std::filesystem::path entry = EntryOf(svg, size, drawn);
@@ -200,20 +239,31 @@ void RasterCache::Store(const std::vector<char>& svg, int size, const SDL_Surfac
     partial += "." + std::to_string(::getpid()) + "-" + std::to_string(writes++) + ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        const auto width = static_cast<std::uint32_t>(rgba->w);
-        const auto height = static_cast<std::uint32_t>(rgba->h);
+        const auto side = [](int length) { return static_cast<std::uint32_t>(length); };
+        const std::uint32_t sides[] = {side(width), side(height)};
         out.write(kTag.data(), kTag.size());
-        out.write(reinterpret_cast<const char*>(&width), sizeof width);
-        out.write(reinterpret_cast<const char*>(&height), sizeof height);
-        const auto* pixels = static_cast<const char*>(rgba->pixels);
-        const std::streamsize row = width * kBytesPerPixel;
-        if (rgba->pitch == row) {
-            out.write(pixels, row * height);
-        } else {
-            for (std::uint32_t y = 0; y < height; ++y)
-                out.write(pixels + static_cast<std::ptrdiff_t>(y) * rgba->pitch, row);
+        out.write(reinterpret_cast<const char*>(sides), sizeof sides);
+        for (int top = 0; top < height && out; top += kBandRows) {
+            const int count = std::min(kBandRows, height - top);
+            if (!writeRows(top, count, band.data(), rowBytes)) {
+                out.close();
+                std::filesystem::remove(partial, error);
+                return ReportFailure("cannot read the pixels for " + entry.string());
+            }
+            const std::uint8_t* rgba = band.data();
+            if (!converted.empty()) {
+                if (SDL_ConvertPixels(width, count, format, band.data(), rowBytes, SDL_PIXELFORMAT_RGBA32,
+                                      converted.data(), rowBytes) != 0) {
+                    out.close();
+                    std::filesystem::remove(partial, error);
+                    return ReportFailure(std::string("cannot convert the pixels: ") + SDL_GetError());
+                }
+                rgba = converted.data();
+            }
+            out.write(reinterpret_cast<const char*>(rgba), static_cast<std::streamsize>(rowBytes) * count);
         }
         if (!out.flush()) {
+            out.close();
             std::filesystem::remove(partial, error);
             return ReportFailure("cannot write " + partial.string());
         }

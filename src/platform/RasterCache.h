@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -39,7 +40,17 @@ public:
     // Reads the RGBA copy kept at drawn's size straight into pixels, rows pitch bytes apart; false when there
     // is none (then the pixels are left in any state).
     bool LoadInto(const std::vector<char>& svg, int size, DrawnSize drawn, void* pixels, int pitch) const;
+    // Reads the RGBA copy kept at drawn's size a band of kBandRows rows at a time (fewer in the last), from
+    // the top, handing each to take(rows, pitch, count); false when there is none or it is cut short.
+    static constexpr int kBandRows = 32;
+    using BandReader = std::function<void(const std::uint8_t* rows, int pitch, int count)>;
+    bool LoadBands(const std::vector<char>& svg, int size, DrawnSize drawn, const BandReader& take) const;
     void Store(const std::vector<char>& svg, int size, const SDL_Surface& surface, DrawnSize drawn = {});
+    // Writes rows of the given size and format, asking writeRows for them a band at a time, so they need not
+    // all be in memory at once: writeRows(top, count, pixels, pitch) fills count rows from row top, or fails.
+    using RowWriter = std::function<bool(int top, int count, std::uint8_t* pixels, int pitch)>;
+    void StoreRows(const std::vector<char>& svg, int size, DrawnSize drawn, int width, int height,
+                   std::uint32_t format, const RowWriter& writeRows);
     // Deletes the entries this cache neither found nor wrote (edited sprites, other sizes) and partial
     // entries a crash left behind; files that are not entries stay. Past maxBytes the entries this cache came
     // to last go too: a later launch needs the ones it draws first.

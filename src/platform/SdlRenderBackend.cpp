@@ -30,6 +30,10 @@ constexpr long long kEvictMidAfterFrames = 30;
 // new size or a turn.
 constexpr long long kEvictCopiedAfterFrames = 2;
 constexpr int kMaxFontPixels = 1024;
+// The size from which glibc maps a block of its own, given back to the system when freed: its default. Set,
+// it stays there; left to glibc, it rises to the largest block freed (a background's raster, 9.6 MB), and
+// every texture after that comes from the heap, which keeps its pages resident when the texture goes.
+constexpr int kOwnMappingBytes = 128 * 1024;
 // The format of SDL_ttf's blended text.
 constexpr Uint32 kTextFormat = SDL_PIXELFORMAT_ARGB8888;
 
@@ -92,6 +96,8 @@ SdlRenderBackend::LibrarySession::~LibrarySession() {
 
 SdlRenderBackend::SdlRenderBackend(SdlPlatform& platform, std::filesystem::path fontFile)
     : renderer_(platform.Renderer()), fontFile_(std::move(fontFile)), headless_(platform.Headless()) {
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+    mallopt(M_TRIM_THRESHOLD, kOwnMappingBytes);
     // Said at start-up, not at the first text drawn, which a headless run may never reach.
     if (!std::ifstream(fontFile_))
         throw AssetError("cannot read the font " + fontFile_.string() +

@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderBackend.h"
 #include "platform/AssetPaths.h"
+#include "platform/RowColourCopy.h"
 #include "platform/SdlHandles.h"
 #include "platform/SpriteRasters.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -81,11 +83,14 @@ private:
 
     struct CachedTexture {
         SdlPtr<SDL_Texture> texture;
+        std::unique_ptr<RowColourCopy> rows; // a screenful's copy kept small, in place of a texture
         int width = 0;
         int height = 0;
         long long lastUsedFrame = 0;
         long long madeFrame = -1; // of a stretched copy
         Core opaqueCore;          // of a stretched copy: where it has no see-through pixel
+
+        bool Made() const { return texture || rows; }
     };
 
     // A screenful's raster (a background: 8 MB and more).
@@ -159,6 +164,13 @@ private:
     void ReplaceQuickCopy(const std::string& sprite, int size, StretchedCopies& copies,
                           const engine::PixelRect& dst);
     void DropQuickCopiesGone();
+    CachedTexture ScreenfulCopy(const std::string& sprite, int size, SharedSurface& raster, int width,
+                                int height);
+    CachedTexture SmallOrWholeCopy(const std::uint8_t* pixels, int pitch, int width, int height,
+                                   std::uint32_t format);
+    CachedTexture KeptSmall(RowColourCopy rows);
+    void CopyRows(CachedTexture& copy, const engine::PixelRect& dst, float rotationDegrees,
+                  engine::Vec2 pivot, int flip, engine::Color color);
     CachedTexture CopyKeptInCache(const std::string& sprite, int size, int width, int height);
     CachedTexture StretchPixels(SDL_Surface& raster, int width, int height);
     void KeepNewCopies();

@@ -6,13 +6,22 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 namespace platform {
 
 void SdlRenderBackend::Copy(CachedTexture& source, StretchedCopies* copies, const engine::PixelRect& dst,
                             float rotationDegrees, engine::Vec2 pivot, int flip, engine::Color color) {
+    if (source.rows) {
+        CopyRows(source, dst, rotationDegrees, pivot, flip, color);
+        return;
+    }
     const bool inView = !OutsideView(dst, rotationDegrees, pivot);
     // SDL's software renderer stretches and turns into new surfaces at every turned or flipped copy, even by
     // 0 degrees; a plain copy of a texture already at the drawn size gives the same pixels without them.
@@ -74,7 +83,7 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::KeptCopy(StretchedCopies& cop
                                                             float rotationDegrees, int flip) {
     if (!software_ || rotationDegrees != 0 || flip != SDL_FLIP_NONE || !WithinClip(dst)) return nullptr;
     const auto found = copies.find({static_cast<int>(dst.w), static_cast<int>(dst.h)});
-    return found != copies.end() && found->second.texture ? &found->second : nullptr;
+    return found != copies.end() && found->second.Made() ? &found->second : nullptr;
 }
 
 // The source itself when it already has the drawn size, else its copy stretched to that size; null where SDL
@@ -170,7 +179,7 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::FirstFrameCopy(const std::str
     if (frame_ != 0 || !DrawnPlainly(dst, rotationDegrees, flip)) return nullptr;
     const std::pair drawn{static_cast<int>(dst.w), static_cast<int>(dst.h)};
     CachedTexture kept = CopyKeptInCache(sprite, size, drawn.first, drawn.second);
-    return kept.texture ? &copies.emplace(drawn, std::move(kept)).first->second : nullptr;
+    return kept.Made() ? &copies.emplace(drawn, std::move(kept)).first->second : nullptr;
 }
 
 // Whether the sprite is drawn as a screenful: plainly, by the software renderer, whole in view and at least a
@@ -199,18 +208,18 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::CopyOfScreenful(const std::st
         return &copies.emplace(std::pair{width, height}, std::move(copy)).first->second;
     };
     DropScreenfulsNotDrawnNow();
-    if (CachedTexture kept = CopyKeptInCache(sprite, size, width, height); kept.texture)
+    if (CachedTexture kept = CopyKeptInCache(sprite, size, width, height); kept.Made())
         return keep(std::move(kept));
     if (DrawnQuickly(sprite, size, dst, rotationDegrees, flip)) {
-        if (CachedTexture quick = QuickCopyOf(sprite, size, width, height); quick.texture)
+        if (CachedTexture quick = QuickCopyOf(sprite, size, width, height); quick.Made())
             return keep(std::move(quick));
     }
-    const SharedSurface raster = spriteRasters_.Take(sprite, size, false);
+    SharedSurface raster = spriteRasters_.Take(sprite, size, false);
     const Uint32 format = raster->format->format;
     const bool stretchable =
         SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format);
     if (stretchable && (raster->w != width || raster->h != height)) {
-        if (CachedTexture copy = StretchPixels(*raster, width, height); copy.texture) {
+        if (CachedTexture copy = ScreenfulCopy(sprite, size, raster, width, height); copy.Made()) {
             copiesToKeep_.push_back({sprite, size, width, height});
             return keep(std::move(copy));
         }
@@ -324,13 +333,10 @@ void SdlRenderBackend::ReplaceQuickCopy(const std::string& sprite, int size, Str
     // The quick copy goes first, so no more than two screenfuls are held at once.
     copies.erase({drawn.width, drawn.height});
     const SharedSurface full = spriteRasters_.TakeStretched(sprite, size, drawn);
-    const Uint32 format = full->format->format;
-    CachedTexture copy = CopyTexture(drawn.width, drawn.height, format, [&](void* pixels, int pitch) {
-        return SDL_ConvertPixels(drawn.width, drawn.height, format, full->pixels, full->pitch, format, pixels,
-                                 pitch) == 0;
-    });
+    CachedTexture copy = SmallOrWholeCopy(static_cast<const Uint8*>(full->pixels), full->pitch, drawn.width,
+                                          drawn.height, full->format->format);
     // Without it the screenful is drawn from its full raster as any other.
-    if (copy.texture) copies.emplace(std::pair{drawn.width, drawn.height}, std::move(copy));
+    if (copy.Made()) copies.emplace(std::pair{drawn.width, drawn.height}, std::move(copy));
 }
 
 // A quick copy no longer drawn has gone with its screen; its full copy is not waited for.
@@ -355,9 +361,118 @@ SdlRenderBackend::CachedTexture SdlRenderBackend::CopyKeptInCache(const std::str
                                                                   int width, int height) {
     const DrawnSize drawn{width, height};
     if (!spriteRasters_.HasCopy(sprite, size, drawn)) return {};
+    RowColourCopy::Builder rows(*renderer_, width, height, SDL_PIXELFORMAT_RGBA32);
+    const bool read = spriteRasters_.LoadCopyBands(
+        sprite, size, drawn, [&](const Uint8* band, int pitch, int) { rows.AddBand(band, pitch); });
+    if (!read) return {};
+    if (std::optional<RowColourCopy> small = rows.Finish()) return KeptSmall(std::move(*small));
     return CopyTexture(width, height, SDL_PIXELFORMAT_RGBA32, [&](void* pixels, int pitch) {
         return spriteRasters_.LoadCopyInto(sprite, size, drawn, pixels, pitch);
     });
+}
+
+namespace {
+
+// Gives the pages wholly within from and to back to the system (they read as zeros after) and moves from to
+// the first page not given back: for pixels of a block of one's own that are not read again.
+void GiveBackPages(std::uintptr_t& from, const void* to) {
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) / page * page;
+    if (end <= from) return;
+    madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
+    from = end;
+}
+
+std::uintptr_t PageAfter(const void* start) {
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    return (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
+}
+
+} // namespace
+
+// A screenful's copy stretched from its raster, in the raster's own pixels where it is no larger, else
+// through a surface of its own; kept small where it can be.
+SdlRenderBackend::CachedTexture SdlRenderBackend::ScreenfulCopy(const std::string& sprite, int size,
+                                                                SharedSurface& raster, int width,
+                                                                int height) {
+    const Uint32 format = raster->format->format;
+    // SDL stretches a row at a time from the top and reads each row's pixels before it writes them, so a copy
+    // no larger than its raster can be written over it: each pixel written lies at or before the first one
+    // still to be read.
+    if (raster.use_count() == 1 && raster->w >= width && raster->h >= height &&
+        width * height >= kLargeTexturePixels) {
+        auto* pixels = static_cast<Uint8*>(raster->pixels);
+        const Uint8* rasterEnd = pixels + static_cast<std::ptrdiff_t>(raster->h) * raster->pitch;
+        const int pitch = width * 4;
+        const SdlPtr<SDL_Surface> copy(
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format));
+        if (copy && SDL_SoftStretchLinear(raster.get(), nullptr, copy.get(), nullptr) == 0) {
+            // The raster's pixels are spent as they are taken into the small copy, so the two together hold
+            // little more than the raster did.
+            std::uintptr_t tail = PageAfter(pixels + static_cast<std::ptrdiff_t>(height) * pitch);
+            GiveBackPages(tail, rasterEnd);
+            std::uintptr_t taken = PageAfter(pixels);
+            RowColourCopy::Builder rows(*renderer_, width, height, format);
+            for (int top = 0; top < height; top += RowColourCopy::kTile) {
+                rows.AddBand(pixels + static_cast<std::ptrdiff_t>(top) * pitch, pitch);
+                GiveBackPages(taken, pixels + static_cast<std::ptrdiff_t>(
+                                                  std::min(height, top + RowColourCopy::kTile)) *
+                                                  pitch);
+            }
+            raster.reset();
+            if (std::optional<RowColourCopy> small = rows.Finish()) return KeptSmall(std::move(*small));
+            // Too busy to keep small: made again, whole.
+            raster = spriteRasters_.Take(sprite, size, false);
+        }
+    }
+    const SdlPtr<SDL_Surface> copy(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
+    if (!copy || SDL_SoftStretchLinear(raster.get(), nullptr, copy.get(), nullptr) != 0) return {};
+    return SmallOrWholeCopy(static_cast<const Uint8*>(copy->pixels), copy->pitch, width, height, format);
+}
+
+// A screenful's copy kept small where it can be (see RowColourCopy), else a texture of the pixels.
+SdlRenderBackend::CachedTexture SdlRenderBackend::SmallOrWholeCopy(const Uint8* pixels, int pitch, int width,
+                                                                   int height, Uint32 format) {
+    if (width * height >= kLargeTexturePixels) {
+        RowColourCopy::Builder rows(*renderer_, width, height, format);
+        for (int top = 0; top < height; top += RowColourCopy::kTile)
+            rows.AddBand(pixels + static_cast<std::ptrdiff_t>(top) * pitch, pitch);
+        if (std::optional<RowColourCopy> small = rows.Finish()) return KeptSmall(std::move(*small));
+    }
+    return CopyTexture(width, height, format, [&](void* to, int toPitch) {
+        return SDL_ConvertPixels(width, height, format, pixels, pitch, format, to, toPitch) == 0;
+    });
+}
+
+SdlRenderBackend::CachedTexture SdlRenderBackend::KeptSmall(RowColourCopy rows) {
+    CachedTexture copy;
+    copy.width = rows.Width();
+    copy.height = rows.Height();
+    copy.rows = std::make_unique<RowColourCopy>(std::move(rows));
+    copy.madeFrame = frame_;
+    copy.lastUsedFrame = frame_;
+    return copy;
+}
+
+// A small copy drawn plainly puts its rows' colours and its tiles on the screen; drawn otherwise (tinted), it
+// is drawn from a whole copy made for the draw.
+void SdlRenderBackend::CopyRows(CachedTexture& copy, const engine::PixelRect& dst, float rotationDegrees,
+                                engine::Vec2 pivot, int flip, engine::Color color) {
+    copy.lastUsedFrame = frame_;
+    if (OutsideView(dst, rotationDegrees, pivot)) return;
+    const RowColourCopy& rows = *copy.rows;
+    const bool untinted =
+        ToByte(color.r) == 255 && ToByte(color.g) == 255 && ToByte(color.b) == 255 && ToByte(color.a) == 255;
+    if (untinted && DrawnPlainly(dst, rotationDegrees, flip) && static_cast<int>(dst.w) == rows.Width() &&
+        static_cast<int>(dst.h) == rows.Height()) {
+        rows.Draw(*renderer_, static_cast<int>(dst.x), static_cast<int>(dst.y));
+        return;
+    }
+    CachedTexture whole =
+        CopyTexture(rows.Width(), rows.Height(), rows.Format(), [&](void* pixels, int pitch) {
+            return rows.WriteRows(0, rows.Height(), static_cast<Uint8*>(pixels), pitch);
+        });
+    if (whole.texture) Copy(whole, nullptr, dst, rotationDegrees, pivot, flip, color);
 }
 
 // Stretches raster's pixels as SDL's software renderer stretches a texture of the same format into a render
@@ -380,9 +495,16 @@ void SdlRenderBackend::KeepNewCopies() {
         if (bySize == stretched_.end() || !bySize->second.contains(kept.size)) continue;
         const StretchedCopies& copies = bySize->second.at(kept.size);
         const auto copy = copies.find({kept.width, kept.height});
-        if (copy == copies.end() || !copy->second.texture) continue;
-        SDL_Texture* texture = copy->second.texture.get();
+        if (copy == copies.end() || !copy->second.Made()) continue;
         const DrawnSize drawn{kept.width, kept.height};
+        if (const RowColourCopy* rows = copy->second.rows.get()) {
+            spriteRasters_.KeepCopyRows(kept.sprite, kept.size, drawn, rows->Format(),
+                                        [rows](int top, int count, Uint8* pixels, int pitch) {
+                                            return rows->WriteRows(top, count, pixels, pitch);
+                                        });
+            continue;
+        }
+        SDL_Texture* texture = copy->second.texture.get();
         void* pixels = nullptr;
         int pitch = 0;
         Uint32 format = 0;

@@ -214,6 +214,17 @@ void SpriteRasters::KeepCopy(const std::string& name, int size, DrawnSize drawn,
     cache_->Store(*Read(name).svg, size, copy, drawn);
 }
 
+void SpriteRasters::KeepCopyRows(const std::string& name, int size, DrawnSize drawn, std::uint32_t format,
+                                 const RasterCache::RowWriter& writeRows) {
+    cache_->StoreRows(*Read(name).svg, size, drawn, drawn.width, drawn.height, format, writeRows);
+}
+
+bool SpriteRasters::LoadCopyBands(const std::string& name, int size, DrawnSize drawn,
+                                  const RasterCache::BandReader& take) {
+    drew_ = true;
+    return cache_->LoadBands(*Read(name).svg, size, drawn, take);
+}
+
 SharedSurface SpriteRasters::LoadKept(const std::vector<char>& key, int size) {
     drew_ = true;
     return cache_->Load(key, size);

@@ -53,6 +53,12 @@ public:
     bool LoadCopyInto(const std::string& name, int size, DrawnSize drawn, void* pixels, int pitch);
     // Writes the copy to the cache for later launches, now: the caller's pixels are not held for a worker.
     void KeepCopy(const std::string& name, int size, DrawnSize drawn, const SDL_Surface& copy);
+    // The same for a copy whose rows are written a band at a time (see RasterCache::StoreRows).
+    void KeepCopyRows(const std::string& name, int size, DrawnSize drawn, std::uint32_t format,
+                      const RasterCache::RowWriter& writeRows);
+    // Reads the copy kept by an earlier launch a band at a time (see RasterCache::LoadBands).
+    bool LoadCopyBands(const std::string& name, int size, DrawnSize drawn,
+                       const RasterCache::BandReader& take);
     // Writes a raster taken without keeping it to the cache once nothing is held back; a raster the cache has
     // already is left as it is.
     void KeepRaster(const std::string& name, int size, SharedSurface raster);

@@ -56,6 +56,15 @@ constexpr const char* kSkySvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" wi
 constexpr const char* kWhiteSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
 <rect width="10" height="10" fill="#ffffff"/></svg>)";
 
+// A screenful striped across every row, too busy to keep as rows of one colour.
+std::string StripesSvg() {
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="160">)"
+                      R"(<rect width="90" height="160" fill="#e0f0ff"/>)";
+    for (int x = 0; x < 90; x += 2)
+        svg += R"(<rect x=")" + std::to_string(x) + R"(" width="1" height="160" fill="#20a060"/>)";
+    return svg + "</svg>";
+}
+
 struct Rgb {
     int r = 0;
     int g = 0;
@@ -279,22 +288,28 @@ TEST_F(RenderBackendTest, UnturnedDrawingGivesTheSamePixelsAsAWholeTurn) {
 
 // A screenful drawn plainly is stretched from its raster's pixels into its copy without a texture of the
 // raster in between; it must come out as SDL's turned copy of that raster does.
+// A sky is kept small (its rows' colours and the tiles that differ); stripes across every row are kept whole.
 TEST_F(RenderBackendTest, AScreenfulDrawnPlainlyGivesTheSamePixelsAsAWholeTurn) {
     constexpr int kScreenWidth = 1080;
     constexpr int kScreenHeight = 1920;
+    WriteSprite("stripes", StripesSvg());
     backend.reset();
     platform.emplace(SdlPlatform::Options{.headless = true, .width = kScreenWidth, .height = kScreenHeight});
-    const auto drawFrame = [&](float turn) {
-        backend->Clear(kBackground);
-        backend->DrawSprite("sky", {0, 0, kScreenWidth, kScreenHeight}, turn, false, false, kWhite);
-        backend->DrawSprite("sky", {-30.5f, 10.25f, 1000.5f, 1778.7f}, turn, false, false, {1, 1, 1, 0.8f});
-    };
-    backend.emplace(*platform);
-    drawFrame(360);
-    ASSERT_TRUE(backend->SaveScreenshot(root / "turned.png"));
-    backend->Present();
-    backend.emplace(*platform); // no raster kept from the turned frame
-    ExpectPlainFramesLikeTheTurned(drawFrame);
+    for (const char* sprite : {"sky", "stripes"}) {
+        SCOPED_TRACE(sprite);
+        const auto drawFrame = [&](float turn) {
+            backend->Clear(kBackground);
+            backend->DrawSprite(sprite, {0, 0, kScreenWidth, kScreenHeight}, turn, false, false, kWhite);
+            backend->DrawSprite(sprite, {-30.5f, 10.25f, 1000.5f, 1778.7f}, turn, false, false,
+                                {1, 1, 1, 0.8f});
+        };
+        backend.emplace(*platform);
+        drawFrame(360);
+        ASSERT_TRUE(backend->SaveScreenshot(root / "turned.png"));
+        backend->Present();
+        backend.emplace(*platform); // no raster kept from the turned frame
+        ExpectPlainFramesLikeTheTurned(drawFrame);
+    }
 }
 
 // A copy drawn opaque over the whole screen takes the place of most of the clear: what its opaque core leaves
