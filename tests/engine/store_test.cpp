@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <latch>
 #include <map>
 #include <memory>
 #include <optional>
@@ -443,11 +444,13 @@ TEST_F(StoreTest, TwoStoresOpeningOneFreshFolderAtOnceLeaveOneWriter) {
         const fs::path fresh = folder / ("launch" + std::to_string(launch));
         fs::create_directory(fresh);
         std::atomic<int> writers = 0;
-        auto play = [&fresh, &writers](const char* key) {
+        // Neither closes before both are open, however late a busy machine starts the second thread.
+        std::latch bothOpen(2);
+        auto play = [&fresh, &writers, &bothOpen](const char* key) {
             KeyValueStore store(fresh / "prefs.sqlite3");
             store.SetInt(key, 1);
             writers += store.SavesToFile() ? 1 : 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // both are open at once
+            bothOpen.arrive_and_wait();
         };
         std::thread first(play, "first");
         std::thread second(play, "second");
