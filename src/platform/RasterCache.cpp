@@ -137,6 +137,14 @@ bool OpenEntry(const std::filesystem::path& entry, std::ifstream& in, std::uint3
     return in && tag == kTag && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
+// Opens an entry that holds pixels at exactly the drawn size.
+bool OpenEntryOfSize(const std::filesystem::path& entry, std::ifstream& in, DrawnSize drawn) {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    return OpenEntry(entry, in, width, height) && width == static_cast<std::uint32_t>(drawn.width) &&
+           height == static_cast<std::uint32_t>(drawn.height);
+}
+
 // Reads the entry's rows into pixels and checks that nothing follows them.
 bool ReadRows(std::ifstream& in, std::uint32_t width, std::uint32_t height, char* pixels, int pitch) {
     const std::streamsize row = width * kBytesPerPixel;
@@ -171,11 +179,9 @@ bool RasterCache::LoadInto(const std::vector<char>& svg, int size, DrawnSize dra
     if (folder_.empty()) return false;
     const std::filesystem::path entry = EntryOf(svg, size, drawn);
     std::ifstream in;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    if (!OpenEntry(entry, in, width, height) || width != static_cast<std::uint32_t>(drawn.width) ||
-        height != static_cast<std::uint32_t>(drawn.height) ||
-        !ReadRows(in, width, height, static_cast<char*>(pixels), pitch))
+    if (!OpenEntryOfSize(entry, in, drawn) ||
+        !ReadRows(in, static_cast<std::uint32_t>(drawn.width), static_cast<std::uint32_t>(drawn.height),
+                  static_cast<char*>(pixels), pitch))
         return false;
     MarkUsed(entry);
     return true;
@@ -186,11 +192,7 @@ bool RasterCache::LoadBands(const std::vector<char>& svg, int size, DrawnSize dr
     if (folder_.empty()) return false;
     const std::filesystem::path entry = EntryOf(svg, size, drawn);
     std::ifstream in;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    if (!OpenEntry(entry, in, width, height) || width != static_cast<std::uint32_t>(drawn.width) ||
-        height != static_cast<std::uint32_t>(drawn.height))
-        return false;
+    if (!OpenEntryOfSize(entry, in, drawn)) return false;
     const int rowBytes = drawn.width * static_cast<int>(kBytesPerPixel);
     std::vector<char> band(static_cast<std::size_t>(rowBytes) * kBandRows);
     for (int top = 0; top < drawn.height; top += kBandRows) {
