@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,9 @@ constexpr double kBytesPerMB = 1e6;
 constexpr double kBytesPerKiB = 1024;
 
 const std::filesystem::path& DataFolder() {
-    static const std::filesystem::path data = std::filesystem::temp_directory_path() / "skyhop-bench-memory";
+    // The pid keeps two runs at once, from two checkouts, out of each other's folder.
+    static const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("skyhop-bench-memory-" + std::to_string(getpid()));
     return data;
 }
 
