@@ -150,6 +150,12 @@ protected:
         backend->Clear(kBackground);
     }
 
+    // A headless screen of another size, with no backend yet: the test makes its own, as a launch would.
+    void ReopenScreen(int width, int height) {
+        backend.reset();
+        platform.emplace(SdlPlatform::Options{.headless = true, .width = width, .height = height});
+    }
+
     void TearDown() override {
         backend.reset();
         platform.reset();
@@ -293,8 +299,7 @@ TEST_F(RenderBackendTest, AScreenfulDrawnPlainlyGivesTheSamePixelsAsAWholeTurn) 
     constexpr int kScreenWidth = 1080;
     constexpr int kScreenHeight = 1920;
     WriteSprite("stripes", StripesSvg());
-    backend.reset();
-    platform.emplace(SdlPlatform::Options{.headless = true, .width = kScreenWidth, .height = kScreenHeight});
+    ReopenScreen(kScreenWidth, kScreenHeight);
     for (const char* sprite : {"sky", "stripes"}) {
         SCOPED_TRACE(sprite);
         const auto drawFrame = [&](float turn) {
@@ -317,8 +322,7 @@ TEST_F(RenderBackendTest, AScreenfulDrawnPlainlyGivesTheSamePixelsAsAWholeTurn) 
 TEST_F(RenderBackendTest, AScreenfulOverTheScreenLeavesTheClearOnlyAroundItsOpaqueCore) {
     constexpr int kScreenWidth = 1080;
     constexpr int kScreenHeight = 1920;
-    backend.reset();
-    platform.emplace(SdlPlatform::Options{.headless = true, .width = kScreenWidth, .height = kScreenHeight});
+    ReopenScreen(kScreenWidth, kScreenHeight);
     backend.emplace(*platform);
     const auto drawFrame = [&](float turn, const char* shot) {
         backend->Clear(kRed);
@@ -347,8 +351,7 @@ TEST_F(RenderBackendTest, APanelDrawnPlainlyAndThroughATweenGivesTheSamePixelsAs
     constexpr int kScreenHeight = 1920;
     const PixelRect sizes[] = {
         {50.5f, 60.25f, 700.4f, 400.7f}, {40.2f, 55.5f, 721.6f, 412.3f}, {50.5f, 60.25f, 700.4f, 400.7f}};
-    backend.reset();
-    platform.emplace(SdlPlatform::Options{.headless = true, .width = kScreenWidth, .height = kScreenHeight});
+    ReopenScreen(kScreenWidth, kScreenHeight);
     const auto drawFrame = [&](const PixelRect& rect, float turn, const std::string& shot) {
         backend->Clear(kBackground);
         backend->DrawSprite("soft", rect, turn, false, false, kWhite);
@@ -464,8 +467,7 @@ TEST_F(RenderBackendTest, TheFirstFramesCopiesAreKeptAndTheNextLaunchDrawsFromTh
     constexpr int kScreenWidth = 1080;
     constexpr int kScreenHeight = 1920;
     const fs::path cache = root / "cache";
-    backend.reset();
-    platform.emplace(SdlPlatform::Options{.headless = true, .width = kScreenWidth, .height = kScreenHeight});
+    ReopenScreen(kScreenWidth, kScreenHeight);
     const auto drawFrame = [&] {
         backend->Clear(kBackground);
         backend->DrawSprite("sky", {0, 0, kScreenWidth, kScreenHeight}, 0, false, false, kWhite);
@@ -515,8 +517,7 @@ TEST_F(RenderBackendTest, AQuickFirstFrameGivesWayToTheFullRasterAndOnlyTheFullI
     constexpr int kScreenWidth = 1080;
     constexpr int kScreenHeight = 1920;
     const fs::path cache = root / "cache";
-    backend.reset();
-    platform.emplace(SdlPlatform::Options{.headless = true, .width = kScreenWidth, .height = kScreenHeight});
+    ReopenScreen(kScreenWidth, kScreenHeight);
     const auto drawFrame = [&] {
         backend->Clear(kBackground);
         backend->DrawSprite("sky", {0, 0, kScreenWidth, kScreenHeight}, 0, false, false, kWhite);
